@@ -1,0 +1,206 @@
+#include "datetext.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+namespace datetext {
+
+namespace {
+
+bool digits(QStringView s, qsizetype from, qsizetype count, int &out)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    out = v;
+    return true;
+}
+
+std::optional<QDate> dayAt(QStringView s)
+{
+    int y, m, d;
+    if (s[4] != u'-' || s[7] != u'-' || !digits(s, 0, 4, y) || !digits(s, 5, 2, m) || !digits(s, 8, 2, d))
+        return std::nullopt;
+    const QDate date(y, m, d);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QTime> hourAt(QStringView s, qsizetype from, bool withSeconds)
+{
+    int h, mi, sec = 0;
+    if (s[from + 2] != u':' || !digits(s, from, 2, h) || !digits(s, from + 3, 2, mi))
+        return std::nullopt;
+    if (withSeconds && (s[from + 5] != u':' || !digits(s, from + 6, 2, sec)))
+        return std::nullopt;
+    if (h > 23 || mi > 59 || sec > 59)
+        return std::nullopt;
+    return QTime(h, mi, sec);
+}
+
+void putDigits(QChar *&p, int v, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        p[i] = QChar(u'0' + v % 10);
+        v /= 10;
+    }
+    p += count;
+}
+
+} // namespace
+
+std::optional<QDate> parseDay(QStringView s)
+{
+    if (s.size() != 10)
+        return std::nullopt;
+    return dayAt(s);
+}
+
+std::optional<QTime> parseHour(QStringView s)
+{
+    if (s.size() != 5)
+        return std::nullopt;
+    return hourAt(s, 0, false);
+}
+
+std::optional<std::pair<QDate, QTime>> parseDayHour(QStringView s)
+{
+    if (s.size() != 16 || s[10] != u' ')
+        return std::nullopt;
+    const auto d = dayAt(s);
+    const auto t = d ? hourAt(s, 11, false) : std::nullopt;
+    if (!t)
+        return std::nullopt;
+    return std::pair{*d, *t};
+}
+
+std::optional<std::pair<QDate, QTime>> parseDayHourSeconds(QStringView s)
+{
+    if (s.size() != 19 || s[10] != u' ')
+        return std::nullopt;
+    const auto d = dayAt(s);
+    const auto t = d ? hourAt(s, 11, true) : std::nullopt;
+    if (!t)
+        return std::nullopt;
+    return std::pair{*d, *t};
+}
+
+QString dayText(QDate d)
+{
+    if (!d.isValid() || d.year() < 0 || d.year() > 9999)
+        return d.toString(Qt::ISODate);
+    QString out(10, Qt::Uninitialized);
+    QChar *p = out.data();
+    putDigits(p, d.year(), 4);
+    *p++ = u'-';
+    putDigits(p, d.month(), 2);
+    *p++ = u'-';
+    putDigits(p, d.day(), 2);
+    return out;
+}
+
+QString hourText(QTime t)
+{
+    QString out(5, Qt::Uninitialized);
+    QChar *p = out.data();
+    putDigits(p, t.hour(), 2);
+    *p++ = u':';
+    putDigits(p, t.minute(), 2);
+    return out;
+}
+
+QString dateTimeText(QDate d, QTime t)
+{
+    return dayText(d) + u' ' + hourText(t) + u':' + QString::number(t.second()).rightJustified(2, u'0');
+}
+
+QDateTime localInstant(QDate d, QTime t)
+{
+    return QDateTime(d, t, Qt::LocalTime);
+}
+
+} // namespace datetext
+
+namespace {
+
+QDateTime inZone(const QDateTime &instant, DateFormatter::Zone zone)
+{
+    return zone == DateFormatter::Zone::Utc ? instant.toUTC() : instant.toLocalTime();
+}
+
+QDateTime fromParts(QDate d, QTime t, DateFormatter::Zone zone)
+{
+    return zone == DateFormatter::Zone::Utc ? QDateTime(d, t, Qt::UTC) : QDateTime(d, t, Qt::LocalTime);
+}
+
+} // namespace
+
+QString DateFormatter::format(const QDateTime &instant) const
+{
+    const QDateTime dt = inZone(instant, m_zone);
+    switch (m_pattern) {
+    case Pattern::Hour:
+        return datetext::hourText(dt.time());
+    case Pattern::Day:
+        return datetext::dayText(dt.date());
+    case Pattern::DayHour:
+        return datetext::dayText(dt.date()) + u' ' + datetext::hourText(dt.time());
+    case Pattern::DateTime:
+        return datetext::dateTimeText(dt.date(), dt.time());
+    case Pattern::DayLabel:
+    case Pattern::ShortDayLabel: {
+        static const QLocale french(QLocale::French, QLocale::France);
+        const QString pattern = m_pattern == Pattern::DayLabel ? QStringLiteral("ddd d MMMM") : QStringLiteral("ddd d");
+        return french.toString(dt.date(), pattern);
+    }
+    }
+    return {};
+}
+
+std::optional<QDateTime> DateFormatter::parse(QStringView text) const
+{
+    switch (m_pattern) {
+    case Pattern::Hour:
+        if (const auto t = datetext::parseHour(text))
+            return fromParts(QDate(2000, 1, 1), *t, m_zone);
+        return std::nullopt;
+    case Pattern::Day:
+        if (const auto d = datetext::parseDay(text))
+            return fromParts(*d, QTime(0, 0), m_zone);
+        return std::nullopt;
+    case Pattern::DayHour:
+        if (const auto p = datetext::parseDayHour(text))
+            return fromParts(p->first, p->second, m_zone);
+        return std::nullopt;
+    case Pattern::DateTime:
+        if (const auto p = datetext::parseDayHourSeconds(text))
+            return fromParts(p->first, p->second, m_zone);
+        return std::nullopt;
+    case Pattern::DayLabel:
+    case Pattern::ShortDayLabel:
+        break;
+    }
+    return std::nullopt;
+}
+
+#define SHARED_FORMATTER(name, pattern, zone)                                                               \
+    const DateFormatter &name()                                                                             \
+    {                                                                                                        \
+        static const DateFormatter f(DateFormatter::Pattern::pattern, DateFormatter::Zone::zone);          \
+        return f;                                                                                           \
+    }
+
+SHARED_FORMATTER(hourFormatter, Hour, Local)
+SHARED_FORMATTER(dayFormatter, Day, Utc)
+SHARED_FORMATTER(localDayFormatter, Day, Local)
+SHARED_FORMATTER(dayHourFormatter, DayHour, Local)
+SHARED_FORMATTER(dateTimeFormatter, DateTime, Local)
+SHARED_FORMATTER(utcDateTimeFormatter, DateTime, Utc)
+
+SHARED_FORMATTER(dayLabelFormatter, DayLabel, Local)
+SHARED_FORMATTER(shortDayLabelFormatter, ShortDayLabel, Local)

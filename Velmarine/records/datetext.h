@@ -1,0 +1,59 @@
+#pragma once
+// Fixed-format day, hour and date-time texts: one fast parser (digits and separators
+// checked, then QDate/QTime) and the shared formatters of the schedule. Day texts built
+// from the schedule calendar are UTC; hours and date-times are in the machine's zone.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <QTime>
+#include <optional>
+
+namespace datetext {
+
+// "yyyy-MM-dd"
+std::optional<QDate> parseDay(QStringView s);
+// "HH:mm"
+std::optional<QTime> parseHour(QStringView s);
+// "yyyy-MM-dd HH:mm" and "yyyy-MM-dd HH:mm:ss" as a date and a time, no zone yet.
+std::optional<std::pair<QDate, QTime>> parseDayHour(QStringView s);
+std::optional<std::pair<QDate, QTime>> parseDayHourSeconds(QStringView s);
+
+QString dayText(QDate d);                 // "yyyy-MM-dd"
+QString hourText(QTime t);                // "HH:mm"
+QString dateTimeText(QDate d, QTime t);   // "yyyy-MM-dd HH:mm:ss"
+
+// A local wall-clock date and time as an instant in the machine's zone.
+QDateTime localInstant(QDate d, QTime t);
+
+} // namespace datetext
+
+// One of the schedule's shared formatters: a fixed pattern in a fixed zone.
+class DateFormatter {
+public:
+    enum class Pattern { Hour, Day, DayHour, DateTime, DayLabel, ShortDayLabel };
+    enum class Zone { Utc, Local };
+
+    DateFormatter(Pattern pattern, Zone zone) : m_pattern(pattern), m_zone(zone) {}
+
+    QString format(const QDateTime &instant) const;
+    // Labels cannot be parsed back; they give nothing.
+    std::optional<QDateTime> parse(QStringView text) const;
+
+    Pattern pattern() const { return m_pattern; }
+    Zone zone() const { return m_zone; }
+
+private:
+    Pattern m_pattern;
+    Zone m_zone;
+};
+
+const DateFormatter &hourFormatter();          // "HH:mm", local
+const DateFormatter &dayFormatter();           // "yyyy-MM-dd", UTC
+const DateFormatter &localDayFormatter();      // "yyyy-MM-dd", local (day of a local instant)
+const DateFormatter &dayHourFormatter();       // "yyyy-MM-dd HH:mm", local
+const DateFormatter &dateTimeFormatter();      // "yyyy-MM-dd HH:mm:ss", local
+const DateFormatter &utcDateTimeFormatter();   // "yyyy-MM-dd HH:mm:ss", UTC
+const DateFormatter &dayLabelFormatter();      // "E d MMMM", local, French
+const DateFormatter &shortDayLabelFormatter(); // "E d", local, French

@@ -1,0 +1,88 @@
+#include "sprint.h"
+
+#include "clock.h"
+#include "datetext.h"
+
+#include <cmath>
+
+namespace records {
+
+namespace {
+
+std::optional<QDateTime> readDayHour(const QString &day, const std::optional<QString> &hour)
+{
+    const QString text = day + u' ' + (hour && !hour->isEmpty() ? *hour : QStringLiteral("00:00"));
+    return dayHourFormatter().parse(text);
+}
+
+} // namespace
+
+bool Sprint::isAllDay() const
+{
+    return !start_hour.has_value() || (end_hour.has_value() && end_hour->isEmpty());
+}
+
+void Sprint::setAllDay(bool allDay)
+{
+    _isAllDay = allDay;
+    if (allDay) {
+        end_hour = QString();
+        return;
+    }
+    if (!start_hour || start_hour->isEmpty())
+        start_hour = QStringLiteral("09:00");
+    const qint64 seconds = qint64(double(time) * 8 * 3600);
+    const QDateTime end = startDateTime().addSecs(seconds);
+    end_date = localDayFormatter().format(end);
+    end_hour = hourFormatter().format(end);
+}
+
+std::optional<QDateTime> Sprint::parsedStartDateTime() const
+{
+    return readDayHour(start_date, start_hour);
+}
+
+std::optional<QDateTime> Sprint::parsedEndDateTime() const
+{
+    return readDayHour(end_date, end_hour);
+}
+
+QDateTime Sprint::startDateTime() const
+{
+    return parsedStartDateTime().value_or(Clock::now());
+}
+
+QDateTime Sprint::endDateTime() const
+{
+    return parsedEndDateTime().value_or(Clock::now());
+}
+
+void Sprint::setStartDateTime(const QDateTime &instant)
+{
+    start_date = localDayFormatter().format(instant);
+    start_hour = hourFormatter().format(instant);
+}
+
+void Sprint::setEndDateTime(const QDateTime &instant)
+{
+    end_date = localDayFormatter().format(instant);
+    end_hour = hourFormatter().format(instant);
+}
+
+qint64 Sprint::durationMinutes() const
+{
+    return startDateTime().secsTo(endDateTime()) / 60;
+}
+
+double Sprint::numDays(double hoursPerDay) const
+{
+    const double seconds = std::trunc(double(startDateTime().msecsTo(endDateTime())) / 1000.0);
+    return seconds / (hoursPerDay * 3600.0);
+}
+
+QStringList Sprint::people() const
+{
+    return _users ? *_users : QStringList{assigned_people};
+}
+
+} // namespace records

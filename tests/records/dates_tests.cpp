@@ -1,0 +1,255 @@
+// Weeks, day texts and sprint date-times. This binary runs under several time zones
+// (UTC, Europe/Paris, Asia/Tokyo); cases tied to one zone set it for their scope.
+
+#include "clock.h"
+#include "datetext.h"
+#include "records.h"
+#include "schedulecalendar.h"
+#include "testsupport.h"
+
+using namespace records;
+
+TEST(WeekDateRange, IsoWeeksAroundNewYear)
+{
+    struct Case {
+        int week, year;
+        const char *monday, *friday;
+    };
+    const Case cases[] = {
+        {10, 2026, "2026-03-02", "2026-03-06"}, {1, 2025, "2024-12-30", "2025-01-03"},
+        {1, 2026, "2025-12-29", "2026-01-02"},  {53, 2026, "2026-12-28", "2027-01-01"},
+        {53, 2020, "2020-12-28", "2021-01-01"}, {52, 2027, "2027-12-27", "2027-12-31"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.week << "/" << c.year);
+        const auto range = weekDateRange(c.week, c.year);
+        ASSERT_TRUE(range.has_value());
+        EXPECT_EQ(range->first, QString::fromLatin1(c.monday));
+        EXPECT_EQ(range->second, QString::fromLatin1(c.friday));
+    }
+    EXPECT_FALSE(weekDateRange(53, 2025).has_value()); // 2025 has 52 weeks
+    EXPECT_FALSE(weekDateRange(0, 2026).has_value());
+    EXPECT_FALSE(weekDateRange(54, 2026).has_value());
+}
+
+TEST(WeekOfInstant, WeekNumberingYearDiffersAroundNewYear)
+{
+    struct Case {
+        QDateTime instant;
+        int week, year;
+    };
+    const Case cases[] = {
+        {local(2026, 12, 31, 12), 53, 2026}, {local(2027, 1, 1, 12), 53, 2026}, {local(2024, 12, 30, 12), 1, 2025},
+        {local(2025, 12, 31, 12), 1, 2026},  {local(2026, 3, 4, 12), 10, 2026},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.instant.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(isoWeekOf(c.instant), (IsoWeek{c.week, c.year}));
+    }
+}
+
+TEST(WeekOfInstant, TakenInTheLocalZoneWhileDayTextsAreUtc)
+{
+    ScopedTimeZone zone("Etc/GMT-2"); // two hours ahead of UTC
+    const QDateTime mondayEarly = local(2026, 3, 9, 0, 30);
+    EXPECT_EQ(isoWeekOf(mondayEarly), (IsoWeek{11, 2026}));
+    EXPECT_EQ(weekDateRange(11, 2026)->first, QStringLiteral("2026-03-09"));
+    // The UTC day of that instant is still Sunday.
+    EXPECT_EQ(dayFormatter().format(mondayEarly), QStringLiteral("2026-03-08"));
+    EXPECT_EQ(hourFormatter().format(mondayEarly), QStringLiteral("00:30"));
+    EXPECT_EQ(startOfWeek(mondayEarly), utc(2026, 3, 2));
+    const QDateTime mondayTwo = local(2026, 3, 9, 2, 0);
+    EXPECT_EQ(dayFormatter().format(mondayTwo), QStringLiteral("2026-03-09"));
+    EXPECT_EQ(startOfWeek(mondayTwo), utc(2026, 3, 9));
+}
+
+TEST(StartOfWeek, MondayMidnightUtc)
+{
+    EXPECT_EQ(startOfWeek(utc(2025, 3, 16, 12)), utc(2025, 3, 10));
+    EXPECT_EQ(startOfWeek(utc(2025, 3, 10)), utc(2025, 3, 10));
+    EXPECT_EQ(startOfWeek(utc(2025, 3, 15, 23, 59)), utc(2025, 3, 10));
+    EXPECT_EQ(startOfWeek(utc(2025, 3, 11, 8)), utc(2025, 3, 10));
+}
+
+TEST(WorkWeekMonday, EveryDayOfTheLocalWeekGivesItsMondayAtTwo)
+{
+    for (int day = 0; day < 7; ++day) {
+        const QDateTime instant = local(2026, 3, 2 + day, day == 6 ? 23 : 10, 45);
+        EXPECT_EQ(workWeekMonday(instant), local(2026, 3, 2, 2, 0)) << day;
+    }
+    // Across a spring-forward Sunday (Europe/Paris).
+    ScopedTimeZone zone("Europe/Paris");
+    EXPECT_EQ(workWeekMonday(local(2026, 3, 29, 12)), local(2026, 3, 23, 2, 0));
+}
+
+TEST(WeekDayLabels, FrenchLabelsWithMonthOnMondayAndFirstOfMonth)
+{
+    FixedClock clock(local(2026, 10, 1, 9)); // Thursday 1 October 2026
+    const auto labels = weekDayLabels(local(2026, 9, 30, 15));
+    ASSERT_EQ(labels.size(), 5);
+    EXPECT_EQ(labels[0].first, QStringLiteral("Lun. 28 Septembre"));
+    EXPECT_EQ(labels[1].first, QStringLiteral("Mar. 29"));
+    EXPECT_EQ(labels[2].first, QStringLiteral("Mer. 30"));
+    EXPECT_EQ(labels[3].first, QStringLiteral("Jeu. 1 Octobre"));
+    EXPECT_EQ(labels[4].first, QStringLiteral("Ven. 2"));
+    QList<bool> today;
+    for (const auto &l : labels)
+        today.append(l.second);
+    EXPECT_EQ(today, (QList<bool>{false, false, false, true, false}));
+
+    // The year is not compared: the same day of the year in another year is marked too.
+    const auto lastYear = weekDayLabels(local(2025, 10, 1, 12)); // 274th day is Wednesday 1 Oct 2025
+    EXPECT_TRUE(lastYear[2].second);
+    EXPECT_EQ(lastYear[2].first, QStringLiteral("Mer. 1 Octobre"));
+}
+
+TEST(IsInSameWorkWeek, MondayToFridayOfOneIsoWeek)
+{
+    const QDateTime monday = local(2026, 3, 2, 0, 0, 0);
+    const QDateTime friday = local(2026, 3, 6, 23, 59, 59);
+    EXPECT_TRUE(isInSameWorkWeek(monday, friday));
+    EXPECT_TRUE(isInSameWorkWeek(friday, monday));
+    EXPECT_FALSE(isInSameWorkWeek(monday, friday.addMSecs(500)));
+    EXPECT_FALSE(isInSameWorkWeek(monday, local(2026, 3, 7, 10)));
+    EXPECT_FALSE(isInSameWorkWeek(local(2026, 3, 8, 10), monday));
+    EXPECT_FALSE(isInSameWorkWeek(monday, local(2026, 3, 9, 10)));
+    EXPECT_TRUE(isInSameWorkWeek(local(2026, 12, 31, 10), local(2027, 1, 1, 10)));
+}
+
+TEST(WeekdayNumber, SundayIsOne)
+{
+    EXPECT_EQ(weekdayNumber(local(2026, 3, 8, 12)), 1);
+    EXPECT_EQ(weekdayNumber(local(2026, 3, 9, 12)), 2);
+    EXPECT_EQ(weekdayNumber(local(2026, 3, 14, 12)), 7);
+    EXPECT_EQ(weekdayNumber(QDateTime()), 0);
+}
+
+TEST(DateText, FixedFormatParserRejectsEverythingElse)
+{
+    const char *badDays[] = {"2026-3-02", "2026-13-01", "2026-02-30", "2026/03/02", "2026-03-02 ", "", "２０２６-03-02"};
+    for (const char *t : badDays)
+        EXPECT_FALSE(datetext::parseDay(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(datetext::parseDay(u"2028-02-29"), QDate(2028, 2, 29));
+    EXPECT_FALSE(datetext::parseHour(u"24:00"));
+    EXPECT_FALSE(datetext::parseHour(u"9:00"));
+    EXPECT_EQ(datetext::parseHour(u"23:59"), QTime(23, 59));
+    EXPECT_FALSE(dayHourFormatter().parse(u"2026-03-02T09:00"));
+    EXPECT_EQ(dayHourFormatter().parse(u"2026-03-02 09:00"), local(2026, 3, 2, 9));
+    EXPECT_EQ(dateTimeFormatter().parse(u"2026-03-02 09:00:59"), local(2026, 3, 2, 9, 0, 59));
+    EXPECT_EQ(utcDateTimeFormatter().format(utc(2026, 3, 6, 23, 59, 59)), QStringLiteral("2026-03-06 23:59:59"));
+    EXPECT_EQ(dayFormatter().parse(u"2026-03-02"), utc(2026, 3, 2));
+}
+
+TEST(SprintDateTimes, AllDayRule)
+{
+    struct Case {
+        std::optional<QString> start, end;
+        bool allDay;
+    };
+    const Case cases[] = {
+        {std::nullopt, QStringLiteral("17:00"), true},
+        {QStringLiteral("09:00"), std::nullopt, false},
+        {QStringLiteral("09:00"), QString(), true},
+        {QString(), QStringLiteral("10:00"), false},
+    };
+    for (const auto &c : cases) {
+        Sprint s;
+        s.start_date = s.end_date = QStringLiteral("2026-03-02");
+        s.start_hour = c.start;
+        s.end_hour = c.end;
+        EXPECT_EQ(s.isAllDay(), c.allDay);
+    }
+    Sprint emptyStart;
+    emptyStart.start_date = QStringLiteral("2026-03-02");
+    emptyStart.start_hour = QString();
+    EXPECT_EQ(emptyStart.startDateTime(), local(2026, 3, 2));
+}
+
+TEST(SprintDateTimes, WritingAnInstantWritesItsLocalDayAndHour)
+{
+    ScopedTimeZone zone("Etc/GMT-1");
+    Sprint s;
+    s.setStartDateTime(local(2025, 3, 10, 0, 0));
+    EXPECT_EQ(s.start_date, QStringLiteral("2025-03-10"));
+    EXPECT_EQ(s.start_hour, QStringLiteral("00:00"));
+    s.setStartDateTime(local(2025, 3, 10, 0, 30));
+    EXPECT_EQ(s.start_date, QStringLiteral("2025-03-10"));
+    EXPECT_EQ(s.start_hour, QStringLiteral("00:30"));
+    EXPECT_EQ(s.startDateTime(), local(2025, 3, 10, 0, 30));
+    s.setEndDateTime(local(2025, 3, 11, 23, 45));
+    EXPECT_EQ(s.end_date, QStringLiteral("2025-03-11"));
+    EXPECT_EQ(s.end_hour, QStringLiteral("23:45"));
+}
+
+TEST(SprintDateTimes, SwitchingAllDayOffAndOn)
+{
+    ScopedTimeZone zone("Etc/GMT-2");
+    Sprint s;
+    s.start_date = s.end_date = QStringLiteral("2025-03-05");
+    s.time = 1;
+    s.setAllDay(false);
+    EXPECT_EQ(s.start_hour, QStringLiteral("09:00"));
+    EXPECT_EQ(s.end_date, QStringLiteral("2025-03-05"));
+    EXPECT_EQ(s.end_hour, QStringLiteral("17:00"));
+    EXPECT_EQ(s._isAllDay, false);
+    Sprint half;
+    half.start_date = half.end_date = QStringLiteral("2025-03-05");
+    half.time = 0.5f;
+    half.setAllDay(false);
+    EXPECT_EQ(half.end_hour, QStringLiteral("13:00"));
+
+    s.setAllDay(true);
+    EXPECT_EQ(s.start_hour, QStringLiteral("09:00"));
+    EXPECT_EQ(s.end_hour, QString());
+    EXPECT_TRUE(s.isAllDay());
+    EXPECT_EQ(s.endDateTime(), local(2025, 3, 5));
+    EXPECT_EQ(s._isAllDay, true);
+}
+
+TEST(SprintDateTimes, DurationsAndWorkingDays)
+{
+    const auto make = [](const char *sd, const char *sh, const char *ed, const char *eh) {
+        Sprint s;
+        s.start_date = QString::fromLatin1(sd);
+        s.end_date = QString::fromLatin1(ed);
+        if (sh)
+            s.start_hour = QString::fromLatin1(sh);
+        if (eh)
+            s.end_hour = QString::fromLatin1(eh);
+        return s;
+    };
+    EXPECT_EQ(make("2026-03-02", "09:00", "2026-03-02", "10:30").durationMinutes(), 90);
+    EXPECT_EQ(make("2026-03-02", nullptr, "2026-03-02", "").durationMinutes(), 0);
+    EXPECT_DOUBLE_EQ(make("2026-03-02", "09:00", "2026-03-02", "17:00").numDays(8), 1.0);
+    EXPECT_DOUBLE_EQ(make("2026-03-02", "09:00", "2026-03-02", "13:00").numDays(8), 0.5);
+    EXPECT_DOUBLE_EQ(make("2026-03-02", "09:00", "2026-03-04", "09:00").numDays(8), 6.0);
+    EXPECT_LT(make("2026-03-02", "10:00", "2026-03-02", "09:00").numDays(8), 0.0);
+    EXPECT_DOUBLE_EQ(make("2026-03-02", nullptr, "2026-03-02", nullptr).numDays(8), 0.0);
+}
+
+TEST(SprintDateTimes, UnreadableDaysReadAsThePresentInstant)
+{
+    FixedClock clock(local(2026, 5, 4, 8, 15));
+    Sprint s;
+    s.start_date = QStringLiteral("2026-13-01");
+    EXPECT_EQ(s.startDateTime(), clock.now());
+    EXPECT_FALSE(s.parsedStartDateTime().has_value());
+    clock.advance(60);
+    EXPECT_EQ(s.startDateTime(), clock.now());
+}
+
+TEST(ReservationTimes, DurationAndFallback)
+{
+    const auto booking = [](const char *start, const char *end) {
+        Reservation r;
+        r.id = QStringLiteral("1");
+        r.start_date = QString::fromLatin1(start);
+        r.end_date = QString::fromLatin1(end);
+        return r;
+    };
+    EXPECT_EQ(booking("2026-03-02 09:00:00", "2026-03-02 10:30:00").durationMinutes(), 90);
+    EXPECT_EQ(booking("2026-03-02 09:00:00", "2026-03-02 09:00:59").durationMinutes(), 0);
+    EXPECT_EQ(booking("2026-03-02 09:00:00", "2026-03-02 08:00:00").durationMinutes(), -60);
+    FixedClock clock(local(2026, 5, 4, 8, 15));
+    EXPECT_EQ(booking("demain", "2026-03-02 08:00:00").startDateValue(), clock.now());
+}

@@ -1,0 +1,106 @@
+// Number texts, colours, links, HTML and the query-text lists.
+
+#include "helpers.h"
+#include "querytext.h"
+#include "testsupport.h"
+
+TEST(NumberText, WholeNumbersWithoutDecimals)
+{
+    EXPECT_EQ(numberText(3.0), QStringLiteral("3"));
+    EXPECT_EQ(numberText(0.5), QStringLiteral("0.5"));
+    EXPECT_EQ(numberText(0.9999), QStringLiteral("1.0"));
+    EXPECT_EQ(numberText(-2.0), QStringLiteral("-2"));
+    EXPECT_EQ(numberText(1.25), QStringLiteral("1.2"));
+}
+
+TEST(Colours, HexStringTruncatesAndClamps)
+{
+    EXPECT_EQ(hexString(QColor::fromRgbF(1, 0.5f, 0)), QStringLiteral("FF7F00"));
+    EXPECT_EQ(hexString(QColor(0x1E, 0x90, 0xFF)), QStringLiteral("1E90FF"));
+    EXPECT_EQ(hexString(QColor()), QStringLiteral("000000"));
+    // An extended-range colour never gives more than six digits.
+    EXPECT_EQ(hexString(QColor::fromRgbF(-0.5f, 1.5f, 0.25f)), QStringLiteral("00FF3F"));
+}
+
+TEST(Colours, ColorFromHexReadsSixCharacters)
+{
+    struct Case {
+        const char *text;
+        QColor expected;
+    };
+    const QColor black(0, 0, 0);
+    const Case cases[] = {
+        {"#1E90FF", QColor(0x1E, 0x90, 0xFF)}, {"1E90FF", QColor(0x1E, 0x90, 0xFF)},
+        {"1e90ff", QColor(0x1E, 0x90, 0xFF)},  {"#1E90F", black},
+        {"", black},                            {"12zz34", QColor(0, 0, 0x12)},
+        {"0x1E90", QColor(0, 0x1E, 0x90)},      {"#12#34#56", QColor(0x12, 0x34, 0x56)},
+        {"zz1234", black},                      {"1E90FF00", black},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QColor got = colorFromHex(QString::fromLatin1(c.text));
+        EXPECT_EQ(got.rgb(), c.expected.rgb());
+        EXPECT_EQ(got.alpha(), 255);
+    }
+    // Reading and writing agree.
+    EXPECT_EQ(hexString(colorFromHex(QStringLiteral("A1B2C3"))), QStringLiteral("A1B2C3"));
+}
+
+TEST(MeetingLinks, FirstLinkNamingAMeetingService)
+{
+    struct Case {
+        const char *text;
+        const char *expected; // nullptr: no link
+    };
+    const Case cases[] = {
+        {"Salut https://Teams.example.com/x puis https://zoom.us/j/123 merci", "https://zoom.us/j/123"},
+        {"Rejoindre: https://meet.google.com/abc-defg-hij.", "https://meet.google.com/abc-defg-hij"},
+        {"voir www.visio.example.org/room ici", "http://www.visio.example.org/room"},
+        {"https://example.com/doc et https://acme.webex.com/meet/x", "https://acme.webex.com/meet/x"},
+        {"pas de lien ici, meet zoom teams", nullptr},
+        {"https://example.com/only", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto link = firstMeetingLink(QString::fromUtf8(c.text));
+        if (!c.expected) {
+            EXPECT_FALSE(link.has_value());
+        } else {
+            ASSERT_TRUE(link.has_value());
+            EXPECT_EQ(link->toString(), QString::fromUtf8(c.expected));
+        }
+    }
+}
+
+TEST(HtmlToPlainText, PlainCharactersTrimmed)
+{
+    EXPECT_EQ(htmlToPlainText(QStringLiteral("  <p>Bonjour <b>à</b> tous</p>\n ")), QStringLiteral("Bonjour à tous"));
+    EXPECT_EQ(htmlToPlainText(QStringLiteral("<div>ligne 1<br>ligne 2</div>")), QStringLiteral("ligne 1\nligne 2"));
+    EXPECT_EQ(htmlToPlainText(QStringLiteral("sans balise")), QStringLiteral("sans balise"));
+    // External resources are ignored, their text alternative aside.
+    EXPECT_EQ(htmlToPlainText(QStringLiteral("<img src=\"file:///etc/passwd\">ok")).trimmed().right(2),
+              QStringLiteral("ok"));
+}
+
+TEST(QueryText, QuotedListEscapesBackslashesThenQuotes)
+{
+    EXPECT_EQ(QueryUtils::quotedList({"ab", "cd"}), QStringLiteral(R"(["ab","cd"])"));
+    EXPECT_EQ(QueryUtils::quotedList({"ab", "cd"}).size(), 11);
+    EXPECT_EQ(QueryUtils::quotedList({"a\"b"}), QStringLiteral(R"(["a\"b"])"));
+    EXPECT_EQ(QueryUtils::quotedList({"x\\"}), QStringLiteral(R"(["x\\"])"));
+    EXPECT_EQ(QueryUtils::quotedList({"a\\\"b"}), QStringLiteral(R"(["a\\\"b"])"));
+    EXPECT_EQ(QueryUtils::quotedList({"l\nf", " é "}), QStringLiteral("[\"l\nf\",\" é \"]"));
+    EXPECT_EQ(QueryUtils::quotedList({}), QStringLiteral("[]"));
+    EXPECT_EQ(QueryUtils::quoted(QStringLiteral(R"("]) { id } #)")), QStringLiteral(R"("\"]) { id } #")"));
+}
+
+TEST(QueryText, StandardListFormWithBlankAfterComma)
+{
+    EXPECT_EQ(QueryUtils::standardList({"p1", "p2"}), QStringLiteral(R"(["p1", "p2"])"));
+    EXPECT_EQ(QueryUtils::standardList({}), QStringLiteral("[]"));
+    EXPECT_EQ(QueryUtils::standardList({"a\"b'c\\d"}), QStringLiteral(R"(["a\"b\'c\\d"])"));
+    EXPECT_EQ(QueryUtils::standardList({QStringLiteral("t\tn\nr\r0") + QChar(0) + QChar(0x1b)}),
+              QStringLiteral(R"(["t\tn\nr\r0\0\u{1b}"])"));
+    EXPECT_EQ(QueryUtils::standardList({"José"}), QStringLiteral("[\"José\"]"));
+}
