@@ -253,3 +253,14 @@ TEST(ReservationTimes, DurationAndFallback)
     FixedClock clock(local(2026, 5, 4, 8, 15));
     EXPECT_EQ(booking("demain", "2026-03-02 08:00:00").startDateValue(), clock.now());
 }
+
+// Guards the test wiring itself: the zone named in TZ is the one local times use.
+TEST(PinnedZone, LocalTimeFollowsTz)
+{
+    const QByteArray tz = qgetenv("TZ");
+    ASSERT_FALSE(tz.isEmpty());
+    const QTimeZone zone(tz);
+    ASSERT_TRUE(zone.isValid()) << tz.constData();
+    for (const QDateTime &at : {local(2026, 1, 15, 12), local(2026, 7, 15, 12)})
+        EXPECT_EQ(at.offsetFromUtc(), zone.offsetFromUtc(at)) << tz.constData();
+}
