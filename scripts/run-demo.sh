@@ -1,7 +1,53 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the application.
+# Installs what is missing, builds, starts the demo back end on a free loopback port and the
+# application against it. Everything the demo writes (settings, caches, its keyring) lives in
+# a throw-away folder: the user's own settings and keyring are never touched.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-exec "$root/build/Velmarine/velmarine" "$@"
+
+demo=$(mktemp -d -t velmarine-demo.XXXXXX)
+fake_pid=""
+cleanup() {
+  if [ -n "$fake_pid" ]; then kill "$fake_pid" 2>/dev/null || true; fi
+  rm -rf "$demo"
+}
+trap cleanup EXIT INT TERM
+
+"$root/build/tests/fake_backend/velmarine-fake-backend" --port 0 --demo >"$demo/backend.log" 2>&1 &
+fake_pid=$!
+url=""
+for _ in $(seq 1 100); do
+  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$demo/backend.log" | head -n 1 || true)
+  [ -n "$url" ] && break
+  sleep 0.1
+done
+if [ -z "$url" ]; then
+  echo "The demo back end did not start:" >&2
+  cat "$demo/backend.log" >&2
+  exit 1
+fi
+echo "Demo back end: $url"
+
+mkdir -p "$demo/config/Velmarine" "$demo/data" "$demo/run"
+chmod 700 "$demo/run"
+cat >"$demo/config/Velmarine/Velmarine.conf" <<CONF
+[General]
+dadudedBaseURL=$url/api/v2
+holidaysBaseURL=$url
+erpWebURL=$url
+dadudedLogin=demo
+userName=lea
+userId=4
+userEntity=7_tisserans
+selectPeople="@ByteArray([{\"id\":\"4\",\"pseudo\":\"lea\",\"entity\":\"7_tisserans\",\"api_id\":\"2ECC71\"},{\"id\":\"1\",\"pseudo\":\"camille\",\"entity\":\"interne\",\"api_id\":\"E74C3C\"}])"
+CONF
+
+export XDG_CONFIG_HOME="$demo/config" XDG_DATA_HOME="$demo/data" XDG_RUNTIME_DIR="$demo/run"
+velmarine="$root/build/Velmarine/velmarine"
+# A private session bus with its own unlocked keyring holds the demo password.
+dbus-run-session -- sh -c '
+  printf "%s" "velmarine-demo-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+  printf "%s\n" "velmarine-demo" | "$0" --set-password >/dev/null 2>&1
+  exec "$0" "$@"' "$velmarine" "$@"

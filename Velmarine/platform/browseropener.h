@@ -1,0 +1,37 @@
+#pragma once
+// Opening a link in the browser the user chose ("selectedBrowser", the path of an
+// executable or of a .desktop file). Only absolute http and https links with a host are
+// opened, always with an argument list, never through a shell.
+
+#include <QUrl>
+#include <memory>
+
+class Settings;
+
+class BrowserOpener {
+public:
+    virtual ~BrowserOpener() = default;
+    // True when a browser was started for the link.
+    virtual bool open(const QUrl &url) = 0;
+
+    // The application's opener; tests replace it to record what is opened.
+    static BrowserOpener &shared();
+    static void setShared(std::unique_ptr<BrowserOpener> opener);
+};
+
+class SystemBrowserOpener : public BrowserOpener {
+public:
+    explicit SystemBrowserOpener(Settings &settings);
+    bool open(const QUrl &url) override;
+
+    // The program and arguments that open the link with the chosen browser, or nothing.
+    static std::optional<std::pair<QString, QStringList>> command(const QString &browserPath, const QUrl &url);
+
+private:
+    Settings &m_settings;
+};
+
+bool isOpenableLink(const QUrl &url);
+
+// Opens the link with the chosen browser; nothing happens when none is chosen.
+void openInSelectedBrowser(const QUrl &url);

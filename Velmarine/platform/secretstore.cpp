@@ -1,0 +1,74 @@
+#include "secretstore.h"
+
+#include "error.h"
+
+#include <qt6keychain/keychain.h>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+// Runs a keychain job to its end and turns a failure into an Error. The message names
+// the entry, never its value.
+QCoro::Task<void> runJob(QKeychain::Job &job, bool missingIsFine)
+{
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    if (job.error() == QKeychain::NoError || (missingIsFine && job.error() == QKeychain::EntryNotFound))
+        co_return;
+    throw Error(QStringLiteral("Keychain"), int(job.error()),
+                QStringLiteral("keychain entry \"%1\": %2").arg(job.key(), job.errorString()));
+}
+
+} // namespace
+
+KeychainSecretStore::KeychainSecretStore(QString service)
+    : m_service(std::move(service))
+{
+}
+
+QCoro::Task<std::optional<QString>> KeychainSecretStore::read(const QString &key)
+{
+    QKeychain::ReadPasswordJob job(m_service);
+    job.setKey(key);
+    co_await runJob(job, true);
+    if (job.error() == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    co_return job.textData();
+}
+
+QCoro::Task<void> KeychainSecretStore::write(const QString &key, const QString &value)
+{
+    QKeychain::WritePasswordJob job(m_service);
+    job.setKey(key);
+    job.setTextData(value);
+    co_await runJob(job, false);
+}
+
+QCoro::Task<void> KeychainSecretStore::remove(const QString &key)
+{
+    QKeychain::DeletePasswordJob job(m_service);
+    job.setKey(key);
+    co_await runJob(job, true);
+}
+
+QCoro::Task<std::optional<QString>> MemorySecretStore::read(const QString &key)
+{
+    const auto it = values.constFind(key);
+    if (it == values.constEnd())
+        co_return std::nullopt;
+    co_return *it;
+}
+
+QCoro::Task<void> MemorySecretStore::write(const QString &key, const QString &value)
+{
+    values.insert(key, value);
+    co_return;
+}
+
+QCoro::Task<void> MemorySecretStore::remove(const QString &key)
+{
+    values.remove(key);
+    co_return;
+}

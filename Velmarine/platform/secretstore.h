@@ -1,0 +1,36 @@
+#pragma once
+// Where secrets live: the system keychain (Secret Service through QtKeychain, service
+// "Velmarine", no insecure fallback), or memory for tests. Secrets never go anywhere else.
+
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class SecretStore {
+public:
+    virtual ~SecretStore() = default;
+    // The secret, or nothing when no entry exists. Throws Error when the keychain fails.
+    virtual QCoro::Task<std::optional<QString>> read(const QString &key) = 0;
+    virtual QCoro::Task<void> write(const QString &key, const QString &value) = 0;
+    virtual QCoro::Task<void> remove(const QString &key) = 0;
+};
+
+class KeychainSecretStore : public SecretStore {
+public:
+    explicit KeychainSecretStore(QString service = QStringLiteral("Velmarine"));
+    QCoro::Task<std::optional<QString>> read(const QString &key) override;
+    QCoro::Task<void> write(const QString &key, const QString &value) override;
+    QCoro::Task<void> remove(const QString &key) override;
+
+private:
+    QString m_service;
+};
+
+class MemorySecretStore : public SecretStore {
+public:
+    QCoro::Task<std::optional<QString>> read(const QString &key) override;
+    QCoro::Task<void> write(const QString &key, const QString &value) override;
+    QCoro::Task<void> remove(const QString &key) override;
+    QHash<QString, QString> values;
+};

@@ -1,0 +1,235 @@
+// The store object: construction, published state and the settings it keeps.
+
+#include "dadudedapi.h"
+
+#include "baseurl.h"
+#include "clock.h"
+#include "diagnostics.h"
+#include "secretstore.h"
+#include "settings.h"
+#include "syncstore.h"
+#include "tasks.h"
+
+namespace {
+
+// Change detection compares every field, also for bookings (whose == is by id alone).
+template <class R>
+bool sameRecords(const QList<R> &a, const QList<R> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!json::recordEqual(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settings &settings, const char *key,
+                                  const QString &requiredPath, const std::function<void(const QString &)> &print)
+{
+    const QString text = override ? *override : settings.text(QString::fromLatin1(key));
+    const BaseUrlCheck check = checkBaseUrl(text, requiredPath);
+    if (!check.url)
+        print(QStringLiteral("⚠️ %1 refusée (%2) : aucune requête ne sera envoyée").arg(QLatin1String(key), check.problem));
+    return check.url;
+}
+
+} // namespace
+
+DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+{
+    if (!m_env.settings)
+        m_env.settings = &Settings::shared();
+    if (!m_env.syncStore)
+        m_env.syncStore = &SyncStore::shared();
+    if (!m_env.secrets) {
+        m_ownSecrets = std::make_unique<KeychainSecretStore>();
+        m_env.secrets = m_ownSecrets.get();
+    }
+    if (!m_env.network) {
+        m_ownNetwork = std::make_unique<QNetworkAccessManager>();
+        m_env.network = m_ownNetwork.get();
+    }
+    if (!m_env.clock)
+        m_env.clock = [] { return Clock::now(); };
+    if (!m_env.diagnostics)
+        m_env.diagnostics = [](const QString &line) { Diagnostics::print(line); };
+
+    m_baseURL = configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL", QStringLiteral("/api/v2"),
+                              m_env.diagnostics);
+    m_holidaysBaseURL =
+        configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics);
+
+    print(QStringLiteral(">>>>>> INIT DadudedAPI"));
+    if (m_env.startTokenTimer)
+        startTokenTimer();
+}
+
+DadudedAPI::~DadudedAPI()
+{
+    // Abort what is in flight now, while the store is whole: the operations awaiting those
+    // replies finish with a cancellation instead of resuming on a store that is gone.
+    m_lifetime.cancel();
+}
+
+DadudedAPI &DadudedAPI::shared()
+{
+    static DadudedAPI *instance = new DadudedAPI(StoreEnvironment{});
+    return *instance;
+}
+
+// ---- published state ------------------------------------------------------------------------
+
+void DadudedAPI::setAuthenticated(bool on)
+{
+    if (m_isAuthenticated == on)
+        return;
+    m_isAuthenticated = on;
+    Q_EMIT isAuthenticatedChanged(on);
+}
+
+void DadudedAPI::countCall(const QString &operation)
+{
+    print(QStringLiteral("Appel API - ") + operation);
+    ++m_apiCallCount;
+    Q_EMIT apiCallCountChanged(m_apiCallCount);
+}
+
+#define PUBLISHED_LIST(Type, setter, member, signal)                                                      \
+    void DadudedAPI::setter(const QList<Type> &value)                                                     \
+    {                                                                                                      \
+        if (sameRecords(member, value))                                                                    \
+            return;                                                                                        \
+        member = value;                                                                                    \
+        Q_EMIT signal();                                                                                   \
+    }
+
+#define PUBLISHED_ELEMENT(Type, setter, member, signal)                                                   \
+    void DadudedAPI::setter(qsizetype index, const Type &value)                                           \
+    {                                                                                                      \
+        if (index < 0 || index >= member.size() || json::recordEqual(member[index], value))               \
+            return;                                                                                        \
+        member[index] = value;                                                                             \
+        Q_EMIT signal(index);                                                                              \
+    }
+
+PUBLISHED_LIST(User, setUsers, m_users, usersChanged)
+PUBLISHED_ELEMENT(User, setUserAt, m_users, userChanged)
+PUBLISHED_LIST(Sprint, setSprints, m_sprints, sprintsChanged)
+PUBLISHED_ELEMENT(Sprint, setSprintAt, m_sprints, sprintChanged)
+PUBLISHED_LIST(Sprint, setOrigSprints, m_origSprints, origSprintsChanged)
+PUBLISHED_LIST(Equipment, setEquipments, m_equipments, equipmentsChanged)
+PUBLISHED_LIST(Reservation, setReservations, m_reservations, reservationsChanged)
+PUBLISHED_ELEMENT(Reservation, setReservationAt, m_reservations, reservationChanged)
+PUBLISHED_LIST(Project, setProjects, m_projects, projectsChanged)
+PUBLISHED_LIST(PostIt, setPostits, m_postits, postitsChanged)
+PUBLISHED_ELEMENT(PostIt, setPostitAt, m_postits, postitChanged)
+
+#undef PUBLISHED_LIST
+#undef PUBLISHED_ELEMENT
+
+void DadudedAPI::setReservationsReady(bool ready)
+{
+    if (m_reservationsReady == ready)
+        return;
+    m_reservationsReady = ready;
+    Q_EMIT reservationsReadyChanged(ready);
+}
+
+void DadudedAPI::setSelectPeople(const QSet<User> &people)
+{
+    if (m_selectPeople == people)
+        return;
+    m_selectPeople = people;
+    Q_EMIT selectPeopleChanged();
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
+QString DadudedAPI::userName() const
+{
+    return m_env.settings->userName();
+}
+
+void DadudedAPI::setUserName(const QString &name)
+{
+    m_env.settings->setValue(QStringLiteral("userName"), name);
+}
+
+bool DadudedAPI::isMultiUser() const
+{
+    return m_env.settings->isMultiUser();
+}
+
+void DadudedAPI::setIsMultiUser(bool on)
+{
+    m_env.settings->setValue(QStringLiteral("isMultiUser"), on);
+}
+
+QByteArray DadudedAPI::selectPeopleData() const
+{
+    return m_env.settings->bytes(QStringLiteral("selectPeople"));
+}
+
+void DadudedAPI::setSelectPeopleData(const QByteArray &json)
+{
+    m_env.settings->setValue(QStringLiteral("selectPeople"), json);
+}
+
+QString DadudedAPI::dadudedTokenValidUntil() const
+{
+    return m_env.settings->text(QStringLiteral("dadudedTokenValidUntil"));
+}
+
+void DadudedAPI::setDadudedTokenValidUntil(const QString &text)
+{
+    m_env.settings->setValue(QStringLiteral("dadudedTokenValidUntil"), text);
+}
+
+void DadudedAPI::setDadudedToken(const QString &token)
+{
+    m_token = token;
+    detach(m_env.secrets->write(QStringLiteral("dadudedToken"), token), QStringLiteral("Trousseau"));
+}
+
+// ---- local caches -----------------------------------------------------------------------------
+
+QByteArray DadudedAPI::preferenceBytes(const QString &key) const
+{
+    return m_env.settings->bytes(key);
+}
+
+QByteArray DadudedAPI::syncedBytes(const QString &key) const
+{
+    return m_env.syncStore->data(key);
+}
+
+void DadudedAPI::setPreference(const QString &key, const QByteArray &json)
+{
+    m_env.settings->setValue(key, json);
+}
+
+void DadudedAPI::setSyncedValue(const QString &key, const QByteArray &json)
+{
+    m_env.syncStore->setData(key, json);
+    m_env.syncStore->synchronize();
+}
+
+void DadudedAPI::startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch)
+{
+    if (m_backgroundFetches.contains(key))
+        return;
+    m_backgroundFetches.insert(key);
+    QPointer<DadudedAPI> self(this);
+    // The wrapper releases the key when the fill ends, whatever its outcome.
+    detach([](QPointer<DadudedAPI> self, QString key, QCoro::Task<void> task) -> QCoro::Task<void> {
+        const auto release = qScopeGuard([&] {
+            if (self)
+                self->m_backgroundFetches.remove(key);
+        });
+        co_await std::move(task);
+    }(self, key, fetch()), QStringLiteral("cache ") + key);
+}

@@ -1,0 +1,281 @@
+#pragma once
+// The one store of the application: it logs in to the back end and keeps the token fresh,
+// performs every read and write, keeps the reference lists and their local caches, and
+// publishes the loaded and the displayed week to the views.
+//
+// Published state: a getter and change signals per field. A list *replaced* emits
+// <field>Changed(); one element *changed in place* emits <element>Changed(index). A signal
+// fires only when the value really changed. Everything runs on the main thread.
+
+#include "canceltoken.h"
+#include "records.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class Settings;
+class SyncStore;
+class SecretStore;
+template <class T>
+class SharedResult;
+
+// What a store is made with. The application's store takes the shared services and the
+// addresses from the settings; tests inject their own.
+struct StoreEnvironment {
+    Settings *settings = nullptr;
+    SyncStore *syncStore = nullptr;
+    SecretStore *secrets = nullptr;
+    QNetworkAccessManager *network = nullptr;
+    // Addresses; when unset they are read from "dadudedBaseURL" and "holidaysBaseURL".
+    std::optional<QString> baseURL;
+    std::optional<QString> holidaysBaseURL;
+    std::function<QDateTime()> clock;                  // default: Clock::now
+    std::function<void(const QString &)> diagnostics;  // default: Diagnostics::print
+    std::chrono::milliseconds transferTimeout = std::chrono::seconds(30);
+    bool startTokenTimer = true;
+    std::chrono::milliseconds tokenTimerInterval = std::chrono::seconds(5);
+};
+
+class DadudedAPI : public QObject {
+    Q_OBJECT
+public:
+    using User = records::User;
+    using Equipment = records::Equipment;
+    using Sprint = records::Sprint;
+    using Reservation = records::Reservation;
+    using Absence = records::Absence;
+    using PostIt = records::PostIt;
+    using Client = records::Client;
+    using Proposal = records::Proposal;
+    using Project = records::Project;
+    using ProjectRateCard = records::ProjectRateCard;
+    using Holiday = records::Holiday;
+    using RemoteHoliday = records::RemoteHoliday;
+    using EntityType = records::EntityType;
+    using SprintViewType = records::SprintViewType;
+    using AbsenceStatus = records::AbsenceStatus;
+    using AbsenceType = records::AbsenceType;
+    using AuthResponse = records::AuthResponse;
+    using UserUpdate = records::UserUpdate;
+    using PostItCreation = records::PostItCreation;
+    using ReservationCreation = records::ReservationCreation;
+    using SprintCreation = records::SprintCreation;
+    using DeleteResponse = records::DeleteResponse;
+    using UserResult = records::UserResult;
+    using EquipmentResult = records::EquipmentResult;
+    using SprintSearchResponse = records::SprintSearchResponse;
+    using AbsenceSearchResponse = records::AbsenceSearchResponse;
+    using PostItSearchResponse = records::PostItSearchResponse;
+    using ReservationSearchResponse = records::ReservationSearchResponse;
+    using ClientsResult = records::ClientsResult;
+    using ProposalResult = records::ProposalResult;
+    using ProjectResult = records::ProjectResult;
+    using ProjectRateCardResult = records::ProjectRateCardResult;
+
+    explicit DadudedAPI(StoreEnvironment environment, QObject *parent = nullptr);
+    ~DadudedAPI() override;
+
+    // The application's store, made on first use with the shared services.
+    static DadudedAPI &shared();
+
+    // ---- published state -------------------------------------------------------------
+    bool isAuthenticating() const { return false; }
+    bool isAuthenticated() const { return m_isAuthenticated; }
+    qint64 APICallCount() const { return m_apiCallCount; }
+
+    const QList<User> &users() const { return m_users; }
+    void setUsers(const QList<User> &users);
+    void setUserAt(qsizetype index, const User &user);
+    const QList<Sprint> &sprints() const { return m_sprints; }
+    void setSprints(const QList<Sprint> &sprints);
+    void setSprintAt(qsizetype index, const Sprint &sprint);
+    const QList<Sprint> &origSprints() const { return m_origSprints; }
+    void setOrigSprints(const QList<Sprint> &sprints);
+    const QList<Equipment> &equipments() const { return m_equipments; }
+    void setEquipments(const QList<Equipment> &equipments);
+    const QList<Reservation> &reservations() const { return m_reservations; }
+    void setReservations(const QList<Reservation> &reservations);
+    void setReservationAt(qsizetype index, const Reservation &reservation);
+    bool reservationsReady() const { return m_reservationsReady; }
+    void setReservationsReady(bool ready);
+    const QList<Project> &projects() const { return m_projects; }
+    void setProjects(const QList<Project> &projects);
+    const QList<PostIt> &postits() const { return m_postits; }
+    void setPostits(const QList<PostIt> &postits);
+    void setPostitAt(qsizetype index, const PostIt &postit);
+    const QSet<User> &selectPeople() const { return m_selectPeople; }
+    void setSelectPeople(const QSet<User> &people);
+
+    // ---- settings the store keeps --------------------------------------------------------
+    QString userName() const;
+    void setUserName(const QString &name);
+    bool isMultiUser() const;
+    void setIsMultiUser(bool on);
+    QByteArray selectPeopleData() const;
+    void setSelectPeopleData(const QByteArray &json);
+    QString dadudedTokenValidUntil() const;
+    void setDadudedTokenValidUntil(const QString &text);
+    // The token as last loaded from or written to the keychain.
+    QString dadudedToken() const { return m_token; }
+    void setDadudedToken(const QString &token);
+
+    const std::optional<QUrl> &baseURL() const { return m_baseURL; }
+    const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
+    Settings &settings() const { return *m_env.settings; }
+    SyncStore &defaults() const { return *m_env.syncStore; }
+    QDateTime now() const { return m_env.clock(); }
+
+    // ---- login and token upkeep ------------------------------------------------------------
+    void startTokenTimer();
+    QCoro::Task<void> checkToken();
+    QCoro::Task<void> ensureValidToken();
+    QCoro::Task<void> loginIfNeeded();
+    QCoro::Task<AuthResponse> authenticate(const QString &username, const QString &password);
+    void applyAuthResponse(const AuthResponse &response);
+    // The expiry read from "dadudedTokenValidUntil" (nothing: no expiry, or no token).
+    std::optional<QDateTime> tokenExpiry() const;
+    static QString iso8601UTC(const QDateTime &instant);
+
+    // ---- requests ---------------------------------------------------------------------------
+    // The parameter map of a read: the one "query" parameter.
+    static QVariantMap queryParameter(const QString &queryText) { return {{QStringLiteral("query"), queryText}}; }
+    // An authorised read: the token check, the count and line, then GET with "query".
+    QCoro::Task<QByteArray> authorizedGet(const QString &path, const QVariantMap &parameters,
+                                          CancelToken cancel = CancelToken::none());
+    // An authorised write: the same with a JSON body and the given method.
+    QCoro::Task<QByteArray> authorizedJSON(const QString &path, const QByteArray &method,
+                                           const QJsonObject &parameters, CancelToken cancel = CancelToken::none());
+    // A read sent with the stored token as it is, without the token check (the project,
+    // rate-card, client and proposal reads).
+    QCoro::Task<QByteArray> directQuery(const QString &operation, const QString &path, const QString &queryText);
+
+    // ---- start-up load, people and equipment ---------------------------------------------
+    QCoro::Task<void> initialize();
+    QCoro::Task<void> loadUsers(bool preferCache);
+    QCoro::Task<void> loadEquipments(bool preferCache);
+    QCoro::Task<void> loadSelectedPeople();
+    QCoro::Task<void> loadProjects();
+    QCoro::Task<void> fetchUsers();
+    QCoro::Task<void> fetchEquipments();
+    QCoro::Task<UserUpdate> updateUser(const User &user);
+
+    // ---- public holidays ------------------------------------------------------------------------
+    QCoro::Task<void> holidaysFR(int year);
+    QCoro::Task<QList<Holiday>> fetchHolidaysFRRemote(int year);
+    QList<Holiday> cachedHolidays(const QDateTime &from, const QDateTime &to) const;
+    std::optional<QList<Holiday>> loadCachedHolidays(int year) const;
+    void saveCachedHolidays(const QList<Holiday> &holidays, int year);
+    std::optional<QDateTime> holidaysLastFetch(int year) const;
+    void setHolidaysLastFetch(int year);
+    bool isHolidayCacheFresh(int year) const;
+
+    // ---- projects and rate cards ----------------------------------------------------------------
+    QCoro::Task<void> fetchAllProjects();
+    QCoro::Task<std::optional<Project>> fetchProject(const QString &id);
+    QCoro::Task<Project> ensureProjectCached(const QString &id);
+    void mergeProjectsIntoCache(const QList<Project> &projects);
+    QCoro::Task<QList<ProjectRateCard>> fetchProjectRateCard(const QString &projectId);
+    // The label of the sprint's rate-card row; may start a background fetch of the rows.
+    std::optional<QString> rateCard(const Sprint &sprint);
+    QCoro::Task<void> cacheRateCards(const QString &projectId);
+
+    // ---- clients, proposals and labels ---------------------------------------------------------
+    QCoro::Task<std::optional<Client>> fetchClient(const QString &id);
+    QCoro::Task<std::optional<Proposal>> fetchProposal(const QString &id);
+    QCoro::Task<void> cachePostItProject(const QString &projectId);
+    QCoro::Task<void> cacheClientName(const QString &clientId);
+    QCoro::Task<void> cacheProposalTitle(const QString &proposalId);
+    // Display labels: computed from the local copies, never failing, never waiting.
+    std::optional<QString> projectTitle(const Sprint &sprint) const;
+    std::optional<QString> proposalTitle(const Sprint &sprint);
+    std::optional<QString> itemLabel(const PostIt &postit);
+    // 1 for Sunday to 7 for Saturday, of the post-it's day (today's when unreadable).
+    int weekday(const PostIt &postit) const;
+
+Q_SIGNALS:
+    void isAuthenticatedChanged(bool authenticated);
+    void apiCallCountChanged(qint64 count);
+    void usersChanged();
+    void userChanged(qsizetype index);
+    void sprintsChanged();
+    void sprintChanged(qsizetype index);
+    void origSprintsChanged();
+    void equipmentsChanged();
+    void reservationsChanged();
+    void reservationChanged(qsizetype index);
+    void reservationsReadyChanged(bool ready);
+    void projectsChanged();
+    void postitsChanged();
+    void postitChanged(qsizetype index);
+    void selectPeopleChanged();
+
+private:
+    void print(const QString &line) const { m_env.diagnostics(line); }
+    void setAuthenticated(bool on);
+    // The one place where a request is counted and announced.
+    void countCall(const QString &operation);
+    QCoro::Task<void> ensureSecretsLoaded();
+    QCoro::Task<bool> loadToken();
+    QNetworkRequest backendRequest(const QUrl &url, bool withToken) const;
+    // Counts and announces the operation, then sends: a read (the query text in the URL) or a
+    // write (a compact JSON body). The address must be configured before anything is counted.
+    QCoro::Task<QByteArray> sendRead(const QString &operation, const QString &path, const QString &queryText,
+                                     CancelToken cancel);
+    QCoro::Task<QByteArray> sendJSON(const QString &operation, const QString &path, const QByteArray &method,
+                                     const QJsonObject &body, bool withToken, CancelToken cancel);
+    const QUrl &requireBaseURL() const;
+    QCoro::Task<Project> projectFetchTaskBody(QString id);
+    // Starts a background cache fill unless one for the same key is running.
+    void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
+    // A cached value, decoded; nothing when absent or unreadable.
+    template <class T>
+    std::optional<T> preference(const QString &key) const
+    {
+        return json::tryDecode<T>(preferenceBytes(key));
+    }
+    template <class T>
+    std::optional<T> syncedValue(const QString &key) const
+    {
+        return json::tryDecode<T>(syncedBytes(key));
+    }
+    QByteArray preferenceBytes(const QString &key) const;
+    QByteArray syncedBytes(const QString &key) const;
+    void setPreference(const QString &key, const QByteArray &json);
+    void setSyncedValue(const QString &key, const QByteArray &json);
+
+    StoreEnvironment m_env;
+    std::optional<QUrl> m_baseURL;
+    std::optional<QUrl> m_holidaysBaseURL;
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
+    std::unique_ptr<SecretStore> m_ownSecrets;
+    // Cancelled when the store goes: every request in flight is aborted with it.
+    CancelToken m_lifetime;
+    bool m_reportedMissingAccount = false;
+    QHash<QString, std::shared_ptr<SharedResult<Project>>> m_projectFetchRegistry;
+    QSet<QString> m_backgroundFetches;
+    std::unique_ptr<SharedResult<bool>> m_tokenLoad;
+    QString m_token;
+    QPointer<QTimer> m_timer;
+
+    bool m_isAuthenticated = false;
+    qint64 m_apiCallCount = 0;
+    QList<User> m_users;
+    QList<Sprint> m_sprints;
+    QList<Sprint> m_origSprints;
+    QList<Equipment> m_equipments;
+    QList<Reservation> m_reservations;
+    bool m_reservationsReady = false;
+    QList<Project> m_projects;
+    QList<PostIt> m_postits;
+    QSet<User> m_selectPeople;
+};

@@ -1,0 +1,160 @@
+// Login and token upkeep: the 5-second timer, the two expiry checks, the login request and
+// how its reply is applied. The password and the token live only in the keychain.
+
+#include "dadudedapi.h"
+
+#include "errors.h"
+#include "secretstore.h"
+#include "settings.h"
+#include "tasks.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+bool hasControlCharacters(const QString &s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+} // namespace
+
+void DadudedAPI::startTokenTimer()
+{
+    if (m_timer)
+        return;
+    m_timer = new QTimer(this);
+    m_timer->setInterval(int(m_env.tokenTimerInterval.count()));
+    QPointer<DadudedAPI> store(this);
+    connect(m_timer, &QTimer::timeout, this, [store] {
+        if (!store)
+            return;
+        // Each tick starts its own check; a failure is dropped without a line.
+        detach(store->checkToken(), [](const std::exception &) {});
+    });
+    m_timer->start();
+}
+
+QString DadudedAPI::iso8601UTC(const QDateTime &instant)
+{
+    return instant.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+std::optional<QDateTime> DadudedAPI::tokenExpiry() const
+{
+    // No token in the keychain: whatever the stored expiry says, there is nothing valid.
+    if (m_token.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression internetDateTime(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$)"));
+    const QString text = dadudedTokenValidUntil();
+    if (!internetDateTime.match(text).hasMatch())
+        return std::nullopt;
+    const QDateTime expiry = QDateTime::fromString(text, Qt::ISODate);
+    if (!expiry.isValid())
+        return std::nullopt;
+    return expiry;
+}
+
+QCoro::Task<bool> DadudedAPI::loadToken()
+{
+    QPointer<DadudedAPI> self(this);
+    SecretStore *secrets = m_env.secrets;
+    std::optional<QString> token;
+    try {
+        token = co_await secrets->read(QStringLiteral("dadudedToken"));
+    } catch (const Error &e) {
+        if (self)
+            self->print(QStringLiteral("❌ Trousseau : ") + e.description());
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    // A token written by the application never has control characters; one that does is ignored.
+    if (token && !hasControlCharacters(*token))
+        self->m_token = *token;
+    co_return true;
+}
+
+QCoro::Task<void> DadudedAPI::ensureSecretsLoaded()
+{
+    if (!m_tokenLoad)
+        m_tokenLoad = std::make_unique<SharedResult<bool>>(loadToken());
+    co_await m_tokenLoad->result();
+}
+
+QCoro::Task<void> DadudedAPI::checkToken()
+{
+    co_await ensureSecretsLoaded();
+    if (const auto expiry = tokenExpiry()) {
+        if (*expiry >= now())
+            co_return;
+        print(QStringLiteral("🔄 Token expiré, tentative de reconnexion..."));
+    }
+    co_await loginIfNeeded();
+}
+
+QCoro::Task<void> DadudedAPI::ensureValidToken()
+{
+    co_await ensureSecretsLoaded();
+    if (const auto expiry = tokenExpiry()) {
+        if (*expiry >= now())
+            co_return;
+        print(QStringLiteral("🔄 Token expiré (ensureValidToken), tentative de reconnexion..."));
+    }
+    co_await loginIfNeeded();
+}
+
+QCoro::Task<void> DadudedAPI::loginIfNeeded()
+{
+    co_await ensureSecretsLoaded();
+    if (const auto expiry = tokenExpiry(); expiry && *expiry > now()) {
+        setAuthenticated(true);
+        co_return;
+    }
+    requireBaseURL();
+    QPointer<DadudedAPI> self(this);
+    const QString login = settings().text(QStringLiteral("dadudedLogin"));
+    const std::optional<QString> password = co_await m_env.secrets->read(QStringLiteral("dadudedPassword"));
+    if (!self)
+        throw CancelledError();
+    if (login.isEmpty() || !password) {
+        if (!m_reportedMissingAccount) {
+            print(QStringLiteral("⚠️ Compte de service incomplet : réglez \"dadudedLogin\" et enregistrez le mot de "
+                                 "passe avec velmarine --set-password"));
+            m_reportedMissingAccount = true;
+        }
+        throw NotConfiguredError(QStringLiteral("the service account"));
+    }
+    const AuthResponse reply = co_await authenticate(login, *password);
+    if (!self)
+        throw CancelledError();
+    applyAuthResponse(reply);
+}
+
+QCoro::Task<DadudedAPI::AuthResponse> DadudedAPI::authenticate(const QString &username, const QString &password)
+{
+    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("auth")},
+                           {QStringLiteral("data"),
+                            QJsonObject{{QStringLiteral("username"), username}, {QStringLiteral("password"), password}}}};
+    const QByteArray bytes = co_await sendJSON(QStringLiteral("authenticate"), QStringLiteral("/auth/"),
+                                               QByteArrayLiteral("POST"), body, false, CancelToken::none());
+    co_return json::decode<AuthResponse>(bytes);
+}
+
+void DadudedAPI::applyAuthResponse(const AuthResponse &response)
+{
+    if (!response.success)
+        return;
+    const QString token = response.token.value_or(QString());
+    if (hasControlCharacters(token)) {
+        // Sent back in a header, such a token would inject header lines: the login counts as refused.
+        print(QStringLiteral("❌ Token refusé : caractères de contrôle"));
+        return;
+    }
+    setAuthenticated(true);
+    setDadudedTokenValidUntil(iso8601UTC(now().addSecs(response.expires_in.value_or(0))));
+    setDadudedToken(token);
+}

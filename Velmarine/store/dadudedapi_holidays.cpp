@@ -1,0 +1,110 @@
+// Public holidays: one cached list per year in the preferences, refreshed at most once a
+// calendar month while the service answers, looked up for a range of days. The request
+// never carries the token.
+
+#include "dadudedapi.h"
+
+#include "datetext.h"
+#include "errors.h"
+#include "settings.h"
+#include "transport.h"
+
+namespace {
+
+QString listKey(int year)
+{
+    return QStringLiteral("holidays_FR_%1").arg(year);
+}
+
+QString lastFetchKey(int year)
+{
+    return QStringLiteral("holidays_FR_%1_lastFetch").arg(year);
+}
+
+} // namespace
+
+QCoro::Task<void> DadudedAPI::holidaysFR(int year)
+{
+    if (loadCachedHolidays(year) && isHolidayCacheFresh(year))
+        co_return;
+    if (!m_holidaysBaseURL)
+        co_return; // no holidays service configured: holidays are skipped
+    QPointer<DadudedAPI> self(this);
+    try {
+        const QList<Holiday> holidays = co_await fetchHolidaysFRRemote(year);
+        if (!self)
+            co_return;
+        saveCachedHolidays(holidays, year);
+        setHolidaysLastFetch(year);
+    } catch (const Error &e) {
+        if (self)
+            self->print(QStringLiteral("❌ Holidays FR fetch failed for year %1: %2").arg(year).arg(e.description()));
+    }
+}
+
+QCoro::Task<QList<DadudedAPI::Holiday>> DadudedAPI::fetchHolidaysFRRemote(int year)
+{
+    if (!m_holidaysBaseURL)
+        throw NotConfiguredError(QStringLiteral("the public holidays address (holidaysBaseURL)"));
+    QUrl url = *m_holidaysBaseURL;
+    url.setPath(url.path() + QStringLiteral("/api/v3/PublicHolidays/%1/FR").arg(year));
+    countCall(QStringLiteral("fetchHolidaysFRRemote"));
+    // A fresh request: no token, no header of the back end's.
+    const QList<CancelToken> tokens{m_lifetime};
+    const QByteArray bytes = co_await transport::send(*m_env.network, transport::makeRequest(url, m_env.transferTimeout),
+                                                      QByteArrayLiteral("GET"), QByteArray(), tokens);
+    QList<Holiday> holidays;
+    for (const RemoteHoliday &remote : json::decode<QList<RemoteHoliday>>(bytes))
+        holidays.append(remote.toHoliday());
+    co_return holidays;
+}
+
+std::optional<QList<DadudedAPI::Holiday>> DadudedAPI::loadCachedHolidays(int year) const
+{
+    return preference<QList<Holiday>>(listKey(year));
+}
+
+void DadudedAPI::saveCachedHolidays(const QList<Holiday> &holidays, int year)
+{
+    setPreference(listKey(year), json::encode(holidays));
+}
+
+std::optional<QDateTime> DadudedAPI::holidaysLastFetch(int year) const
+{
+    bool ok = false;
+    const double seconds = settings().value(lastFetchKey(year)).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
+}
+
+void DadudedAPI::setHolidaysLastFetch(int year)
+{
+    settings().setValue(lastFetchKey(year), double(now().toMSecsSinceEpoch()) / 1000.0);
+}
+
+bool DadudedAPI::isHolidayCacheFresh(int year) const
+{
+    const auto last = holidaysLastFetch(year);
+    if (!last)
+        return false;
+    const QDate fetched = last->toLocalTime().date();
+    const QDate today = now().toLocalTime().date();
+    return fetched.year() == today.year() && fetched.month() == today.month();
+}
+
+QList<DadudedAPI::Holiday> DadudedAPI::cachedHolidays(const QDateTime &from, const QDateTime &to) const
+{
+    QList<int> years{from.toLocalTime().date().year()};
+    if (to.toLocalTime().date().year() != years.first())
+        years.append(to.toLocalTime().date().year());
+    QList<Holiday> out;
+    for (int year : years) {
+        for (const Holiday &h : loadCachedHolidays(year).value_or(QList<Holiday>{})) {
+            const auto day = dayFormatter().parse(h.date);
+            if (day && *day >= from && *day <= to)
+                out.append(h);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,178 @@
+// Clients, proposals and the display labels of sprints and post-its. A label comes from the
+// local copies at once; a missing one starts one background fill for its item.
+
+#include "dadudedapi.h"
+
+#include "datetext.h"
+#include "querytexts.h"
+#include "settings.h"
+#include "tasks.h"
+
+using Names = QMap<QString, QString>;
+
+namespace {
+
+bool isNoItem(const std::optional<QString> &id)
+{
+    return !id || id->isEmpty() || *id == QLatin1String("0");
+}
+
+// The parameter map as the client read prints it: ["query": "<text with \" \\ \n escaped>"].
+QString parameterMapText(const QString &queryText)
+{
+    QString escaped = queryText;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'\n', QStringLiteral("\\n"));
+    return QStringLiteral("[\"query\": \"%1\"]").arg(escaped);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<DadudedAPI::Client>> DadudedAPI::fetchClient(const QString &id)
+{
+    print(QStringLiteral("fetchClient"));
+    const QString text = QueryTexts::client(id);
+    print(QStringLiteral("fetchClient ") + parameterMapText(text));
+    const QByteArray bytes = co_await directQuery(QStringLiteral("fetchClient"), QStringLiteral("/crm/"), text);
+    const QList<Client> received = json::decode<ClientsResult>(bytes).data.Clients;
+    print(QStringLiteral("✅ CRM Client trouvé : %1").arg(received.size()));
+    if (received.isEmpty())
+        co_return std::nullopt;
+    co_return received.first();
+}
+
+QCoro::Task<std::optional<DadudedAPI::Proposal>> DadudedAPI::fetchProposal(const QString &id)
+{
+    print(QStringLiteral("fetchProposal"));
+    const QByteArray bytes =
+        co_await directQuery(QStringLiteral("fetchProposal"), QStringLiteral("/proposal/"), QueryTexts::proposal(id));
+    const QList<Proposal> received = json::decode<ProposalResult>(bytes).data.Proposal;
+    print(QStringLiteral("✅ Proposal trouvé : %1").arg(received.size()));
+    if (received.isEmpty())
+        co_return std::nullopt;
+    co_return received.first();
+}
+
+QCoro::Task<void> DadudedAPI::cachePostItProject(const QString &projectId)
+{
+    print(QStringLiteral("postit fetchproject"));
+    QPointer<DadudedAPI> self(this);
+    std::optional<Project> project;
+    try {
+        project = co_await fetchProject(projectId);
+    } catch (const Error &) {
+        co_return;
+    }
+    if (!self || !project)
+        co_return;
+    QList<Project> stored = preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{});
+    stored.append(*project);
+    setPreference(QStringLiteral("projectsData"), json::encode(stored));
+}
+
+QCoro::Task<void> DadudedAPI::cacheClientName(const QString &clientId)
+{
+    QPointer<DadudedAPI> self(this);
+    std::optional<Client> client;
+    try {
+        client = co_await fetchClient(clientId);
+    } catch (const Error &) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    Names names = preference<Names>(QStringLiteral("clientsData")).value_or(Names{});
+    if (client && client->company)
+        names.insert(clientId, *client->company);
+    else
+        names.remove(clientId);
+    setPreference(QStringLiteral("clientsData"), json::encode(names));
+}
+
+QCoro::Task<void> DadudedAPI::cacheProposalTitle(const QString &proposalId)
+{
+    QPointer<DadudedAPI> self(this);
+    std::optional<Proposal> proposal;
+    try {
+        proposal = co_await fetchProposal(proposalId);
+    } catch (const Error &) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    Names titles = preference<Names>(QStringLiteral("proposalsData")).value_or(Names{});
+    if (proposal && proposal->title)
+        titles.insert(proposalId, *proposal->title);
+    else
+        titles.remove(proposalId);
+    setPreference(QStringLiteral("proposalsData"), json::encode(titles));
+}
+
+std::optional<QString> DadudedAPI::projectTitle(const Sprint &sprint) const
+{
+    if (!isNoItem(sprint.proposal_id) || isNoItem(sprint.project_id))
+        return std::nullopt;
+    const auto find = [&](const std::optional<QList<Project>> &list) -> std::optional<Project> {
+        if (list) {
+            for (const Project &p : *list) {
+                if (p.id == *sprint.project_id)
+                    return p;
+            }
+        }
+        return std::nullopt;
+    };
+    auto project = find(syncedValue<QList<Project>>(QStringLiteral("projectsData")));
+    if (!project)
+        project = find(preference<QList<Project>>(QStringLiteral("projectsData")));
+    if (!project)
+        return std::nullopt;
+    if (project->id == QLatin1String("144") || project->id == QLatin1String("147"))
+        return QStringLiteral("🥷");
+    return project->title;
+}
+
+std::optional<QString> DadudedAPI::proposalTitle(const Sprint &sprint)
+{
+    // An empty id is no proposal, like "0" (otherwise every redraw would fetch again).
+    if (isNoItem(sprint.proposal_id))
+        return std::nullopt;
+    const QString id = *sprint.proposal_id;
+    if (const auto titles = preference<Names>(QStringLiteral("proposalsData")); titles && titles->contains(id))
+        return titles->value(id);
+    startBackgroundFetch(QStringLiteral("proposal:") + id, [this, id] { return cacheProposalTitle(id); });
+    return std::nullopt;
+}
+
+std::optional<QString> DadudedAPI::itemLabel(const PostIt &postit)
+{
+    if (!postit.id_item)
+        return std::nullopt;
+    const QString id = *postit.id_item;
+    if (postit.type == QLatin1String("projet")) {
+        if (const auto list = preference<QList<Project>>(QStringLiteral("projectsData"))) {
+            for (const Project &p : *list) {
+                if (p.id == id)
+                    return p.title;
+            }
+        }
+        startBackgroundFetch(QStringLiteral("postitproject:") + id, [this, id] { return cachePostItProject(id); });
+        return std::nullopt;
+    }
+    const bool client = postit.type == QLatin1String("crm");
+    if (!client && postit.type != QLatin1String("proposal"))
+        return std::nullopt; // "perso" and any other kind show no linked item
+    const QString key = client ? QStringLiteral("clientsData") : QStringLiteral("proposalsData");
+    if (const auto names = preference<Names>(key); names && names->contains(id))
+        return names->value(id);
+    if (client)
+        startBackgroundFetch(QStringLiteral("client:") + id, [this, id] { return cacheClientName(id); });
+    else
+        startBackgroundFetch(QStringLiteral("proposal:") + id, [this, id] { return cacheProposalTitle(id); });
+    return std::nullopt;
+}
+
+int DadudedAPI::weekday(const PostIt &postit) const
+{
+    const auto day = datetext::parseDay(postit.date);
+    const QDate date = day ? *day : now().toLocalTime().date();
+    return date.dayOfWeek() % 7 + 1;
+}

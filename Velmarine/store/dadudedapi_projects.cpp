@@ -1,0 +1,150 @@
+// Projects and rate cards: the direct reads, the local copies, one fetch per project at a
+// time, and a sprint's rate-card label.
+
+#include "dadudedapi.h"
+
+#include "errors.h"
+#include "querytexts.h"
+#include "settings.h"
+#include "tasks.h"
+
+using RateCards = QMap<QString, QList<records::ProjectRateCard>>;
+
+QCoro::Task<void> DadudedAPI::fetchAllProjects()
+{
+    const QByteArray bytes =
+        co_await directQuery(QStringLiteral("fetchAllProjects"), QStringLiteral("/project/"), QueryTexts::allProjects());
+    QList<Project> received = json::decode<ProjectResult>(bytes).data.Project;
+    print(QStringLiteral("✅ All Projets trouvés : %1").arg(received.size()));
+    records::sortProjectsByTitle(received);
+    setSyncedValue(QStringLiteral("projectsData"), json::encode(received));
+    setProjects(received);
+}
+
+QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(const QString &id)
+{
+    const QByteArray bytes =
+        co_await directQuery(QStringLiteral("fetchProject"), QStringLiteral("/project/"), QueryTexts::project(id));
+    const QList<Project> received = json::decode<ProjectResult>(bytes).data.Project;
+    print(QStringLiteral("✅ Projet trouvé : %1").arg(received.size()));
+    // Looked at now that the reply is here, so overlapping fetches never append a project twice.
+    QList<Project> grown = m_projects;
+    for (const Project &p : received) {
+        const bool known = std::any_of(m_projects.begin(), m_projects.end(), [&](const Project &q) { return q.id == p.id; });
+        if (!known)
+            grown.append(p);
+    }
+    if (grown.size() != m_projects.size()) {
+        setProjects(grown);
+        setSyncedValue(QStringLiteral("projectsData"), json::encode(m_projects));
+    }
+    if (received.isEmpty())
+        co_return std::nullopt;
+    co_return received.first();
+}
+
+QCoro::Task<DadudedAPI::Project> DadudedAPI::projectFetchTaskBody(QString id)
+{
+    const std::optional<Project> project = co_await fetchProject(id);
+    if (!project)
+        throw BadServerResponseError(QStringLiteral("project %1 did not come back").arg(id));
+    co_return *project;
+}
+
+QCoro::Task<DadudedAPI::Project> DadudedAPI::ensureProjectCached(const QString &id)
+{
+    // A task can be awaited once: callers for the same id join one shared result instead.
+    if (const auto running = m_projectFetchRegistry.value(id))
+        co_return co_await running->result();
+    const auto fetch = std::make_shared<SharedResult<Project>>(projectFetchTaskBody(id));
+    m_projectFetchRegistry.insert(id, fetch);
+    QPointer<DadudedAPI> self(this);
+    Project project;
+    try {
+        project = co_await fetch->result();
+    } catch (...) {
+        if (self)
+            self->m_projectFetchRegistry.remove(id);
+        throw;
+    }
+    if (!self)
+        throw CancelledError();
+    mergeProjectsIntoCache({project});
+    m_projectFetchRegistry.remove(id);
+    co_return project;
+}
+
+void DadudedAPI::mergeProjectsIntoCache(const QList<Project> &projects)
+{
+    // One entry per id: the stored list keeps its order, given projects replace stored ones
+    // with their id, new ids come last.
+    QList<Project> merged;
+    QHash<QString, qsizetype> position;
+    const auto put = [&](const Project &p) {
+        const auto it = position.constFind(p.id);
+        if (it == position.constEnd()) {
+            position.insert(p.id, merged.size());
+            merged.append(p);
+        } else {
+            merged[*it] = p;
+        }
+    };
+    for (const Project &p : preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{})) {
+        if (!position.contains(p.id))
+            put(p);
+    }
+    for (const Project &p : projects)
+        put(p);
+    setPreference(QStringLiteral("projectsData"), json::encode(merged));
+}
+
+QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard(const QString &projectId)
+{
+    const QByteArray bytes = co_await directQuery(QStringLiteral("fetchProjectRateCard"),
+                                                  QStringLiteral("/project-rate-card/"), QueryTexts::rateCards(projectId));
+    const QList<ProjectRateCard> rows = json::decode<ProjectRateCardResult>(bytes).data.ProjectRateCard;
+    print(QStringLiteral("✅ Projets rate cards trouvées : %1").arg(rows.size()));
+    RateCards all = syncedValue<RateCards>(QStringLiteral("ratecardsData")).value_or(RateCards{});
+    all.insert(projectId, rows);
+    setSyncedValue(QStringLiteral("ratecardsData"), json::encode(all));
+    co_return rows;
+}
+
+std::optional<QString> DadudedAPI::rateCard(const Sprint &sprint)
+{
+    if (!sprint.project_id)
+        return std::nullopt;
+    const auto &rowId = sprint.project_rate_card_id;
+    if (!rowId || rowId->isEmpty() || *rowId == QLatin1String("0"))
+        return std::nullopt;
+    const auto all = preference<RateCards>(QStringLiteral("ratecardsData"));
+    if (!all || all->isEmpty() || !all->contains(*sprint.project_id)) {
+        print(QStringLiteral("rateCards not founded, searching"));
+        const QString projectId = *sprint.project_id;
+        startBackgroundFetch(QStringLiteral("ratecards:") + projectId, [this, projectId] { return cacheRateCards(projectId); });
+        return std::nullopt;
+    }
+    print(QStringLiteral("rateCards founded"));
+    for (const ProjectRateCard &row : all->value(*sprint.project_id)) {
+        if (row.id == *rowId)
+            return row.rateCardRowLabel;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> DadudedAPI::cacheRateCards(const QString &projectId)
+{
+    QPointer<DadudedAPI> self(this);
+    QList<ProjectRateCard> rows;
+    try {
+        rows = co_await fetchProjectRateCard(projectId);
+    } catch (const Error &) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // One read, change and write of the whole object, on the main thread: no entry is lost.
+    RateCards all = preference<RateCards>(QStringLiteral("ratecardsData")).value_or(RateCards{});
+    all.insert(projectId, rows);
+    setPreference(QStringLiteral("ratecardsData"), json::encode(all));
+}

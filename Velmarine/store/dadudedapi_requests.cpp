@@ -1,0 +1,78 @@
+// Authorised requests: the headers, the token check, the count and line before sending,
+// the read and write forms and the status rules.
+
+#include "dadudedapi.h"
+
+#include "errors.h"
+#include "transport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+const QUrl &DadudedAPI::requireBaseURL() const
+{
+    if (!m_baseURL)
+        throw NotConfiguredError(QStringLiteral("the back end address (dadudedBaseURL)"));
+    return *m_baseURL;
+}
+
+QNetworkRequest DadudedAPI::backendRequest(const QUrl &url, bool withToken) const
+{
+    QNetworkRequest request = transport::makeRequest(url, m_env.transferTimeout);
+    request.setRawHeader("Content-Type", "application/json");
+    if (withToken) {
+        const QByteArray token = m_token.toUtf8();
+        if (std::any_of(token.begin(), token.end(), [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7F; }))
+            throw InvalidRequestError(QStringLiteral("the stored token is not a valid header value"));
+        request.setRawHeader("F-Auth-Token", token);
+    }
+    return request;
+}
+
+QCoro::Task<QByteArray> DadudedAPI::sendRead(const QString &operation, const QString &path,
+                                             const QString &queryText, CancelToken cancel)
+{
+    cancel.check();
+    const QNetworkRequest request = backendRequest(transport::readUrl(requireBaseURL(), path, queryText), true);
+    countCall(operation);
+    const QList<CancelToken> tokens{cancel, m_lifetime};
+    co_return co_await transport::send(*m_env.network, request, QByteArrayLiteral("GET"), QByteArray(), tokens);
+}
+
+QCoro::Task<QByteArray> DadudedAPI::sendJSON(const QString &operation, const QString &path,
+                                             const QByteArray &method, const QJsonObject &body, bool withToken,
+                                             CancelToken cancel)
+{
+    cancel.check();
+    const QUrl base = requireBaseURL();
+    QUrl url = base;
+    url.setPath(base.path() + path);
+    const QNetworkRequest request = backendRequest(url, withToken);
+    countCall(operation);
+    // (GCC 12 cannot keep a braced list alive across a co_await: the list is built first.)
+    const QList<CancelToken> tokens{cancel, m_lifetime};
+    co_return co_await transport::send(*m_env.network, request, method,
+                                       QJsonDocument(body).toJson(QJsonDocument::Compact), tokens);
+}
+
+QCoro::Task<QByteArray> DadudedAPI::authorizedGet(const QString &path, const QVariantMap &parameters,
+                                                  CancelToken cancel)
+{
+    co_await ensureValidToken();
+    co_return co_await sendRead(QStringLiteral("authorizedGet"), path,
+                                parameters.value(QStringLiteral("query")).toString(), cancel);
+}
+
+QCoro::Task<QByteArray> DadudedAPI::authorizedJSON(const QString &path, const QByteArray &method,
+                                                   const QJsonObject &parameters, CancelToken cancel)
+{
+    co_await ensureValidToken();
+    co_return co_await sendJSON(QStringLiteral("authorizedJSON"), path, method, parameters, true, cancel);
+}
+
+QCoro::Task<QByteArray> DadudedAPI::directQuery(const QString &operation, const QString &path,
+                                                const QString &queryText)
+{
+    co_await ensureSecretsLoaded(); // the stored token, as it is: no expiry check here
+    co_return co_await sendRead(operation, path, queryText, CancelToken::none());
+}

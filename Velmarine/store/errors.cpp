@@ -1,0 +1,36 @@
+#include "errors.h"
+
+NotConfiguredError::NotConfiguredError(const QString &what)
+    : Error(QStringLiteral("Configuration"), 1, what + QStringLiteral(" is not configured"))
+{
+}
+
+NetworkError::NetworkError(int code, const QString &description)
+    : Error(QStringLiteral("NetworkError"), code, description)
+{
+}
+
+HttpStatusError::HttpStatusError(int status, const QString &description)
+    : Error(QStringLiteral("HTTPError"), status, description)
+{
+}
+
+CancelledError::CancelledError()
+    : Error(QStringLiteral("Cancellation"), 1, QStringLiteral("cancelled"))
+{
+}
+
+BadServerResponseError::BadServerResponseError(const QString &description)
+    : Error(QStringLiteral("NSURLErrorDomain"), -1011, description)
+{
+}
+
+SprintCreationError::SprintCreationError(const QString &description)
+    : Error(QStringLiteral("SprintCreationError"), 1, description)
+{
+}
+
+InvalidRequestError::InvalidRequestError(const QString &description)
+    : Error(QStringLiteral("InvalidRequest"), 1, description)
+{
+}

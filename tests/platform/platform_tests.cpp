@@ -1,0 +1,162 @@
+// Settings, the sync-store file, service addresses and the browser opener.
+
+#include "baseurl.h"
+#include "browseropener.h"
+#include "settings.h"
+#include "syncstore.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+TEST(SettingsTest, DefaultsWhileAbsentAndChangeSignals)
+{
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("s.ini"));
+    EXPECT_TRUE(settings.isMultiUser());
+    EXPECT_EQ(settings.userEntity(), QStringLiteral("7_tisserans"));
+    EXPECT_EQ(settings.userName(), QString());
+    QSignalSpy changed(&settings, &Settings::changed);
+    settings.setValue("isMultiUser", false);
+    settings.setValue("isMultiUser", false);
+    EXPECT_FALSE(settings.isMultiUser());
+    settings.remove("isMultiUser");
+    EXPECT_TRUE(settings.isMultiUser());
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(0).first().toString(), QStringLiteral("isMultiUser"));
+    // Values survive a new instance on the same file.
+    settings.setValue("selectPeople", QByteArray(R"([{"id":"1"}])"));
+    settings.sync();
+    Settings again(dir.filePath("s.ini"));
+    EXPECT_EQ(again.bytes("selectPeople"), QByteArray(R"([{"id":"1"}])"));
+}
+
+TEST(SyncStoreTest, OneJsonFileRewrittenOnEveryChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nested/sync-store.json");
+    {
+        SyncStore store(path);
+        store.setData("usersData", R"([{"id":"1","pseudo":"a"}])");
+        store.setData("odd", "not json");
+        EXPECT_EQ(store.data("usersData"), QByteArray(R"([{"id":"1","pseudo":"a"}])"));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_TRUE(saved.value("usersData").isArray());
+    EXPECT_EQ(saved.value("odd").toString(), QStringLiteral("not json"));
+    SyncStore reopened(path);
+    EXPECT_EQ(reopened.data("odd"), QByteArray("not json"));
+    reopened.remove("usersData");
+    EXPECT_FALSE(SyncStore(path).contains("usersData"));
+    EXPECT_TRUE(reopened.data("absent").isEmpty());
+
+    // An unreadable file starts empty instead of failing.
+    QFile broken(dir.filePath("broken.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{oops");
+    broken.close();
+    EXPECT_FALSE(SyncStore(dir.filePath("broken.json")).contains("oops"));
+}
+
+TEST(BaseUrls, OnlyHttpsOrLoopbackHttpWithTheRightPath)
+{
+    struct Case {
+        const char *text;
+        const char *path;
+        const char *accepted; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"https://erp.example.com/api/v2", "/api/v2", "https://erp.example.com/api/v2"},
+        {"https://erp.example.com/api/v2/", "/api/v2", "https://erp.example.com/api/v2"},
+        {"http://127.0.0.1:8080/api/v2", "/api/v2", "http://127.0.0.1:8080/api/v2"},
+        {"http://127.9.9.9/api/v2", "/api/v2", "http://127.9.9.9/api/v2"},
+        {"http://localhost/api/v2", "/api/v2", "http://localhost/api/v2"},
+        {"http://[::1]:1/api/v2", "/api/v2", "http://[::1]:1/api/v2"},
+        {"https://holidays.example.org", "", "https://holidays.example.org"},
+        {"http://erp.example.com/api/v2", "/api/v2", nullptr},
+        {"http://128.0.0.1/api/v2", "/api/v2", nullptr},
+        {"https://u:p@erp.example.com/api/v2", "/api/v2", nullptr},
+        {"https://erp.example.com/api/v2#x", "/api/v2", nullptr},
+        {"https://erp.example.com/api/v2?a=b", "/api/v2", nullptr},
+        {"https://erp.example.com/api", "/api/v2", nullptr},
+        {"https://holidays.example.org/x", "", nullptr},
+        {"file:///etc/passwd", "", nullptr},
+        {"", "/api/v2", nullptr},
+        {"not a url", "/api/v2", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const BaseUrlCheck check = checkBaseUrl(QString::fromLatin1(c.text), QString::fromLatin1(c.path));
+        if (c.accepted) {
+            ASSERT_TRUE(check.url.has_value()) << check.problem.toStdString();
+            EXPECT_EQ(check.url->toString(), QString::fromLatin1(c.accepted));
+        } else {
+            EXPECT_FALSE(check.url.has_value());
+            EXPECT_FALSE(check.problem.isEmpty());
+        }
+    }
+}
+
+TEST(BrowserOpenerTest, CommandsUseArgumentListsAndOnlyWebLinks)
+{
+    QTemporaryDir dir;
+    const QString exe = dir.filePath("browser");
+    QFile f(exe);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString notExecutable = dir.filePath("plain");
+    QFile(notExecutable).open(QIODevice::WriteOnly);
+    const QString desktop = dir.filePath("b.desktop");
+    QFile d(desktop);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write("[Desktop Entry]\n");
+    d.close();
+
+    const QUrl web(QStringLiteral("https://meet.example.com/x?a=1&b=2"));
+    EXPECT_FALSE(SystemBrowserOpener::command(QString(), web));
+    EXPECT_FALSE(SystemBrowserOpener::command(notExecutable, web));
+    EXPECT_FALSE(SystemBrowserOpener::command(dir.filePath("missing"), web));
+    for (const char *bad : {"javascript:alert(1)", "file:///etc/passwd", "relative/path", "https://", "mailto:a@b.c"})
+        EXPECT_FALSE(SystemBrowserOpener::command(exe, QUrl(QString::fromLatin1(bad)))) << bad;
+    const auto direct = SystemBrowserOpener::command(exe, web);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->first, exe);
+    EXPECT_EQ(direct->second, QStringList{web.toString(QUrl::FullyEncoded)});
+    const auto viaDesktop = SystemBrowserOpener::command(desktop, web);
+    ASSERT_TRUE(viaDesktop);
+    EXPECT_EQ(viaDesktop->first, QStringLiteral("gio"));
+    EXPECT_EQ(viaDesktop->second, (QStringList{"launch", desktop, web.toString(QUrl::FullyEncoded)}));
+}
+
+// A real launch: the "browser" records its arguments; shell characters in the link reach it
+// unchanged, as one argument.
+TEST(BrowserOpenerTest, LaunchPassesTheLinkAsOneArgument)
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath("args.txt");
+    const QString exe = dir.filePath("browser");
+    QFile f(exe);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '%1'\n").arg(record).toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Settings settings(dir.filePath("s.ini"));
+    SystemBrowserOpener opener(settings);
+    const QUrl link(QStringLiteral("https://zoom.example.com/j/1?pwd=a;touch%20x&$(id)"));
+    EXPECT_FALSE(opener.open(link)); // no browser chosen: nothing opens
+    settings.setValue("selectedBrowser", exe);
+    ASSERT_TRUE(opener.open(link));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return QFile::exists(record); }, std::chrono::seconds(5)));
+    pumpEvents(std::chrono::milliseconds(100));
+    QFile out(record);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(out.readAll()), QStringLiteral("1|") + link.toString(QUrl::FullyEncoded) + u'|');
+    EXPECT_FALSE(QFile::exists(dir.filePath("x")));
+}

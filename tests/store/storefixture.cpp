@@ -1,0 +1,54 @@
+#include "storefixture.h"
+
+void StoreTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(fake.listen());
+    settings = std::make_unique<Settings>(settingsPath());
+    syncStore = std::make_unique<SyncStore>(syncStorePath());
+    network = std::make_unique<QNetworkAccessManager>();
+    settings->setValue(QStringLiteral("dadudedLogin"), QStringLiteral("demo"));
+    secrets.values.insert(QStringLiteral("dadudedPassword"), QStringLiteral("velmarine-demo"));
+}
+
+void StoreTest::TearDown()
+{
+    m_store.reset();
+    fake.stop();
+    pumpEvents();
+}
+
+DadudedAPI &StoreTest::makeStore(const std::function<void(StoreEnvironment &)> &configure)
+{
+    if (m_store)
+        return *m_store;
+    StoreEnvironment env;
+    env.settings = settings.get();
+    env.syncStore = syncStore.get();
+    env.secrets = &secrets;
+    env.network = network.get();
+    env.baseURL = fake.baseUrl().toString();
+    env.holidaysBaseURL = fake.holidaysBaseUrl().toString();
+    env.startTokenTimer = false;
+    env.transferTimeout = std::chrono::seconds(5);
+    env.diagnostics = [this](const QString &line) { m_lines.append(line); };
+    if (configure)
+        configure(env);
+    m_store = std::make_unique<DadudedAPI>(env);
+    return *m_store;
+}
+
+void StoreTest::signIn(const QDateTime &validUntil)
+{
+    const QString token = fake.issueToken();
+    secrets.values.insert(QStringLiteral("dadudedToken"), token);
+    settings->setValue(QStringLiteral("dadudedTokenValidUntil"), DadudedAPI::iso8601UTC(validUntil));
+}
+
+QStringList requestSummary(const FakeBackend &fake)
+{
+    QStringList out;
+    for (const auto &r : fake.requests())
+        out.append(QString::fromLatin1(r.method + ' ' + r.path));
+    return out;
+}
