@@ -28,7 +28,7 @@ KeychainSecretStore::KeychainSecretStore(QString service)
 {
 }
 
-QCoro::Task<std::optional<QString>> KeychainSecretStore::read(const QString &key)
+QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
 {
     QKeychain::ReadPasswordJob job(m_service);
     job.setKey(key);
@@ -38,7 +38,7 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::read(const QString &key
     co_return job.textData();
 }
 
-QCoro::Task<void> KeychainSecretStore::write(const QString &key, const QString &value)
+QCoro::Task<void> KeychainSecretStore::write(QString key, QString value)
 {
     QKeychain::WritePasswordJob job(m_service);
     job.setKey(key);
@@ -46,14 +46,14 @@ QCoro::Task<void> KeychainSecretStore::write(const QString &key, const QString &
     co_await runJob(job, false);
 }
 
-QCoro::Task<void> KeychainSecretStore::remove(const QString &key)
+QCoro::Task<void> KeychainSecretStore::remove(QString key)
 {
     QKeychain::DeletePasswordJob job(m_service);
     job.setKey(key);
     co_await runJob(job, true);
 }
 
-QCoro::Task<std::optional<QString>> MemorySecretStore::read(const QString &key)
+QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key)
 {
     const auto it = values.constFind(key);
     if (it == values.constEnd())
@@ -61,13 +61,13 @@ QCoro::Task<std::optional<QString>> MemorySecretStore::read(const QString &key)
     co_return *it;
 }
 
-QCoro::Task<void> MemorySecretStore::write(const QString &key, const QString &value)
+QCoro::Task<void> MemorySecretStore::write(QString key, QString value)
 {
     values.insert(key, value);
     co_return;
 }
 
-QCoro::Task<void> MemorySecretStore::remove(const QString &key)
+QCoro::Task<void> MemorySecretStore::remove(QString key)
 {
     values.remove(key);
     co_return;

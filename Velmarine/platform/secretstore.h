@@ -11,17 +11,17 @@ class SecretStore {
 public:
     virtual ~SecretStore() = default;
     // The secret, or nothing when no entry exists. Throws Error when the keychain fails.
-    virtual QCoro::Task<std::optional<QString>> read(const QString &key) = 0;
-    virtual QCoro::Task<void> write(const QString &key, const QString &value) = 0;
-    virtual QCoro::Task<void> remove(const QString &key) = 0;
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    virtual QCoro::Task<void> write(QString key, QString value) = 0;
+    virtual QCoro::Task<void> remove(QString key) = 0;
 };
 
 class KeychainSecretStore : public SecretStore {
 public:
     explicit KeychainSecretStore(QString service = QStringLiteral("Velmarine"));
-    QCoro::Task<std::optional<QString>> read(const QString &key) override;
-    QCoro::Task<void> write(const QString &key, const QString &value) override;
-    QCoro::Task<void> remove(const QString &key) override;
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<void> write(QString key, QString value) override;
+    QCoro::Task<void> remove(QString key) override;
 
 private:
     QString m_service;
@@ -29,8 +29,8 @@ private:
 
 class MemorySecretStore : public SecretStore {
 public:
-    QCoro::Task<std::optional<QString>> read(const QString &key) override;
-    QCoro::Task<void> write(const QString &key, const QString &value) override;
-    QCoro::Task<void> remove(const QString &key) override;
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<void> write(QString key, QString value) override;
+    QCoro::Task<void> remove(QString key) override;
     QHash<QString, QString> values;
 };

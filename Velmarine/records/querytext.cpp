@@ -1,5 +1,7 @@
 #include "querytext.h"
 
+#include "debugtext.h"
+
 namespace QueryUtils {
 
 QString quoted(const QString &item)
@@ -19,49 +21,9 @@ QString quotedList(const QStringList &items)
     return u'[' + quotedItems.join(u',') + u']';
 }
 
-static QString debugText(const QString &item)
-{
-    QString out;
-    out.reserve(item.size() + 2);
-    out += u'"';
-    for (const char32_t c : item.toUcs4()) {
-        switch (c) {
-        case U'\0':
-            out += QLatin1String("\\0");
-            break;
-        case U'\t':
-            out += QLatin1String("\\t");
-            break;
-        case U'\n':
-            out += QLatin1String("\\n");
-            break;
-        case U'\r':
-            out += QLatin1String("\\r");
-            break;
-        case U'"':
-        case U'\'':
-        case U'\\':
-            out += u'\\';
-            out += QChar(c);
-            break;
-        default:
-            if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-                out += QStringLiteral("\\u{%1}").arg(uint(c), 0, 16);
-            else
-                out += QString::fromUcs4(&c, 1);
-        }
-    }
-    out += u'"';
-    return out;
-}
-
 QString standardList(const QStringList &items)
 {
-    QStringList parts;
-    parts.reserve(items.size());
-    for (const QString &item : items)
-        parts.append(debugText(item));
-    return u'[' + parts.join(QStringLiteral(", ")) + u']';
+    return DebugText::list(items);
 }
 
 QString lines(const QStringList &lines)

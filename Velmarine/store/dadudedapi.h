@@ -6,6 +6,8 @@
 // Published state: a getter and change signals per field. A list *replaced* emits
 // <field>Changed(); one element *changed in place* emits <element>Changed(index). A signal
 // fires only when the value really changed. Everything runs on the main thread.
+// Operations take their arguments by value: a suspended operation must never refer to a
+// caller's temporary (fire-and-forget callers are common).
 
 #include "canceltoken.h"
 #include "records.h"
@@ -140,7 +142,7 @@ public:
     QCoro::Task<void> checkToken();
     QCoro::Task<void> ensureValidToken();
     QCoro::Task<void> loginIfNeeded();
-    QCoro::Task<AuthResponse> authenticate(const QString &username, const QString &password);
+    QCoro::Task<AuthResponse> authenticate(QString username, QString password);
     void applyAuthResponse(const AuthResponse &response);
     // The expiry read from "dadudedTokenValidUntil" (nothing: no expiry, or no token).
     std::optional<QDateTime> tokenExpiry() const;
@@ -150,14 +152,14 @@ public:
     // The parameter map of a read: the one "query" parameter.
     static QVariantMap queryParameter(const QString &queryText) { return {{QStringLiteral("query"), queryText}}; }
     // An authorised read: the token check, the count and line, then GET with "query".
-    QCoro::Task<QByteArray> authorizedGet(const QString &path, const QVariantMap &parameters,
+    QCoro::Task<QByteArray> authorizedGet(QString path, QVariantMap parameters,
                                           CancelToken cancel = CancelToken::none());
     // An authorised write: the same with a JSON body and the given method.
-    QCoro::Task<QByteArray> authorizedJSON(const QString &path, const QByteArray &method,
-                                           const QJsonObject &parameters, CancelToken cancel = CancelToken::none());
+    QCoro::Task<QByteArray> authorizedJSON(QString path, QByteArray method,
+                                           QJsonObject parameters, CancelToken cancel = CancelToken::none());
     // A read sent with the stored token as it is, without the token check (the project,
     // rate-card, client and proposal reads).
-    QCoro::Task<QByteArray> directQuery(const QString &operation, const QString &path, const QString &queryText);
+    QCoro::Task<QByteArray> directQuery(QString operation, QString path, QString queryText);
 
     // ---- start-up load, people and equipment ---------------------------------------------
     QCoro::Task<void> initialize();
@@ -167,7 +169,46 @@ public:
     QCoro::Task<void> loadProjects();
     QCoro::Task<void> fetchUsers();
     QCoro::Task<void> fetchEquipments();
-    QCoro::Task<UserUpdate> updateUser(const User &user);
+    QCoro::Task<UserUpdate> updateUser(User user);
+
+    // ---- week load and assembly ------------------------------------------------------------
+    // Loads the week holding `date` for the given pseudos (holidays, sprints, post-its, absence
+    // days, missing projects), then rebuilds the displayed week. Cancelling the token aborts
+    // its requests; a cancelled load publishes nothing.
+    QCoro::Task<void> fetchWeekSprints(QStringList users, QDateTime date, bool withPostits,
+                                       CancelToken cancel = CancelToken::none());
+    QCoro::Task<QList<Sprint>> fetchWeekAbsences(QStringList pseudos, QDateTime date, bool onlyThatDay,
+                                                 CancelToken cancel = CancelToken::none());
+    // Rebuilds `sprints` from `origSprints` (merge, people filter, overlap columns) and lays
+    // out `reservations`; publishes empty lists, then the new ones, each after a turn of the
+    // event loop.
+    QCoro::Task<void> updateWeek();
+
+    // ---- post-its --------------------------------------------------------------------------------
+    QCoro::Task<void> fetchWeekPostit(QStringList users, QDateTime date,
+                                      CancelToken cancel = CancelToken::none());
+    QCoro::Task<PostItCreation> updatePostit(PostIt postit);
+
+    // ---- sprint writes and multi-person changes ------------------------------------------------
+    QCoro::Task<SprintCreation> updateSprint(Sprint sprint);
+    QCoro::Task<SprintCreation> createSprint(Sprint sprint);
+    QCoro::Task<DeleteResponse> deleteSprint(qint64 id);
+    QCoro::Task<void> saveSprint(Sprint original, Sprint edited, QList<User> people,
+                                 QStringList targets, bool keepUntargeted);
+    QCoro::Task<void> createSprintForTargets(Sprint sprint, QList<User> people,
+                                             QStringList targets);
+    QCoro::Task<void> deleteSprintGroup(Sprint sprint, QStringList users);
+
+    // ---- equipment bookings ------------------------------------------------------------------------
+    QCoro::Task<void> fetchWeekReservations(QDateTime date, CancelToken cancel = CancelToken::none());
+    void replaceReservations(const QList<Reservation> &reservations, int week, int year);
+    QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title,
+                                                       QString startDate, QString endDate,
+                                                       std::optional<QString> startHour,
+                                                       std::optional<QString> endHour,
+                                                       std::optional<QString> assignTo);
+    QCoro::Task<ReservationCreation> updateReservation(Reservation reservation);
+    QCoro::Task<DeleteResponse> deleteReservation(qint64 id);
 
     // ---- public holidays ------------------------------------------------------------------------
     QCoro::Task<void> holidaysFR(int year);
@@ -181,24 +222,28 @@ public:
 
     // ---- projects and rate cards ----------------------------------------------------------------
     QCoro::Task<void> fetchAllProjects();
-    QCoro::Task<std::optional<Project>> fetchProject(const QString &id);
-    QCoro::Task<Project> ensureProjectCached(const QString &id);
+    QCoro::Task<std::optional<Project>> fetchProject(QString id);
+    QCoro::Task<Project> ensureProjectCached(QString id);
     void mergeProjectsIntoCache(const QList<Project> &projects);
-    QCoro::Task<QList<ProjectRateCard>> fetchProjectRateCard(const QString &projectId);
+    QCoro::Task<QList<ProjectRateCard>> fetchProjectRateCard(QString projectId);
     // The label of the sprint's rate-card row; may start a background fetch of the rows.
     std::optional<QString> rateCard(const Sprint &sprint);
-    QCoro::Task<void> cacheRateCards(const QString &projectId);
+    QCoro::Task<void> cacheRateCards(QString projectId);
 
     // ---- clients, proposals and labels ---------------------------------------------------------
-    QCoro::Task<std::optional<Client>> fetchClient(const QString &id);
-    QCoro::Task<std::optional<Proposal>> fetchProposal(const QString &id);
-    QCoro::Task<void> cachePostItProject(const QString &projectId);
-    QCoro::Task<void> cacheClientName(const QString &clientId);
-    QCoro::Task<void> cacheProposalTitle(const QString &proposalId);
+    QCoro::Task<std::optional<Client>> fetchClient(QString id);
+    QCoro::Task<std::optional<Proposal>> fetchProposal(QString id);
+    QCoro::Task<void> cachePostItProject(QString projectId);
+    QCoro::Task<void> cacheClientName(QString clientId);
+    QCoro::Task<void> cacheProposalTitle(QString proposalId);
     // Display labels: computed from the local copies, never failing, never waiting.
     std::optional<QString> projectTitle(const Sprint &sprint) const;
     std::optional<QString> proposalTitle(const Sprint &sprint);
     std::optional<QString> itemLabel(const PostIt &postit);
+    // The short text under a sprint's title: the quote's title, else the project's title
+    // (store, then the local copies; "🥷" for the default projects), else "Projet #<id>", else
+    // "Devis #<id>"; nothing when the sprint names neither.
+    std::optional<QString> projectLabel(const Sprint &sprint);
     // 1 for Sunday to 7 for Saturday, of the post-it's day (today's when unreadable).
     int weekday(const PostIt &postit) const;
 
@@ -229,10 +274,10 @@ private:
     QNetworkRequest backendRequest(const QUrl &url, bool withToken) const;
     // Counts and announces the operation, then sends: a read (the query text in the URL) or a
     // write (a compact JSON body). The address must be configured before anything is counted.
-    QCoro::Task<QByteArray> sendRead(const QString &operation, const QString &path, const QString &queryText,
+    QCoro::Task<QByteArray> sendRead(QString operation, QString path, QString queryText,
                                      CancelToken cancel);
-    QCoro::Task<QByteArray> sendJSON(const QString &operation, const QString &path, const QByteArray &method,
-                                     const QJsonObject &body, bool withToken, CancelToken cancel);
+    QCoro::Task<QByteArray> sendJSON(QString operation, QString path, QByteArray method,
+                                     QJsonObject body, bool withToken, CancelToken cancel);
     const QUrl &requireBaseURL() const;
     QCoro::Task<Project> projectFetchTaskBody(QString id);
     // Starts a background cache fill unless one for the same key is running.
@@ -248,6 +293,8 @@ private:
     {
         return json::tryDecode<T>(syncedBytes(key));
     }
+    // A project of the local copies: the key-value copy first, then the preferences copy.
+    std::optional<Project> cachedProject(const QString &id) const;
     QByteArray preferenceBytes(const QString &key) const;
     QByteArray syncedBytes(const QString &key) const;
     void setPreference(const QString &key, const QByteArray &json);

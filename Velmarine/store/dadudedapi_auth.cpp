@@ -134,7 +134,7 @@ QCoro::Task<void> DadudedAPI::loginIfNeeded()
     applyAuthResponse(reply);
 }
 
-QCoro::Task<DadudedAPI::AuthResponse> DadudedAPI::authenticate(const QString &username, const QString &password)
+QCoro::Task<DadudedAPI::AuthResponse> DadudedAPI::authenticate(QString username, QString password)
 {
     const QJsonObject body{{QStringLiteral("action"), QStringLiteral("auth")},
                            {QStringLiteral("data"),

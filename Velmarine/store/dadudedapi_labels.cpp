@@ -27,7 +27,7 @@ QString parameterMapText(const QString &queryText)
 
 } // namespace
 
-QCoro::Task<std::optional<DadudedAPI::Client>> DadudedAPI::fetchClient(const QString &id)
+QCoro::Task<std::optional<DadudedAPI::Client>> DadudedAPI::fetchClient(QString id)
 {
     print(QStringLiteral("fetchClient"));
     const QString text = QueryTexts::client(id);
@@ -40,7 +40,7 @@ QCoro::Task<std::optional<DadudedAPI::Client>> DadudedAPI::fetchClient(const QSt
     co_return received.first();
 }
 
-QCoro::Task<std::optional<DadudedAPI::Proposal>> DadudedAPI::fetchProposal(const QString &id)
+QCoro::Task<std::optional<DadudedAPI::Proposal>> DadudedAPI::fetchProposal(QString id)
 {
     print(QStringLiteral("fetchProposal"));
     const QByteArray bytes =
@@ -52,7 +52,7 @@ QCoro::Task<std::optional<DadudedAPI::Proposal>> DadudedAPI::fetchProposal(const
     co_return received.first();
 }
 
-QCoro::Task<void> DadudedAPI::cachePostItProject(const QString &projectId)
+QCoro::Task<void> DadudedAPI::cachePostItProject(QString projectId)
 {
     print(QStringLiteral("postit fetchproject"));
     QPointer<DadudedAPI> self(this);
@@ -69,7 +69,7 @@ QCoro::Task<void> DadudedAPI::cachePostItProject(const QString &projectId)
     setPreference(QStringLiteral("projectsData"), json::encode(stored));
 }
 
-QCoro::Task<void> DadudedAPI::cacheClientName(const QString &clientId)
+QCoro::Task<void> DadudedAPI::cacheClientName(QString clientId)
 {
     QPointer<DadudedAPI> self(this);
     std::optional<Client> client;
@@ -88,7 +88,7 @@ QCoro::Task<void> DadudedAPI::cacheClientName(const QString &clientId)
     setPreference(QStringLiteral("clientsData"), json::encode(names));
 }
 
-QCoro::Task<void> DadudedAPI::cacheProposalTitle(const QString &proposalId)
+QCoro::Task<void> DadudedAPI::cacheProposalTitle(QString proposalId)
 {
     QPointer<DadudedAPI> self(this);
     std::optional<Proposal> proposal;
@@ -107,27 +107,37 @@ QCoro::Task<void> DadudedAPI::cacheProposalTitle(const QString &proposalId)
     setPreference(QStringLiteral("proposalsData"), json::encode(titles));
 }
 
+namespace {
+std::optional<records::Project> findProject(const QList<records::Project> &list, const QString &id)
+{
+    for (const records::Project &p : list) {
+        if (p.id == id)
+            return p;
+    }
+    return std::nullopt;
+}
+
+bool isDefaultProject(const QString &id)
+{
+    return id == QLatin1String("144") || id == QLatin1String("147");
+}
+} // namespace
+
+std::optional<DadudedAPI::Project> DadudedAPI::cachedProject(const QString &id) const
+{
+    if (auto p = findProject(syncedValue<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}), id))
+        return p;
+    return findProject(preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}), id);
+}
+
 std::optional<QString> DadudedAPI::projectTitle(const Sprint &sprint) const
 {
     if (!isNoItem(sprint.proposal_id) || isNoItem(sprint.project_id))
         return std::nullopt;
-    const auto find = [&](const std::optional<QList<Project>> &list) -> std::optional<Project> {
-        if (list) {
-            for (const Project &p : *list) {
-                if (p.id == *sprint.project_id)
-                    return p;
-            }
-        }
-        return std::nullopt;
-    };
-    auto project = find(syncedValue<QList<Project>>(QStringLiteral("projectsData")));
-    if (!project)
-        project = find(preference<QList<Project>>(QStringLiteral("projectsData")));
+    const auto project = cachedProject(*sprint.project_id);
     if (!project)
         return std::nullopt;
-    if (project->id == QLatin1String("144") || project->id == QLatin1String("147"))
-        return QStringLiteral("🥷");
-    return project->title;
+    return isDefaultProject(project->id) ? QStringLiteral("🥷") : project->title;
 }
 
 std::optional<QString> DadudedAPI::proposalTitle(const Sprint &sprint)
@@ -148,12 +158,9 @@ std::optional<QString> DadudedAPI::itemLabel(const PostIt &postit)
         return std::nullopt;
     const QString id = *postit.id_item;
     if (postit.type == QLatin1String("projet")) {
-        if (const auto list = preference<QList<Project>>(QStringLiteral("projectsData"))) {
-            for (const Project &p : *list) {
-                if (p.id == id)
-                    return p.title;
-            }
-        }
+        if (const auto project =
+                findProject(preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}), id))
+            return project->title;
         startBackgroundFetch(QStringLiteral("postitproject:") + id, [this, id] { return cachePostItProject(id); });
         return std::nullopt;
     }
@@ -167,6 +174,24 @@ std::optional<QString> DadudedAPI::itemLabel(const PostIt &postit)
         startBackgroundFetch(QStringLiteral("client:") + id, [this, id] { return cacheClientName(id); });
     else
         startBackgroundFetch(QStringLiteral("proposal:") + id, [this, id] { return cacheProposalTitle(id); });
+    return std::nullopt;
+}
+
+std::optional<QString> DadudedAPI::projectLabel(const Sprint &sprint)
+{
+    if (const auto quote = proposalTitle(sprint); quote && !quote->isEmpty())
+        return quote;
+    if (!isNoItem(sprint.project_id)) {
+        const QString id = *sprint.project_id;
+        auto project = findProject(m_projects, id);
+        if (!project)
+            project = cachedProject(id);
+        if (!project)
+            return QStringLiteral("Projet #") + id;
+        return isDefaultProject(id) ? QStringLiteral("🥷") : project->title;
+    }
+    if (!isNoItem(sprint.proposal_id))
+        return QStringLiteral("Devis #") + *sprint.proposal_id;
     return std::nullopt;
 }
 

@@ -21,7 +21,7 @@ QCoro::Task<void> DadudedAPI::fetchAllProjects()
     setProjects(received);
 }
 
-QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(const QString &id)
+QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(QString id)
 {
     const QByteArray bytes =
         co_await directQuery(QStringLiteral("fetchProject"), QStringLiteral("/project/"), QueryTexts::project(id));
@@ -51,11 +51,14 @@ QCoro::Task<DadudedAPI::Project> DadudedAPI::projectFetchTaskBody(QString id)
     co_return *project;
 }
 
-QCoro::Task<DadudedAPI::Project> DadudedAPI::ensureProjectCached(const QString &id)
+QCoro::Task<DadudedAPI::Project> DadudedAPI::ensureProjectCached(QString id)
 {
     // A task can be awaited once: callers for the same id join one shared result instead.
-    if (const auto running = m_projectFetchRegistry.value(id))
-        co_return co_await running->result();
+    const std::shared_ptr<SharedResult<Project>> running = m_projectFetchRegistry.value(id);
+    if (running) {
+        Project joined = co_await running->result();
+        co_return joined;
+    }
     const auto fetch = std::make_shared<SharedResult<Project>>(projectFetchTaskBody(id));
     m_projectFetchRegistry.insert(id, fetch);
     QPointer<DadudedAPI> self(this);
@@ -98,7 +101,7 @@ void DadudedAPI::mergeProjectsIntoCache(const QList<Project> &projects)
     setPreference(QStringLiteral("projectsData"), json::encode(merged));
 }
 
-QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard(const QString &projectId)
+QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard(QString projectId)
 {
     const QByteArray bytes = co_await directQuery(QStringLiteral("fetchProjectRateCard"),
                                                   QStringLiteral("/project-rate-card/"), QueryTexts::rateCards(projectId));
@@ -132,7 +135,7 @@ std::optional<QString> DadudedAPI::rateCard(const Sprint &sprint)
     return std::nullopt;
 }
 
-QCoro::Task<void> DadudedAPI::cacheRateCards(const QString &projectId)
+QCoro::Task<void> DadudedAPI::cacheRateCards(QString projectId)
 {
     QPointer<DadudedAPI> self(this);
     QList<ProjectRateCard> rows;

@@ -122,7 +122,7 @@ QCoro::Task<void> DadudedAPI::loadProjects()
     co_await fetchAllProjects();
 }
 
-QCoro::Task<DadudedAPI::UserUpdate> DadudedAPI::updateUser(const User &user)
+QCoro::Task<DadudedAPI::UserUpdate> DadudedAPI::updateUser(User user)
 {
     const QJsonObject body{{QStringLiteral("action"), QStringLiteral("update")},
                            {QStringLiteral("data"),

@@ -50,7 +50,9 @@ public:
             co_await qCoro(&state->signal, &CompletionSignal::done);
         if (state->error)
             std::rethrow_exception(state->error);
-        co_return *state->value;
+        // A copy: co_return of a non-const lvalue moves from it in this QCoro version.
+        T value = *state->value;
+        co_return value;
     }
 
 private:

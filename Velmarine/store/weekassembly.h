@@ -1,0 +1,41 @@
+#pragma once
+// The displayed week built from the loaded one: the multi-user merge of shared sprints, the
+// people filter and the overlap columns of timed sprints and of bookings. Pure functions:
+// each item's instants are read once per run, and items are indexed by id and merge key
+// instead of scanned, so a run stays near-linear.
+
+#include "records.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+
+namespace WeekAssembly {
+
+// Copies of sprints with equal title, days and hours merged into the first one, whose
+// `_users` lists everybody's pseudo in load order.
+QList<records::Sprint> mergeDuplicateSprints(const QList<records::Sprint> &sprints);
+
+// The sprints of the chosen pseudos (own pseudo or one in `_users`) and the public holidays.
+QList<records::Sprint> filterForPeople(const QList<records::Sprint> &sprints, const QSet<QString> &pseudos);
+
+// A sprint with hours on the timed grid (a start hour, and an end hour that is not "").
+bool isTimed(const records::Sprint &sprint);
+
+// Stable sorts by start instant.
+void sortSprintsByStart(QList<records::Sprint> &sprints);
+void sortReservationsByStart(QList<records::Reservation> &reservations);
+
+// Groups of overlapping items, each in start order (timed sprints only for sprints).
+QList<QList<records::Sprint>> clusterTimedSprints(const QList<records::Sprint> &sprints);
+QList<QList<records::Reservation>> clusterReservations(const QList<records::Reservation> &reservations);
+
+// The same list, same order, with `_columnIndex` and `_totalColumns` set (on the first item
+// of each id) for every item of an overlap group.
+QList<records::Sprint> layoutSprintColumns(const QList<records::Sprint> &sprints);
+QList<records::Reservation> layoutReservationColumns(const QList<records::Reservation> &reservations);
+
+// The largest column number of a column table, or nothing when it is empty.
+std::optional<qint64> maxColumnKey(const QMap<qint64, QDateTime> &columns);
+
+} // namespace WeekAssembly

@@ -1,0 +1,470 @@
+// Reference data over real HTTP: the start-up load, the week-long people and equipment
+// caches, the restored selection, public holidays, projects, rate cards and the labels.
+
+#include "errors.h"
+#include "storefixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace std::chrono_literals;
+using records::Project;
+using records::Sprint;
+using records::User;
+
+namespace {
+
+const QDateTime monday10 = QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::LocalTime);
+
+QJsonObject user(const char *id, const char *pseudo, const char *entity, const char *colour)
+{
+    return QJsonObject{{"id", id}, {"pseudo", pseudo}, {"entity", entity}, {"api_id", colour}};
+}
+
+QJsonObject project(const char *id, const char *title)
+{
+    return QJsonObject{{"id", id}, {"title", title}, {"is_rate_card_project", "0"}, {"actif", "1"}};
+}
+
+class ReferenceTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        fake.seed("User", QJsonArray{user("1", "alice", "interne", "FF0000"), user("2", "bruno", "7_tisserans", "00FF00"),
+                                     user("3", "chloe", "mira_solne", "0000FF")});
+        fake.seed("EquipmentRoom", QJsonArray{QJsonObject{{"id", "1"}, {"label", "Kangoo"}, {"description", "FFAA00"}}});
+        fake.seed("Project", QJsonArray{project("12", "beta"), project("7", "Alpha"), project("144", "Interne")});
+    }
+
+    QStringList reads() const
+    {
+        QStringList out;
+        for (const auto &r : fake.requests())
+            out.append(QString::fromLatin1(r.path));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ReferenceTest, StartUpLoadRunsItsStepsInOrder)
+{
+    FixedClock clock(monday10);
+    DadudedAPI &api = store();
+    QSignalSpy people(&api, &DadudedAPI::selectPeopleChanged);
+    api.setSelectPeopleData(json::encode(QList<User>{{"2", "bruno", "7_tisserans", "00FF00"}}));
+    runTask(api.initialize());
+    EXPECT_EQ(lines().mid(1), (QStringList{">>>>>> INITIALIZING DadudedAPI", "Appel API - authenticate",
+                                           "🔄 Rechargement des utilisateurs depuis l'API", "Appel API - authorizedGet",
+                                           "loadSelectedPeople", "🔄 Rechargement des equipements depuis l'API",
+                                           "Appel API - authorizedGet", "fail load projects, try fetch AllProjects",
+                                           "Appel API - fetchAllProjects", "✅ All Projets trouvés : 3",
+                                           ">>>>>> INITIALIZING DadudedAPI FINISHED"}));
+    EXPECT_EQ(reads(), (QStringList{"/api/v2/auth/", "/api/v2/user/", "/api/v2/equipment-room/", "/api/v2/project/"}));
+    EXPECT_EQ(api.users().size(), 3);
+    EXPECT_EQ(api.equipments().size(), 1);
+    ASSERT_EQ(api.selectPeople().size(), 1);
+    EXPECT_EQ(api.selectPeople().begin()->pseudo, QStringLiteral("bruno"));
+    EXPECT_EQ(people.count(), 1);
+    // Sorted by title in code-point order.
+    QStringList titles;
+    for (const Project &p : api.projects())
+        titles.append(p.title);
+    EXPECT_EQ(titles, (QStringList{"Alpha", "Interne", "beta"}));
+    EXPECT_EQ(api.APICallCount(), 4);
+}
+
+TEST_F(ReferenceTest, StartUpLoadStopsSilentlyAtTheFirstFailure)
+{
+    struct Case {
+        const char *name;
+        const char *method;
+        const char *path;
+        QStringList expectedReads;
+        bool usersLoaded;
+    };
+    const Case cases[] = {
+        {"login refused", "POST", "/auth/", {"/api/v2/auth/"}, false},
+        {"projects fail",
+         "GET",
+         "/project/",
+         {"/api/v2/auth/", "/api/v2/user/", "/api/v2/equipment-room/", "/api/v2/project/"},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedClock clock(monday10);
+        fake.clearLog();
+        fake.clearScripts();
+        settings->remove("dadudedTokenValidUntil");
+        settings->remove("lastUsersUpdate");
+        settings->remove("lastEquipmentsUpdate");
+        secrets.values.remove("dadudedToken");
+        resetStore();
+        clearLines();
+        FakeBackend::Script fail;
+        fail.status = 500;
+        fake.script(c.method, c.path, fail);
+        DadudedAPI &api = store();
+        EXPECT_THROW(runTask(api.initialize()), HttpStatusError);
+        EXPECT_EQ(reads(), c.expectedReads);
+        EXPECT_FALSE(lines().contains(">>>>>> INITIALIZING DadudedAPI FINISHED"));
+        EXPECT_EQ(api.users().isEmpty(), !c.usersLoaded);
+        EXPECT_TRUE(api.projects().isEmpty());
+    }
+}
+
+TEST_F(ReferenceTest, PeopleAndEquipmentCachesLastSevenDays)
+{
+    struct Case {
+        const char *name;
+        qint64 stampAgeSeconds;
+        bool preferCache;
+        bool cacheReadable;
+        bool fetched;
+    };
+    const Case cases[] = {
+        {"three days old", 3 * 86400, false, true, false},
+        {"six days 23 hours", 7 * 86400 - 3600, false, true, false},
+        {"exactly seven days", 7 * 86400, false, true, true},
+        {"stamp in the future", -86400, false, true, false},
+        {"old but preferred", 30 * 86400, true, true, false},
+        {"fresh but unreadable cache", 3600, false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedClock clock(monday10);
+        signIn(monday10.addSecs(3600));
+        fake.clearLog();
+        resetStore();
+        settings->setValue("lastUsersUpdate", monday10.addSecs(-c.stampAgeSeconds));
+        settings->setValue("lastEquipmentsUpdate", monday10.addSecs(-c.stampAgeSeconds));
+        syncStore->setData("usersData", c.cacheReadable ? json::encode(QList<User>{{"9", "zoe", "interne", "123456"}})
+                                                        : QByteArray("[{\"id\":1}]"));
+        syncStore->setData("equipmentsData", c.cacheReadable ? QByteArray("[]") : QByteArray("{}"));
+        DadudedAPI &api = store();
+        runTask(api.loadUsers(c.preferCache));
+        runTask(api.loadEquipments(c.preferCache));
+        EXPECT_EQ(fake.requestCount("/user/"), c.fetched ? 1 : 0);
+        EXPECT_EQ(fake.requestCount("/equipment-room/"), c.fetched ? 1 : 0);
+        EXPECT_EQ(api.users().size(), c.fetched ? 3 : 1);
+        // The stamp is rewritten only after a fetch, with the instant the load began.
+        const QDateTime stamp = settings->value("lastUsersUpdate").toDateTime();
+        EXPECT_EQ(stamp, c.fetched ? monday10 : monday10.addSecs(-c.stampAgeSeconds));
+    }
+}
+
+TEST_F(ReferenceTest, FailedFetchKeepsTheListAndStillStampsIt)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    FakeBackend::Script bad;
+    bad.body = QByteArray(R"({"success":true,"data":{"User":[{"id":"1"}]}})");
+    fake.script("GET", "/user/", bad);
+    DadudedAPI &api = store();
+    runTask(api.loadUsers(false)); // reports and returns normally
+    EXPECT_TRUE(api.users().isEmpty());
+    EXPECT_TRUE(lines().last().contains("data.User[0].pseudo"));
+    EXPECT_EQ(settings->value("lastUsersUpdate").toDateTime(), monday10);
+    EXPECT_FALSE(syncStore->contains("usersData"));
+}
+
+TEST_F(ReferenceTest, RestoredSelectionIsMatchedByIdAgainstTheLoadedPeople)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    DadudedAPI &api = store();
+    runTask(api.loadSelectedPeople());
+    EXPECT_EQ(lines().mid(1), (QStringList{"loadSelectedPeople", "fail loadSelectedPeople"}));
+    // alice's colour changed on the back end since the selection was saved; "gone" left.
+    api.setSelectPeopleData(json::encode(
+        QList<User>{{"1", "alice", "interne", "AAAAAA"}, {"42", "gone", "interne", "000000"}}));
+    runTask(api.loadSelectedPeople()); // no people loaded yet: nobody is chosen
+    EXPECT_TRUE(api.selectPeople().isEmpty());
+    runTask(api.loadUsers(false));
+    runTask(api.loadSelectedPeople());
+    ASSERT_EQ(api.selectPeople().size(), 1);
+    EXPECT_EQ(*api.selectPeople().begin(), (User{"1", "alice", "interne", "FF0000"}));
+    api.setSelectPeopleData("not json");
+    runTask(api.loadSelectedPeople());
+    EXPECT_EQ(lines().last(), QStringLiteral("fail loadSelectedPeople"));
+    EXPECT_EQ(api.selectPeople().size(), 1); // left as it was
+}
+
+TEST_F(ReferenceTest, ColourChangeUpdatesTheChosenPersonById)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    DadudedAPI &api = store();
+    runTask(api.loadUsers(false));
+    api.setSelectPeople({api.users()[0]});
+    User recoloured = api.users()[0];
+    recoloured.api_id = QStringLiteral("123ABC");
+    const auto reply = runTask(api.updateUser(recoloured));
+    EXPECT_TRUE(reply.success);
+    EXPECT_EQ(*api.selectPeople().begin(), recoloured);
+    EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(),
+              (QJsonObject{{"id", "1"}, {"api_id", "123ABC"}}));
+    EXPECT_EQ(fake.collection("User")[0].toObject()["api_id"].toString(), QStringLiteral("123ABC"));
+    EXPECT_TRUE(lines().contains("Appel API - updateUser"));
+    EXPECT_TRUE(lines().contains("✅ updateUser"));
+    // A refused change (unknown person) still goes through; the selection does not change.
+    User stranger{"99", "x", "interne", "000000"};
+    EXPECT_FALSE(runTask(api.updateUser(stranger)).success);
+    EXPECT_EQ(api.selectPeople().size(), 1);
+}
+
+TEST_F(ReferenceTest, HolidaysAreFetchedOncePerMonthPerYearWithoutToken)
+{
+    FixedClock clock(QDateTime(QDate(2026, 11, 30), QTime(10, 0), Qt::LocalTime));
+    DadudedAPI &api = store();
+    runTask(api.holidaysFR(2026));
+    runTask(api.holidaysFR(2026)); // fresh within the month
+    EXPECT_EQ(fake.requestCount("/api/v3/PublicHolidays/2026/FR"), 1);
+    EXPECT_TRUE(lines().contains("Appel API - fetchHolidaysFRRemote"));
+    EXPECT_EQ(api.APICallCount(), 1);
+    ASSERT_TRUE(api.loadCachedHolidays(2026).has_value());
+    EXPECT_EQ(api.loadCachedHolidays(2026)->size(), 8);
+    // The last-fetch entry holds seconds since 1970 as a number and reads back as the instant.
+    EXPECT_EQ(api.holidaysLastFetch(2026), clock.now().toUTC());
+    EXPECT_EQ(settings->value("holidays_FR_2026_lastFetch").toDouble(), double(clock.now().toSecsSinceEpoch()));
+    clock.set(QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::LocalTime));
+    runTask(api.holidaysFR(2026)); // a new month: stale
+    EXPECT_EQ(fake.requestCount("/api/v3/PublicHolidays/2026/FR"), 2);
+    EXPECT_FALSE(fake.tokenHeaderSeenOnHolidays());
+
+    // A failing service keeps the old list and says so.
+    clock.set(QDateTime(QDate(2027, 1, 4), QTime(8, 0), Qt::LocalTime));
+    FakeBackend::Script missing;
+    missing.status = 404;
+    fake.script("GET", "/api/v3/PublicHolidays/2026/FR", missing);
+    runTask(api.holidaysFR(2026));
+    EXPECT_TRUE(lines().last().startsWith("❌ Holidays FR fetch failed for year 2026: ")) << lines().last().toStdString();
+    EXPECT_EQ(api.loadCachedHolidays(2026)->size(), 8);
+}
+
+TEST_F(ReferenceTest, CachedHolidaysAcrossNewYear)
+{
+    FixedClock clock(QDateTime(QDate(2025, 12, 15), QTime(10, 0), Qt::LocalTime));
+    fake.seedHolidays(2025, QJsonArray{QJsonObject{{"date", "2025-12-25"}, {"localName", "Noël"}, {"name", "Christmas"},
+                                                   {"countryCode", "FR"}}});
+    fake.seedHolidays(2026, QJsonArray{QJsonObject{{"date", "2026-01-01"}, {"localName", "Jour de l'an"},
+                                                   {"name", "New Year's Day"}, {"countryCode", "FR"}, {"fixed", true}},
+                                       QJsonObject{{"date", "not a day"}, {"localName", "?"}, {"name", "?"},
+                                                   {"countryCode", "FR"}}});
+    DadudedAPI &api = store();
+    runTask(api.holidaysFR(2025));
+    runTask(api.holidaysFR(2026));
+    const auto found = api.cachedHolidays(utc(2025, 12, 29), utc(2026, 1, 2));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().date, QStringLiteral("2026-01-01"));
+    EXPECT_EQ(found.first().localName, QStringLiteral("Jour de l'an"));
+    EXPECT_FALSE(settings->bytes("holidays_FR_2026").contains("fixed")); // extra keys are not kept
+}
+
+TEST_F(ReferenceTest, NoHolidaysServiceMeansNoHolidays)
+{
+    FixedClock clock(monday10);
+    DadudedAPI &api = makeStore([](StoreEnvironment &env) { env.holidaysBaseURL = QString(); });
+    runTask(api.holidaysFR(2026));
+    EXPECT_EQ(fake.requestCount(), 0);
+    EXPECT_EQ(api.APICallCount(), 0);
+    EXPECT_FALSE(api.loadCachedHolidays(2026));
+}
+
+TEST_F(ReferenceTest, ConcurrentCallersOfOneProjectShareOneRequest)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    FakeBackend::Script hold;
+    hold.hold = true;
+    fake.script("GET", "/project/", hold);
+    DadudedAPI &api = store();
+    std::optional<Project> first, second;
+    const auto call = [](DadudedAPI &api, std::optional<Project> &out) -> QCoro::Task<void> {
+        out = co_await api.ensureProjectCached(QStringLiteral("12"));
+    };
+    call(api, first);
+    call(api, second);
+    ASSERT_TRUE(fake.waitForRequests(1, 2000));
+    pumpEvents(50ms);
+    EXPECT_EQ(fake.heldCount(), 1);
+    fake.releaseHeld();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return first && second; }, 2000ms));
+    EXPECT_EQ(first->title, QStringLiteral("beta"));
+    EXPECT_EQ(*first, *second);
+    EXPECT_EQ(fake.requestCount("/project/"), 1);
+    EXPECT_EQ(lines().count("Appel API - fetchProject"), 1);
+    // Merged into the preferences copy once; appended to the published list and the key-value copy.
+    const auto stored = json::decode<QList<Project>>(settings->bytes("projectsData"));
+    EXPECT_EQ(stored.size(), 1);
+    EXPECT_EQ(api.projects().size(), 1);
+    EXPECT_EQ(json::decode<QList<Project>>(syncStore->data("projectsData")).size(), 1);
+    // The fetch is over: the next call sends a new request.
+    runTask(api.ensureProjectCached(QStringLiteral("12")));
+    EXPECT_EQ(fake.requestCount("/project/"), 2);
+    EXPECT_EQ(api.projects().size(), 1); // never appended twice
+}
+
+TEST_F(ReferenceTest, UnknownProjectFailsAndIsNotRemembered)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    DadudedAPI &api = store();
+    EXPECT_THROW(runTask(api.ensureProjectCached(QStringLiteral("404"))), BadServerResponseError);
+    EXPECT_THROW(runTask(api.ensureProjectCached(QStringLiteral("404"))), BadServerResponseError);
+    EXPECT_EQ(fake.requestCount("/project/"), 2);
+}
+
+TEST_F(ReferenceTest, MergeKeepsOneEntryPerId)
+{
+    DadudedAPI &api = store();
+    settings->setValue("projectsData",
+                       json::encode(QList<Project>{{"1", "old", {}, {}, {}, {}, {}, {}, {}, "0"},
+                                                   {"1", "twice", {}, {}, {}, {}, {}, {}, {}, "0"},
+                                                   {"2", "two", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    api.mergeProjectsIntoCache({{"1", "new", {}, {}, {}, {}, {}, {}, {}, "0"}, {"3", "three", {}, {}, {}, {}, {}, {}, {}, "0"}});
+    QStringList ids, titles;
+    for (const Project &p : json::decode<QList<Project>>(settings->bytes("projectsData"))) {
+        ids.append(p.id);
+        titles.append(p.title);
+    }
+    EXPECT_EQ(ids, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(titles, (QStringList{"new", "two", "three"}));
+    settings->setValue("projectsData", QByteArray("garbage"));
+    api.mergeProjectsIntoCache({{"5", "five", {}, {}, {}, {}, {}, {}, {}, "0"}});
+    EXPECT_EQ(json::decode<QList<Project>>(settings->bytes("projectsData")).size(), 1);
+}
+
+TEST_F(ReferenceTest, RateCardLabelFillsItsCopyInTheBackground)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    fake.seed("ProjectRateCard",
+              QJsonArray{QJsonObject{{"id", "5"}, {"project_id", "12"}, {"rate_card_row_label", "Direction artistique"},
+                                     {"category", "Design"}, {"quantity", 3}, {"unit_type", "jour"}, {"advancement", "20"}}});
+    syncStore->setData("ratecardsData", R"({"99":[]})");
+    DadudedAPI &api = store();
+    Sprint s;
+    s.project_id = QStringLiteral("12");
+    s.project_rate_card_id = QStringLiteral("0");
+    EXPECT_FALSE(api.rateCard(s));
+    EXPECT_EQ(lines().size(), 1); // nothing printed for "0"
+    s.project_rate_card_id = QStringLiteral("5");
+    EXPECT_FALSE(api.rateCard(s));
+    EXPECT_FALSE(api.rateCard(s)); // a second miss while the fetch runs starts nothing more
+    EXPECT_EQ(lines().count("rateCards not founded, searching"), 2);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return api.rateCard(s).has_value(); }, 3000ms));
+    EXPECT_EQ(api.rateCard(s), QStringLiteral("Direction artistique"));
+    EXPECT_EQ(fake.requestCount("/project-rate-card/"), 1);
+    // Both copies hold the rows; the key-value one keeps the other projects' entries.
+    const auto synced = json::decode<QMap<QString, QList<records::ProjectRateCard>>>(syncStore->data("ratecardsData"));
+    EXPECT_EQ(synced.keys(), (QStringList{"12", "99"}));
+    EXPECT_TRUE(settings->contains("ratecardsData"));
+    s.project_rate_card_id = QStringLiteral("6"); // rows known, no such row: no fetch
+    EXPECT_FALSE(api.rateCard(s));
+    EXPECT_EQ(lines().last(), QStringLiteral("rateCards founded"));
+    EXPECT_EQ(fake.requestCount("/project-rate-card/"), 1);
+}
+
+TEST_F(ReferenceTest, ProjectAndQuoteLabels)
+{
+    syncStore->setData("projectsData", json::encode(QList<Project>{{"3", "Site vitrine", {}, {}, {}, {}, {}, {}, {}, "0"},
+                                                                   {"147", "Interne", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    settings->setValue("projectsData",
+                       json::encode(QList<Project>{{"4", "Catalogue", {}, {}, {}, {}, {}, {}, {}, "0"},
+                                                   {"3", "ancien titre", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    settings->setValue("proposalsData", QByteArray(R"({"15":"Devis refonte","16":""})"));
+    DadudedAPI &api = store();
+    api.setProjects({{"8", "Publié", {}, {}, {}, {}, {}, {}, {}, "0"}});
+    struct Case {
+        const char *name;
+        std::optional<QString> project, proposal;
+        std::optional<QString> projectTitle, label;
+    };
+    const auto none = std::nullopt;
+    const Case cases[] = {
+        {"quote wins", "3", "15", none, "Devis refonte"},
+        {"empty quote title counts as none", "3", "16", none, "Site vitrine"},
+        {"key-value copy first", "3", none, "Site vitrine", "Site vitrine"},
+        {"then preferences copy", "4", "0", "Catalogue", "Catalogue"},
+        {"published list for the label", "8", none, none, "Publié"},
+        {"default project", "147", "", "🥷", "🥷"},
+        {"default project not cached", "144", none, none, "Projet #144"},
+        {"unknown project", "77", none, none, "Projet #77"},
+        {"quote without title yet", "0", "21", none, "Devis #21"},
+        {"nothing", "0", "0", none, none},
+        {"nothing at all", none, none, none, none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprint s;
+        s.project_id = c.project;
+        s.proposal_id = c.proposal;
+        EXPECT_EQ(api.projectTitle(s), c.projectTitle);
+        EXPECT_EQ(api.projectLabel(s), c.label);
+    }
+}
+
+TEST_F(ReferenceTest, PostItLabelsAndClientCopies)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    fake.seed("Clients", QJsonArray{QJsonObject{{"id", "7"}, {"company", "Atelier Nord"}}, QJsonObject{{"id", "8"}}});
+    fake.seed("Proposal", QJsonArray{QJsonObject{{"id", "15"}, {"title", "Devis refonte"}}});
+    settings->setValue("clientsData", QByteArray(R"({"1":"Ancien client"})"));
+    DadudedAPI &api = store();
+    const auto postit = [](const char *type, std::optional<QString> item) {
+        return records::PostIt{"1", QString::fromLatin1(type), item, {}, {}, "x", "2026-03-02", "0", {}};
+    };
+    EXPECT_FALSE(api.itemLabel(postit("perso", "7")));
+    EXPECT_FALSE(api.itemLabel(postit("projet", std::nullopt)));
+    EXPECT_FALSE(api.itemLabel(postit("crm", "7")));
+    EXPECT_FALSE(api.itemLabel(postit("crm", "8")));
+    EXPECT_FALSE(api.itemLabel(postit("proposal", "15")));
+    EXPECT_FALSE(api.itemLabel(postit("projet", "12")));
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] {
+            return api.itemLabel(postit("crm", "7")) && api.itemLabel(postit("proposal", "15")) &&
+                   api.itemLabel(postit("projet", "12"));
+        },
+        3000ms));
+    EXPECT_EQ(api.itemLabel(postit("crm", "7")), QStringLiteral("Atelier Nord"));
+    EXPECT_EQ(api.itemLabel(postit("proposal", "15")), QStringLiteral("Devis refonte"));
+    EXPECT_EQ(api.itemLabel(postit("projet", "12")), QStringLiteral("beta"));
+    // A client without a company is removed from the copy; the other entries stay.
+    const auto names = json::decode<QMap<QString, QString>>(settings->bytes("clientsData"));
+    EXPECT_EQ(names, (QMap<QString, QString>{{"1", "Ancien client"}, {"7", "Atelier Nord"}}));
+    EXPECT_TRUE(lines().contains("✅ CRM Client trouvé : 1"));
+    EXPECT_TRUE(lines().contains("postit fetchproject"));
+    EXPECT_TRUE(lines().contains(
+        R"(fetchClient ["query": "{\n    Clients(\n        filter: {\n            id:{eq:\"7\"}\n        }\n    ) {\n        id\n        company_id\n        company\n        designation\n        lastname\n        firstname\n    }\n}"])"));
+    EXPECT_EQ(api.weekday(postit("perso", {})), 2); // Monday 2 March 2026
+    records::PostIt unreadable = postit("perso", {});
+    unreadable.date = QStringLiteral("demain");
+    EXPECT_EQ(api.weekday(unreadable), 2); // today, from the fixed clock
+}
+
+TEST_F(ReferenceTest, CacheKeysLiveWhereTheyBelong)
+{
+    FixedClock clock(monday10);
+    DadudedAPI &api = store();
+    runTask(api.initialize());
+    runTask(api.fetchProjectRateCard(QStringLiteral("12")));
+    runTask(api.holidaysFR(2026));
+    settings->sync();
+    QFile syncFile(syncStorePath());
+    ASSERT_TRUE(syncFile.open(QIODevice::ReadOnly));
+    const QJsonObject synced = QJsonDocument::fromJson(syncFile.readAll()).object();
+    EXPECT_EQ(synced.keys(), (QStringList{"equipmentsData", "projectsData", "ratecardsData", "usersData"}));
+    EXPECT_TRUE(synced["usersData"].isArray());
+    EXPECT_TRUE(synced["ratecardsData"].isObject());
+    QSettings raw(settingsPath(), QSettings::IniFormat);
+    for (const char *key : {"lastUsersUpdate", "lastEquipmentsUpdate", "dadudedTokenValidUntil", "holidays_FR_2026",
+                            "holidays_FR_2026_lastFetch"})
+        EXPECT_TRUE(raw.contains(key)) << key;
+    EXPECT_EQ(raw.value("lastUsersUpdate").typeId(), QMetaType::QDateTime);
+    for (const char *key : {"usersData", "equipmentsData"})
+        EXPECT_FALSE(raw.contains(key)) << key;
+}
