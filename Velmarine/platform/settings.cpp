@@ -61,7 +61,12 @@ void Settings::sync()
 QString Settings::text(const QString &key, const QString &defaultValue) const
 {
     const QVariant v = m_settings->value(key);
-    return v.isValid() ? v.toString() : defaultValue;
+    if (!v.isValid())
+        return defaultValue;
+    // An INI value written by hand without quotes ("16,38") reads as a list of texts.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(u',');
+    return v.toString();
 }
 
 QByteArray Settings::bytes(const QString &key) const

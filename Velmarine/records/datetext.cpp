@@ -121,7 +121,26 @@ QString dateTimeText(QDate d, QTime t)
 
 QDateTime localInstant(QDate d, QTime t)
 {
-    return QDateTime(d, t, Qt::LocalTime);
+    if (!d.isValid() || !t.isValid())
+        return QDateTime(d, t, Qt::LocalTime);
+    // Resolved here rather than by the C library, which picks either side of an hour that a
+    // clock change repeats depending on earlier calls. A repeated time is its first
+    // occurrence; a time skipped by a change moves forward by the change (02:30 is 03:30).
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const qint64 wall = QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch();
+    constexpr qint64 day = 86400000;
+    const int before = zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(wall - day, Qt::UTC));
+    const int after = zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(wall + day, Qt::UTC));
+    const auto fits = [&](int offset) {
+        return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(wall - qint64(offset) * 1000, Qt::UTC)) == offset;
+    };
+    int offset = before;
+    if (before != after) {
+        const int earlier = std::max(before, after); // the larger offset gives the earlier instant
+        const int later = std::min(before, after);
+        offset = fits(earlier) ? earlier : fits(later) ? later : before;
+    }
+    return QDateTime::fromMSecsSinceEpoch(wall - qint64(offset) * 1000, Qt::LocalTime);
 }
 
 } // namespace datetext
@@ -135,7 +154,7 @@ QDateTime inZone(const QDateTime &instant, DateFormatter::Zone zone)
 
 QDateTime fromParts(QDate d, QTime t, DateFormatter::Zone zone)
 {
-    return zone == DateFormatter::Zone::Utc ? QDateTime(d, t, Qt::UTC) : QDateTime(d, t, Qt::LocalTime);
+    return zone == DateFormatter::Zone::Utc ? QDateTime(d, t, Qt::UTC) : datetext::localInstant(d, t);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ QString dayText(QDate d);                 // "yyyy-MM-dd"
 QString hourText(QTime t);                // "HH:mm"
 QString dateTimeText(QDate d, QTime t);   // "yyyy-MM-dd HH:mm:ss"
 
-// A local wall-clock date and time as an instant in the machine's zone.
+// A local wall-clock date and time as an instant in the machine's zone (always valid: a
+// time skipped by a clock change moves forward by the change).
 QDateTime localInstant(QDate d, QTime t);
 
 } // namespace datetext

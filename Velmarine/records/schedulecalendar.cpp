@@ -39,8 +39,8 @@ QDateTime workWeekMonday(const QDateTime &instant)
 {
     const QDate d = instant.toLocalTime().date();
     const QDate monday = d.addDays(1 - d.dayOfWeek());
-    // QDateTime moves a time inside a spring-forward gap to the next existing time.
-    return QDateTime(monday, QTime(2, 0), Qt::LocalTime);
+    // A Monday whose 02:00 was skipped by a clock change gives the next existing time.
+    return datetext::localInstant(monday, QTime(2, 0));
 }
 
 QList<QPair<QString, bool>> weekDayLabels(const QDateTime &instant)
@@ -50,7 +50,7 @@ QList<QPair<QString, bool>> weekDayLabels(const QDateTime &instant)
     QList<QPair<QString, bool>> out;
     for (int i = 0; i < 5; ++i) {
         const QDate day = monday.addDays(i);
-        const QDateTime at(day, QTime(2, 0), Qt::LocalTime);
+        const QDateTime at = datetext::localInstant(day, QTime(2, 0));
         const bool longForm = day.dayOfWeek() == Qt::Monday || day.day() == 1;
         const QString label = (longForm ? dayLabelFormatter() : shortDayLabelFormatter()).format(at);
         out.append({capitaliseWords(label), day.dayOfYear() == today});
@@ -64,7 +64,7 @@ bool isInSameWorkWeek(const QDateTime &self, const QDateTime &other)
     const auto monday = isoWeekMonday(w.week, w.weekYear);
     if (!monday)
         return false;
-    const QDateTime start(*monday, QTime(0, 0), Qt::LocalTime);
+    const QDateTime start = datetext::localInstant(*monday, QTime(0, 0));
     const QDateTime end(monday->addDays(4), QTime(23, 59, 59), Qt::LocalTime);
     const auto inRange = [&](const QDateTime &d) { return d >= start && d <= end; };
     return inRange(self) && inRange(other) && isoWeekOf(other) == w;

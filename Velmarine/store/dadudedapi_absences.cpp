@@ -93,7 +93,7 @@ QCoro::Task<QList<DadudedAPI::Sprint>> DadudedAPI::fetchWeekAbsences(QStringList
 
     // The local week: Monday 00:00 to Saturday 00:00 in the machine's zone.
     const QDate mondayDate = localDate.date().addDays(1 - localDate.date().dayOfWeek());
-    const QDateTime w0(mondayDate, QTime(0, 0), Qt::LocalTime);
+    const QDateTime w0 = datetext::localInstant(mondayDate, QTime(0, 0));
     const QDateTime w5 = w0.addDays(5);
     const QString dateText = localDayFormatter().format(localDate);
     const auto read = [this](const QString &day, const char *hour) {

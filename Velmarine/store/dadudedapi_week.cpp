@@ -134,11 +134,12 @@ QCoro::Task<void> DadudedAPI::updateWeek()
     print(QStringLiteral("update week"));
     QList<Sprint> week = m_origSprints;
     if (isMultiUser())
-        week = WeekAssembly::mergeDuplicateSprints(week);
+        week = WeekAssembly::mergeDuplicateSprints(std::move(week));
     QSet<QString> pseudos;
     for (const User &u : m_selectPeople)
         pseudos.insert(u.pseudo);
-    const QList<Sprint> sprints = WeekAssembly::layoutSprintColumns(WeekAssembly::filterForPeople(week, pseudos));
+    const QList<Sprint> sprints =
+        WeekAssembly::layoutSprintColumns(WeekAssembly::filterForPeople(std::move(week), pseudos));
     const QList<Reservation> reservations = WeekAssembly::layoutReservationColumns(m_reservations);
 
     // Empty lists first, then the new ones, so that every view builds its blocks anew.

@@ -67,7 +67,9 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager &network, QNetworkRequest req
     if (cancelled())
         throw CancelledError();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
+    // No status, or a good status whose body did not arrive whole: the transfer failed.
+    const bool transferFailed = reply->error() != QNetworkReply::NoError && (status == 0 || (status >= 200 && status <= 299));
+    if (transferFailed) {
         if (reply->error() == QNetworkReply::OperationCanceledError)
             throw NetworkError(int(QNetworkReply::TimeoutError), QStringLiteral("the request timed out"));
         throw NetworkError(int(reply->error()), reply->errorString());

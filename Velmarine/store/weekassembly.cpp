@@ -1,6 +1,10 @@
 #include "weekassembly.h"
 
+#include "clock.h"
+#include "datetext.h"
+
 #include <QHash>
+#include <QTimeZone>
 #include <algorithm>
 #include <queue>
 #include <set>
@@ -9,11 +13,60 @@ namespace WeekAssembly {
 
 namespace {
 
-// An item's place in the list with its instants, read once.
+// An item's place in the list with its instants (ms since 1970), read once.
 struct Timed {
     qsizetype index;
-    QDateTime start;
-    QDateTime end;
+    qint64 start;
+    qint64 end;
+};
+
+// Reads the instants of one run. A local date-time conversion through the C library looks at
+// the zone rules again each time (a zone-file read when TZ is unset), so one run reads the
+// machine's zone once and works per distinct day: on a day whose UTC offset does not change,
+// a wall-clock time converts by that offset; a day with a clock change gets full conversions.
+class InstantReader {
+public:
+    qint64 sprintStart(const records::Sprint &s) { return dayHour(s.start_date, s.start_hour); }
+    qint64 sprintEnd(const records::Sprint &s) { return dayHour(s.end_date, s.end_hour); }
+    qint64 bookingTime(const QString &text)
+    {
+        const auto parts = datetext::parseDayHourSeconds(text);
+        return parts ? local(parts->first, parts->second) : now();
+    }
+
+private:
+    qint64 dayHour(const QString &day, const std::optional<QString> &hour)
+    {
+        const auto date = datetext::parseDay(day);
+        const auto time = hour && !hour->isEmpty() ? datetext::parseHour(*hour) : std::optional<QTime>(QTime(0, 0));
+        // An unreadable text stands for the present instant.
+        return date && time ? local(*date, *time) : now();
+    }
+
+    qint64 local(QDate date, QTime time)
+    {
+        auto it = m_offsets.constFind(date);
+        if (it == m_offsets.constEnd()) {
+            // The local day lies within this UTC window whatever the zone.
+            const int early = m_zone.offsetFromUtc(QDateTime(date.addDays(-1), QTime(10, 0), Qt::UTC));
+            const int late = m_zone.offsetFromUtc(QDateTime(date.addDays(1), QTime(14, 0), Qt::UTC));
+            it = m_offsets.insert(date, early == late ? std::optional<int>(early) : std::nullopt);
+        }
+        if (!*it)
+            return datetext::localInstant(date, time).toMSecsSinceEpoch();
+        return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() - qint64(**it) * 1000;
+    }
+
+    qint64 now()
+    {
+        if (!m_now)
+            m_now = Clock::now().toMSecsSinceEpoch();
+        return *m_now;
+    }
+
+    const QTimeZone m_zone = QTimeZone::systemTimeZone();
+    QHash<QDate, std::optional<int>> m_offsets; // UTC offset of a day without a clock change
+    std::optional<qint64> m_now;
 };
 
 void stableSortByStart(QList<Timed> &items)
@@ -27,7 +80,7 @@ void stableSortByStart(QList<Timed> &items)
 QList<QList<Timed>> cluster(const QList<Timed> &sorted)
 {
     QList<QList<Timed>> groups;
-    QDateTime openEnd;
+    qint64 openEnd = 0;
     for (const Timed &t : sorted) {
         if (!groups.isEmpty() && openEnd > t.start) {
             groups.last().append(t);
@@ -44,7 +97,7 @@ QList<QList<Timed>> cluster(const QList<Timed> &sorted)
 // the item's start, else a new one. Returns the column of each member and the group's count.
 std::pair<QList<qint64>, qint64> placeColumns(const QList<Timed> &group)
 {
-    using Busy = std::pair<QDateTime, qint64>; // end, column
+    using Busy = std::pair<qint64, qint64>; // end, column
     const auto later = [](const Busy &a, const Busy &b) { return a.first > b.first; };
     std::priority_queue<Busy, std::vector<Busy>, decltype(later)> busy(later);
     std::set<qint64> free;
@@ -71,9 +124,8 @@ std::pair<QList<qint64>, qint64> placeColumns(const QList<Timed> &group)
 }
 
 template <class R>
-QList<R> layout(const QList<R> &items, const QList<Timed> &candidates)
+QList<R> layout(QList<R> result, const QList<Timed> &candidates)
 {
-    QList<R> result = items;
     // The layout fields go to the first item of each id.
     QHash<QString, qsizetype> firstById;
     for (qsizetype i = 0; i < result.size(); ++i) {
@@ -86,29 +138,31 @@ QList<R> layout(const QList<R> &items, const QList<Timed> &candidates)
     for (const QList<Timed> &group : cluster(sorted)) {
         const auto [columns, total] = placeColumns(group);
         for (qsizetype k = 0; k < group.size(); ++k)
-            result[firstById.value(text::nfc(items[group[k].index].id))]._columnIndex = columns[k];
+            result[firstById.value(text::nfc(result[group[k].index].id))]._columnIndex = columns[k];
         for (const Timed &t : group)
-            result[firstById.value(text::nfc(items[t.index].id))]._totalColumns = total;
+            result[firstById.value(text::nfc(result[t.index].id))]._totalColumns = total;
     }
     return result;
 }
 
 QList<Timed> timedSprints(const QList<records::Sprint> &sprints)
 {
+    InstantReader read;
     QList<Timed> out;
     for (qsizetype i = 0; i < sprints.size(); ++i) {
         if (isTimed(sprints[i]))
-            out.append({i, sprints[i].startDateTime(), sprints[i].endDateTime()});
+            out.append({i, read.sprintStart(sprints[i]), read.sprintEnd(sprints[i])});
     }
     return out;
 }
 
 QList<Timed> allReservations(const QList<records::Reservation> &reservations)
 {
+    InstantReader read;
     QList<Timed> out;
     out.reserve(reservations.size());
     for (qsizetype i = 0; i < reservations.size(); ++i)
-        out.append({i, reservations[i].startDateValue(), reservations[i].endDateValue()});
+        out.append({i, read.bookingTime(reservations[i].start_date), read.bookingTime(reservations[i].end_date)});
     return out;
 }
 
@@ -129,18 +183,18 @@ bool isTimed(const records::Sprint &sprint)
     return sprint.start_hour.has_value() && !(sprint.end_hour.has_value() && sprint.end_hour->isEmpty());
 }
 
-QList<records::Sprint> mergeDuplicateSprints(const QList<records::Sprint> &sprints)
+QList<records::Sprint> mergeDuplicateSprints(QList<records::Sprint> sprints)
 {
     QList<records::Sprint> out;
+    out.reserve(sprints.size());
     QHash<QString, qsizetype> groupOf;
-    for (const records::Sprint &s : sprints) {
+    for (records::Sprint &s : sprints) {
         const QString key = mergeKey(s);
         const auto it = groupOf.constFind(key);
         if (it == groupOf.constEnd()) {
             groupOf.insert(key, out.size());
-            records::Sprint first = s;
-            first._users = QStringList{s.assigned_people};
-            out.append(first);
+            s._users = QStringList{s.assigned_people};
+            out.append(std::move(s));
         } else {
             out[*it]._users->append(s.assigned_people);
         }
@@ -148,30 +202,29 @@ QList<records::Sprint> mergeDuplicateSprints(const QList<records::Sprint> &sprin
     return out;
 }
 
-QList<records::Sprint> filterForPeople(const QList<records::Sprint> &sprints, const QSet<QString> &pseudos)
+QList<records::Sprint> filterForPeople(QList<records::Sprint> sprints, const QSet<QString> &pseudos)
 {
     QSet<QString> chosen;
     for (const QString &p : pseudos)
         chosen.insert(text::nfc(p));
-    QList<records::Sprint> out;
-    for (const records::Sprint &s : sprints) {
-        bool keep = chosen.contains(text::nfc(s.assigned_people));
-        if (!keep && s._users)
-            keep = std::any_of(s._users->begin(), s._users->end(), [&](const QString &u) { return chosen.contains(text::nfc(u)); });
-        if (!keep)
-            keep = s.assigned_people == QLatin1String("holiday");
-        if (keep)
-            out.append(s);
-    }
-    return out;
+    sprints.removeIf([&](const records::Sprint &s) {
+        if (chosen.contains(text::nfc(s.assigned_people)))
+            return false;
+        if (s._users &&
+            std::any_of(s._users->begin(), s._users->end(), [&](const QString &u) { return chosen.contains(text::nfc(u)); }))
+            return false;
+        return s.assigned_people != QLatin1String("holiday");
+    });
+    return sprints;
 }
 
 void sortSprintsByStart(QList<records::Sprint> &sprints)
 {
+    InstantReader read;
     QList<Timed> keys;
     keys.reserve(sprints.size());
     for (qsizetype i = 0; i < sprints.size(); ++i)
-        keys.append({i, sprints[i].startDateTime(), {}});
+        keys.append({i, read.sprintStart(sprints[i]), 0});
     stableSortByStart(keys);
     QList<records::Sprint> sorted;
     sorted.reserve(sprints.size());
@@ -219,14 +272,16 @@ QList<QList<records::Reservation>> clusterReservations(const QList<records::Rese
     return out;
 }
 
-QList<records::Sprint> layoutSprintColumns(const QList<records::Sprint> &sprints)
+QList<records::Sprint> layoutSprintColumns(QList<records::Sprint> sprints)
 {
-    return layout(sprints, timedSprints(sprints));
+    const QList<Timed> timed = timedSprints(sprints);
+    return layout(std::move(sprints), timed);
 }
 
-QList<records::Reservation> layoutReservationColumns(const QList<records::Reservation> &reservations)
+QList<records::Reservation> layoutReservationColumns(QList<records::Reservation> reservations)
 {
-    return layout(reservations, allReservations(reservations));
+    const QList<Timed> all = allReservations(reservations);
+    return layout(std::move(reservations), all);
 }
 
 std::optional<qint64> maxColumnKey(const QMap<qint64, QDateTime> &columns)

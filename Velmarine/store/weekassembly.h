@@ -14,10 +14,10 @@ namespace WeekAssembly {
 
 // Copies of sprints with equal title, days and hours merged into the first one, whose
 // `_users` lists everybody's pseudo in load order.
-QList<records::Sprint> mergeDuplicateSprints(const QList<records::Sprint> &sprints);
+QList<records::Sprint> mergeDuplicateSprints(QList<records::Sprint> sprints);
 
 // The sprints of the chosen pseudos (own pseudo or one in `_users`) and the public holidays.
-QList<records::Sprint> filterForPeople(const QList<records::Sprint> &sprints, const QSet<QString> &pseudos);
+QList<records::Sprint> filterForPeople(QList<records::Sprint> sprints, const QSet<QString> &pseudos);
 
 // A sprint with hours on the timed grid (a start hour, and an end hour that is not "").
 bool isTimed(const records::Sprint &sprint);
@@ -32,8 +32,8 @@ QList<QList<records::Reservation>> clusterReservations(const QList<records::Rese
 
 // The same list, same order, with `_columnIndex` and `_totalColumns` set (on the first item
 // of each id) for every item of an overlap group.
-QList<records::Sprint> layoutSprintColumns(const QList<records::Sprint> &sprints);
-QList<records::Reservation> layoutReservationColumns(const QList<records::Reservation> &reservations);
+QList<records::Sprint> layoutSprintColumns(QList<records::Sprint> sprints);
+QList<records::Reservation> layoutReservationColumns(QList<records::Reservation> reservations);
 
 // The largest column number of a column table, or nothing when it is empty.
 std::optional<qint64> maxColumnKey(const QMap<qint64, QDateTime> &columns);

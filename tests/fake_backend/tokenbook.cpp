@@ -17,7 +17,7 @@ bool TokenBook::matches(const QString &login, const QString &password) const
 
 QDateTime TokenBook::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
+    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); // UTC: immune to zone changes in tests
 }
 
 QString TokenBook::issue()

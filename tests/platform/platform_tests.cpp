@@ -160,3 +160,15 @@ TEST(BrowserOpenerTest, LaunchPassesTheLinkAsOneArgument)
     EXPECT_EQ(QString::fromUtf8(out.readAll()), QStringLiteral("1|") + link.toString(QUrl::FullyEncoded) + u'|');
     EXPECT_FALSE(QFile::exists(dir.filePath("x")));
 }
+
+TEST(SettingsTest, HandWrittenListValuesReadAsTheirText)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("s.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\ncalHours=16,38\nhoursOff=\"1,2;3\"\n"); // ";" starts a comment unless quoted
+    file.close();
+    Settings settings(dir.filePath("s.ini"));
+    EXPECT_EQ(settings.text("calHours"), QStringLiteral("16,38"));
+    EXPECT_EQ(settings.text("hoursOff"), QStringLiteral("1,2;3"));
+}

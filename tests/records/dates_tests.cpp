@@ -264,3 +264,18 @@ TEST(PinnedZone, LocalTimeFollowsTz)
     for (const QDateTime &at : {local(2026, 1, 15, 12), local(2026, 7, 15, 12)})
         EXPECT_EQ(at.offsetFromUtc(), zone.offsetFromUtc(at)) << tz.constData();
 }
+
+// Times that a clock change skips or repeats read the same way every time.
+TEST(DateText, ClockChangeTimesResolveDeterministically)
+{
+    ScopedTimeZone zone("Europe/Paris");
+    const auto skipped = dayHourFormatter().parse(u"2026-03-29 02:30");
+    ASSERT_TRUE(skipped && skipped->isValid());
+    EXPECT_EQ(skipped->toUTC(), utc(2026, 3, 29, 1, 30)); // 03:30 summer time
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dayHourFormatter().parse(u"2026-10-25 02:30")->toUTC(), utc(2026, 10, 25, 0, 30)); // first occurrence
+        EXPECT_EQ(dayHourFormatter().parse(u"2026-10-25 03:30")->toUTC(), utc(2026, 10, 25, 2, 30));
+        EXPECT_EQ(dayHourFormatter().parse(u"2026-10-25 01:30")->toUTC(), utc(2026, 10, 24, 23, 30));
+    }
+    EXPECT_EQ(workWeekMonday(local(2026, 3, 30, 12)), local(2026, 3, 30, 2, 0));
+}
