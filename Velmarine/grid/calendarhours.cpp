@@ -1,0 +1,93 @@
+#include "calendarhours.h"
+
+#include "settings.h"
+
+namespace CalendarHours {
+
+QString defaultCalHoursText()
+{
+    return QStringLiteral("16,38");
+}
+
+QString defaultHoursOffText()
+{
+    const QString longDay = QStringLiteral("18,19,20,21,22,23,24,28,29,30,31,32,33,34,35,36");
+    const QString friday = QStringLiteral("18,19,20,21,22,23,24,28,29,30,31,32,33,34");
+    return QStringList{longDay, longDay, longDay, longDay, friday}.join(QLatin1Char(';'));
+}
+
+std::optional<int> parseInteger(QStringView item)
+{
+    qsizetype i = 0;
+    if (!item.isEmpty() && (item.front() == QLatin1Char('+') || item.front() == QLatin1Char('-')))
+        i = 1;
+    if (i >= item.size())
+        return std::nullopt;
+    for (qsizetype j = i; j < item.size(); ++j) {
+        if (item.at(j) < QLatin1Char('0') || item.at(j) > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int value = item.toInt(&ok);
+    if (!ok)
+        return std::nullopt; // out of range
+    return value;
+}
+
+QList<int> parseIntegers(QStringView text)
+{
+    QList<int> out;
+    for (QStringView item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (const auto value = parseInteger(item))
+            out.append(*value);
+    }
+    return out;
+}
+
+SlotWindow parseCalHours(QStringView text)
+{
+    const QList<int> values = parseIntegers(text);
+    SlotWindow window;
+    window.calStart = values.isEmpty() ? defaultStart : values.first();
+    window.calEnd = values.isEmpty() ? defaultEnd : values.last();
+    if (window.calEnd < window.calStart)
+        return SlotWindow{defaultStart, defaultEnd};
+    return window;
+}
+
+QList<QList<int>> parseHoursOff(QStringView text)
+{
+    QList<QList<int>> groups;
+    for (QStringView group : text.split(QLatin1Char(';'), Qt::KeepEmptyParts))
+        groups.append(parseIntegers(group));
+    while (groups.size() < dayCount)
+        groups.append(QList<int>{});
+    return groups;
+}
+
+bool isOpen(const QList<QList<int>> &hoursOff, int slot, int day)
+{
+    return day >= 0 && day < hoursOff.size() && hoursOff.at(day).contains(slot);
+}
+
+QString calHoursText(const Settings &settings)
+{
+    return settings.text(QStringLiteral("calHours"), defaultCalHoursText());
+}
+
+QString hoursOffText(const Settings &settings)
+{
+    return settings.text(QStringLiteral("hoursOff"), defaultHoursOffText());
+}
+
+SlotWindow calHours(const Settings &settings)
+{
+    return parseCalHours(calHoursText(settings));
+}
+
+QList<QList<int>> hoursOff(const Settings &settings)
+{
+    return parseHoursOff(hoursOffText(settings));
+}
+
+} // namespace CalendarHours

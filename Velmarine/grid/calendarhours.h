@@ -1,0 +1,51 @@
+#pragma once
+// The two settings that shape the grid, read the one way every view reads them: "calHours"
+// (the first and the last visible half-hour slot) and "hoursOff" (the open, i.e. working,
+// slots of each weekday, Monday first, despite its name). Slot s starts s/2 hours after
+// midnight: slot 16 is 08:00, slot 38 is 19:00.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+class Settings;
+
+struct SlotWindow {
+    int calStart = 16;
+    int calEnd = 38;
+    int rowCount() const { return calEnd - calStart + 1; }
+    bool operator==(const SlotWindow &) const = default;
+};
+
+namespace CalendarHours {
+
+inline constexpr int defaultStart = 16;
+inline constexpr int defaultEnd = 38;
+inline constexpr int dayCount = 5;
+
+QString defaultCalHoursText(); // "16,38"
+// Monday to Thursday 09:00-12:30 and 14:00-18:30, Friday 09:00-12:30 and 14:00-17:30.
+QString defaultHoursOffText();
+
+// An optional sign followed by decimal digits only; anything else (blanks included) is none.
+std::optional<int> parseInteger(QStringView item);
+// The integers of a ","-separated text, in text order; empty items and non-integers are skipped.
+QList<int> parseIntegers(QStringView text);
+
+// First and last integer of the text; 16 and 38 when it holds none. A window whose end lies
+// before its start cannot form rows: it gives the defaults too.
+SlotWindow parseCalHours(QStringView text);
+// One group per ";"-separated part (empty groups keep their place), at least five: the days
+// a shorter text does not reach have no open slot.
+QList<QList<int>> parseHoursOff(QStringView text);
+// Whether `slot` is open on weekday `day` (0 = Monday).
+bool isOpen(const QList<QList<int>> &hoursOff, int slot, int day);
+
+// The settings' values, with the defaults while a key is absent.
+QString calHoursText(const Settings &settings);
+QString hoursOffText(const Settings &settings);
+SlotWindow calHours(const Settings &settings);
+QList<QList<int>> hoursOff(const Settings &settings);
+
+} // namespace CalendarHours

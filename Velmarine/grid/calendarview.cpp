@@ -1,0 +1,153 @@
+#include "calendarview.h"
+
+#include "dadudedapi.h"
+#include "daysgrid.h"
+#include "mainviewstate.h"
+#include "progresslayer.h"
+#include "schedulecalendar.h"
+#include "settings.h"
+#include "tasks.h"
+#include "weekheader.h"
+#include "weekpeople.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+CalendarView::CalendarView(DadudedAPI &api, MainViewState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_state(state)
+    , m_header(new WeekHeader(this))
+    , m_daysGrid(new DaysGrid(api, state, this))
+    , m_progress(new ProgressLayer(this))
+{
+    m_header->setWeekNumber(isoWeekOf(state.weekDate()).week);
+    m_daysGrid->hide();
+    m_progress->hide();
+    // No handler runs for the values at hand: only later changes reload.
+    connect(&m_state, &MainViewState::weekDateChanged, this, [this](const QDateTime &date) {
+        m_header->setWeekNumber(isoWeekOf(date).week);
+        reloadWeek();
+    });
+    connect(&m_state, &MainViewState::reloadChanged, this, &CalendarView::reloadWeek);
+    connect(&m_state, &MainViewState::carEnableChanged, this, &CalendarView::carModeChanged);
+    connect(m_daysGrid, &DaysGrid::contentSizeChanged, this, &CalendarView::relayout);
+    relayout();
+}
+
+CalendarView::~CalendarView() = default;
+
+void CalendarView::reloadWeek()
+{
+    m_reloadCancel.cancel(); // aborts the previous load's requests
+    m_reloadCancel = CancelToken();
+    ++m_generation;
+    setReloading(true);
+    m_daysOfWeek = weekDayLabels(m_state.weekDate());
+    m_header->setDays(m_daysOfWeek);
+    relayout();
+    Q_EMIT daysOfWeekChanged();
+    // Like a new task, the load starts on a later turn: a reload that follows at once
+    // cancels it before it sends anything.
+    const CancelToken cancel = m_reloadCancel;
+    QTimer::singleShot(0, this, [this, cancel] {
+        if (cancel.isCancelled())
+            return; // the reload that replaced it shows the progress layer and clears it
+        detach(loadWeek(), QStringLiteral("loadWeek"));
+    });
+}
+
+QCoro::Task<void> CalendarView::loadWeek()
+{
+    const CancelToken cancel = m_reloadCancel;
+    const quint64 generation = m_generation;
+    if (cancel.isCancelled())
+        co_return;
+    QPointer<CalendarView> self(this);
+    DadudedAPI &api = m_api;
+    const QDateTime date = m_state.weekDate();
+    try {
+        if (m_state.carEnable()) {
+            co_await api.fetchWeekReservations(date, cancel);
+        } else {
+            const QStringList people =
+                WeekPeople::forWeekLoad(api.selectPeople(), api.users(), api.settings().userEntity());
+            co_await api.fetchWeekSprints(people, date, true, cancel);
+        }
+    } catch (...) {
+        // Dropped: no message, no retry; what the store shows stays.
+    }
+    // Only the latest load removes the progress layer: a replaced one ends while the newer
+    // one may still be loading.
+    if (self && self->m_generation == generation)
+        self->setReloading(false);
+}
+
+void CalendarView::carModeChanged()
+{
+    QTimer::singleShot(0, this, [this] { detach(applyCarMode(), QStringLiteral("carModeChanged")); });
+}
+
+QCoro::Task<void> CalendarView::applyCarMode()
+{
+    DadudedAPI &api = m_api;
+    if (m_state.carEnable()) {
+        try {
+            co_await api.fetchWeekReservations(m_state.weekDate());
+        } catch (...) {
+            // dropped without a message
+        }
+    } else {
+        api.setReservations(QList<DadudedAPI::Reservation>());
+    }
+}
+
+void CalendarView::setReloading(bool reloading)
+{
+    if (reloading == m_isReloading)
+        return;
+    m_isReloading = reloading;
+    m_progress->setVisible(reloading);
+    if (reloading)
+        m_progress->raise();
+    Q_EMIT isReloadingChanged(reloading);
+}
+
+void CalendarView::resizeEvent(QResizeEvent *)
+{
+    relayout();
+}
+
+void CalendarView::relayout()
+{
+    if (m_inRelayout)
+        return;
+    m_inRelayout = true;
+    const int dayCount = int(m_daysOfWeek.size());
+    m_geometry = WeekPaneGeometry::forPane(QSizeF(size()), dayCount);
+    const bool showsGrid = m_geometry.showsGrid();
+    m_header->setColumnWidth(std::isfinite(m_geometry.columnWidth) ? m_geometry.columnWidth : 0);
+    if (showsGrid)
+        m_daysGrid->setGeometryValues(m_geometry.columnWidth, m_geometry.totalHeight);
+    m_daysGrid->setVisible(showsGrid);
+
+    // The header row and the grid are stacked and centred in the pane; a pane below the
+    // minimum size is laid out as if bigger and overflows on both sides.
+    const double headerWidth = m_geometry.headerWidth(dayCount);
+    const QSizeF grid = showsGrid ? m_daysGrid->contentSize() : QSizeF(0, 0);
+    const double contentWidth = std::max(headerWidth, grid.width());
+    const double contentHeight = WeekPaneGeometry::headerHeight + grid.height();
+    const double left = (width() - contentWidth) / 2;
+    const double top = (height() - contentHeight) / 2;
+    m_header->setGeometry(int(std::round(left + (contentWidth - headerWidth) / 2)), int(std::round(top)),
+                          int(std::ceil(headerWidth)), int(WeekPaneGeometry::headerHeight));
+    if (showsGrid) {
+        m_daysGrid->setGeometry(int(std::round(left + (contentWidth - grid.width()) / 2)),
+                                int(std::round(top + WeekPaneGeometry::headerHeight)), int(std::ceil(grid.width())),
+                                int(std::ceil(grid.height())));
+    }
+    m_progress->setGeometry(rect());
+    m_progress->raise();
+    m_inRelayout = false;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The week pane: the header row (week number and the five day headers) over the week grid,
+// sized from the space the pane is given, and the loading of the shown week. Whenever the
+// main view's week date, its reload flag or its vehicle mode changes, it asks the store for
+// the week's sprints or bookings; while a load runs a progress layer covers the pane. It
+// never loads on its own first appearance.
+
+#include "canceltoken.h"
+#include "weekpanegeometry.h"
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class DadudedAPI;
+class DaysGrid;
+class MainViewState;
+class ProgressLayer;
+class WeekHeader;
+
+class CalendarView : public QWidget {
+    Q_OBJECT
+public:
+    CalendarView(DadudedAPI &api, MainViewState &state, QWidget *parent = nullptr);
+    ~CalendarView() override;
+
+    // One entry per shown day, Monday first: its label and whether it is today. Empty until
+    // the first reload.
+    const QList<QPair<QString, bool>> &daysOfWeek() const { return m_daysOfWeek; }
+    // True from a reload until the latest load ends.
+    bool isReloading() const { return m_isReloading; }
+    double columnWidth() const { return m_geometry.columnWidth; }
+    double totalHeigth() const { return m_geometry.totalHeight; }
+    const WeekPaneGeometry &paneGeometry() const { return m_geometry; }
+
+    // Cancels the running load (its requests are aborted) and starts a new one.
+    void reloadWeek();
+    // Loads the shown week into the store: its bookings in vehicle mode, otherwise the
+    // sprints of the chosen people and of the user's own firm, with post-its. Failures are
+    // dropped; the progress layer goes when the latest load ends.
+    QCoro::Task<void> loadWeek();
+    // Loads the week's bookings when vehicle mode is on, clears them when it is off.
+    void carModeChanged();
+
+    WeekHeader *header() const { return m_header; }
+    DaysGrid *daysGrid() const { return m_daysGrid; }
+    ProgressLayer *progressLayer() const { return m_progress; }
+
+Q_SIGNALS:
+    void isReloadingChanged(bool reloading);
+    void daysOfWeekChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setReloading(bool reloading);
+    void relayout();
+    QCoro::Task<void> applyCarMode();
+
+    DadudedAPI &m_api;
+    MainViewState &m_state;
+    QList<QPair<QString, bool>> m_daysOfWeek;
+    bool m_isReloading = false;
+    // The running (or last) load: cancelling it aborts its requests. The generation tells
+    // a load that was replaced from the latest one.
+    CancelToken m_reloadCancel;
+    quint64 m_generation = 0;
+    WeekPaneGeometry m_geometry;
+    WeekHeader *m_header = nullptr;
+    DaysGrid *m_daysGrid = nullptr;
+    ProgressLayer *m_progress = nullptr;
+    bool m_inRelayout = false;
+};

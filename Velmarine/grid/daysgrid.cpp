@@ -1,0 +1,191 @@
+#include "daysgrid.h"
+
+#include "bandslot.h"
+#include "clock.h"
+#include "dadudedapi.h"
+#include "fonts.h"
+#include "mainviewstate.h"
+#include "nowmarker.h"
+#include "presenttime.h"
+#include "schedulecalendar.h"
+#include "settings.h"
+#include "timegrid.h"
+
+#include <QLocale>
+#include <cmath>
+
+DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_state(state)
+    , m_settings(api.settings())
+    , m_window(CalendarHours::calHours(api.settings()))
+    , m_band(new BandSlot(this))
+    , m_timeGrid(new TimeGrid(startOfWeek(state.weekDate()), this))
+    , m_marker(new NowMarker(this))
+{
+    m_timeGrid->setHoursOff(hoursOff());
+    connect(m_band, &BandSlot::heightReported, this, [this](double height) {
+        m_hStackHeight = height;
+        updateHourHeight();
+        relayout();
+    });
+    connect(&m_settings, &Settings::changed, this, &DaysGrid::onSettingChanged);
+    connect(&m_state, &MainViewState::weekDateChanged, this, &DaysGrid::onWeekDateChanged);
+    // The present moves on: the marker follows it even when nothing else redraws the grid.
+    m_minuteTimer.setInterval(30 * 1000);
+    connect(&m_minuteTimer, &QTimer::timeout, this, &DaysGrid::refreshNowMarker);
+    m_minuteTimer.start();
+}
+
+DaysGrid::~DaysGrid() = default;
+
+void DaysGrid::setGeometryValues(double columnWidth, double totalHeigth)
+{
+    const bool heightChanged = !m_hasGeometry || totalHeigth != m_totalHeigth;
+    if (m_hasGeometry && columnWidth == m_columnWidth && !heightChanged)
+        return;
+    m_hasGeometry = true;
+    m_columnWidth = columnWidth;
+    m_totalHeigth = totalHeigth;
+    if (heightChanged)
+        updateHourHeight();
+    relayout();
+}
+
+QList<QList<int>> DaysGrid::hoursOff() const
+{
+    return CalendarHours::hoursOff(m_settings);
+}
+
+QString DaysGrid::userName() const
+{
+    return m_settings.userName();
+}
+
+double DaysGrid::fontSize() const
+{
+    return Fonts::baseSizeFrom(m_settings);
+}
+
+void DaysGrid::updateHourHeight()
+{
+    const double height = GridMetrics::hourHeight(m_totalHeigth, m_hStackHeight, m_window.rowCount());
+    if (height == m_hourHeight)
+        return;
+    m_hourHeight = height;
+    Q_EMIT hourHeightChanged(height);
+    relayout();
+}
+
+QSet<QString> DaysGrid::selectedPseudos() const
+{
+    QSet<QString> pseudos;
+    for (const records::User &person : m_api.selectPeople())
+        pseudos.insert(person.pseudo);
+    return pseudos;
+}
+
+std::optional<QPointF> DaysGrid::nowPosition() const
+{
+    return PresentTime::markerPoint(Clock::now(), m_state.weekDate(), m_window.calStart, m_columnWidth, m_hourHeight);
+}
+
+QDateTime DaysGrid::weekIdentity() const
+{
+    return m_timeGrid ? m_timeGrid->weekIdentity() : QDateTime();
+}
+
+GridMetrics DaysGrid::metrics() const
+{
+    return GridMetrics(m_window, m_columnWidth, m_hourHeight, TimeGrid::labelHeight());
+}
+
+QSizeF DaysGrid::contentSize() const
+{
+    const QSizeF rows = metrics().size();
+    return QSizeF(rows.width(), m_hStackHeight + rows.height());
+}
+
+QSize DaysGrid::sizeHint() const
+{
+    const QSizeF size = contentSize();
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+}
+
+void DaysGrid::showEvent(QShowEvent *)
+{
+    // The band appears with the grid.
+    updateHourHeight();
+    refreshNowMarker();
+}
+
+void DaysGrid::resizeEvent(QResizeEvent *)
+{
+    relayout();
+}
+
+void DaysGrid::onSettingChanged(const QString &key)
+{
+    if (key == QLatin1String("calHours")) {
+        const SlotWindow window = CalendarHours::calHours(m_settings);
+        if (window == m_window)
+            return;
+        m_window = window;
+        // Fewer or more rows share the same height: the hour height follows at once.
+        updateHourHeight();
+        relayout();
+    } else if (key == QLatin1String("hoursOff")) {
+        if (m_timeGrid)
+            m_timeGrid->setHoursOff(hoursOff());
+    }
+}
+
+void DaysGrid::onWeekDateChanged()
+{
+    const QDateTime identity = startOfWeek(m_state.weekDate());
+    if (m_timeGrid && m_timeGrid->weekIdentity() == identity) {
+        refreshNowMarker();
+        return;
+    }
+    // Another week: the rows and every block in them are made anew.
+    delete m_timeGrid;
+    m_timeGrid = new TimeGrid(identity, this);
+    m_timeGrid->setHoursOff(hoursOff());
+    m_timeGrid->show();
+    relayout();
+    Q_EMIT timeGridReplaced(m_timeGrid);
+}
+
+void DaysGrid::relayout()
+{
+    const GridMetrics grid = metrics();
+    const QSizeF rows = grid.size();
+    const int width = int(std::ceil(rows.width()));
+    m_band->setGeometry(0, 0, width, int(std::round(m_hStackHeight)));
+    if (m_timeGrid) {
+        m_timeGrid->setMetrics(grid);
+        m_timeGrid->setGeometry(0, int(std::round(m_hStackHeight)), width, int(std::ceil(rows.height())));
+    }
+    refreshNowMarker();
+    const QSizeF size = contentSize();
+    if (size != m_lastContentSize) {
+        m_lastContentSize = size;
+        updateGeometry();
+        Q_EMIT contentSizeChanged();
+    }
+}
+
+void DaysGrid::refreshNowMarker()
+{
+    const auto point = PresentTime::shownMarkerPoint(Clock::now(), m_state.weekDate(), m_window.calStart,
+                                                     m_columnWidth, m_hourHeight, QLocale().firstDayOfWeek());
+    if (!point || !m_timeGrid) {
+        m_marker->hide();
+        return;
+    }
+    const QRectF frame = NowMarker::frameAround(*point + QPointF(0, m_timeGrid->y()), m_columnWidth);
+    m_marker->setGeometry(QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height())));
+    m_marker->show();
+    m_marker->raise();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Covers the week pane while a week loads: a translucent veil over the pane and a spinning
+// indicator in its centre. It takes the pointer, so the grid cannot be used meanwhile.
+
+#include <QTimer>
+#include <QWidget>
+
+class ProgressLayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressLayer(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QTimer m_spin;
+    int m_step = 0;
+};

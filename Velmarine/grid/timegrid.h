@@ -1,0 +1,36 @@
+#pragma once
+// The half-hour rows of one week: hour labels in the 40-point gutter, each weekday's cells
+// shaded open or closed, and a line at every full hour. Its coordinates are the ones all
+// blocks use, and the blocks of the week are placed in it; a new week gets a new grid.
+
+#include "gridmetrics.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+
+class TimeGrid : public QWidget {
+    Q_OBJECT
+public:
+    // `weekIdentity`: the Monday 00:00 UTC of the week it shows.
+    explicit TimeGrid(const QDateTime &weekIdentity, QWidget *parent = nullptr);
+
+    QDateTime weekIdentity() const { return m_weekIdentity; }
+    void setMetrics(const GridMetrics &metrics);
+    const GridMetrics &metrics() const { return m_metrics; }
+    void setHoursOff(const QList<QList<int>> &hoursOff);
+    // Whether the cell of a slot and a weekday (0 = Monday) is drawn as an open slot.
+    bool isOpenCell(int slot, int day) const;
+    // The gutter labels from the first visible row down.
+    QStringList rowLabels() const;
+    // The height of one gutter label in the caption font.
+    static double labelHeight();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QDateTime m_weekIdentity;
+    GridMetrics m_metrics;
+    QList<QList<int>> m_hoursOff;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// A question or alert with its buttons in exactly the given order. It never blocks: it is
+// shown window-modal and returns at once; the choice arrives through a callback or is
+// awaited. Tests press the buttons like a user (button(text)) or call choose(index).
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QPushButton;
+
+struct AlertButton {
+    enum class Role { normal, cancel, destructive };
+    QString text;
+    Role role = Role::normal;
+};
+
+class AlertDialog : public QDialog {
+    Q_OBJECT
+public:
+    AlertDialog(const QString &title, const QString &message, const QList<AlertButton> &buttons,
+                QWidget *parent = nullptr);
+    ~AlertDialog() override;
+
+    // Shows the alert over `parent` and returns at once; `onChoice` gets the index of the
+    // pressed button. The alert deletes itself when it closes.
+    static AlertDialog *present(QWidget *parent, const QString &title, const QString &message,
+                                const QList<AlertButton> &buttons, std::function<void(int)> onChoice = {});
+    // The same, awaited: the index of the pressed button, or nothing when the alert went
+    // away unanswered (its parent closed). Resumes on a later turn of the event loop.
+    static QCoro::Task<std::optional<int>> ask(QWidget *parent, QString title, QString message,
+                                               QList<AlertButton> buttons);
+
+    QString title() const { return m_title; }
+    QString message() const { return m_message; }
+    const QList<AlertButton> &buttonSpecs() const { return m_specs; }
+    // The push buttons, in the given order.
+    const QList<QPushButton *> &buttons() const { return m_buttons; }
+    QPushButton *button(const QString &text) const;
+    std::optional<int> choice() const { return m_choice; }
+
+    // Acts as a press of the button at `index`; later presses are ignored.
+    void choose(int index);
+    // Escape and the window's close box answer with the cancel button; without one the
+    // alert stays until a button is pressed.
+    void reject() override;
+
+Q_SIGNALS:
+    void chosen(int index);
+    // Once per alert: the chosen index, or -1 when it is destroyed unanswered.
+    void answered(int index);
+
+private:
+    QString m_title;
+    QString m_message;
+    QList<AlertButton> m_specs;
+    QList<QPushButton *> m_buttons;
+    std::function<void(int)> m_onChoice;
+    std::optional<int> m_choice;
+};

@@ -1,0 +1,53 @@
+#include "fonts.h"
+
+#include "settings.h"
+
+#include <QApplication>
+#include <cmath>
+
+Fonts Fonts::fromSettings(const Settings &settings)
+{
+    return Fonts(baseSizeFrom(settings));
+}
+
+double Fonts::baseSizeFrom(const Settings &settings)
+{
+    bool ok = false;
+    const double size = settings.value(QStringLiteral("fontSize")).toDouble(&ok);
+    return ok && std::isfinite(size) && size > 0 ? size : defaultBaseSize;
+}
+
+QFont Fonts::headline() const
+{
+    return system(13, QFont::DemiBold);
+}
+
+QFont Fonts::subheadline() const
+{
+    return system(11);
+}
+
+QFont Fonts::body() const
+{
+    return system(13);
+}
+
+QFont Fonts::caption() const
+{
+    return system(10);
+}
+
+QFont Fonts::relative(double delta, QFont::Weight weight, bool italic) const
+{
+    return system(m_baseSize + delta, weight, italic);
+}
+
+QFont Fonts::system(double size, QFont::Weight weight, bool italic)
+{
+    QFont font = QApplication::font();
+    // A pixel size: the layout works in logical pixels, whatever the screen's dots per inch.
+    font.setPixelSize(qMax(1, int(std::lround(size))));
+    font.setWeight(weight);
+    font.setItalic(italic);
+    return font;
+}

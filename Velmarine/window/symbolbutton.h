@@ -1,0 +1,25 @@
+#pragma once
+// A borderless icon button showing one symbol, 30 × 30 points (the toolbar's and the
+// blocks' icon buttons). Its symbol's name is the "symbolName" property.
+
+#include <QColor>
+#include <QToolButton>
+
+class SymbolButton : public QToolButton {
+    Q_OBJECT
+    Q_PROPERTY(QString symbolName READ symbolName WRITE setSymbolName NOTIFY symbolNameChanged)
+public:
+    explicit SymbolButton(const QString &symbolName = {}, QWidget *parent = nullptr);
+
+    QString symbolName() const { return m_symbolName; }
+    void setSymbolName(const QString &name) { setSymbol(name, m_tint); }
+    // The symbol and its colour (invalid: the palette's text colour).
+    void setSymbol(const QString &name, const QColor &tint);
+
+Q_SIGNALS:
+    void symbolNameChanged(const QString &name);
+
+private:
+    QString m_symbolName;
+    QColor m_tint;
+};

@@ -1,0 +1,120 @@
+// velmarine-preview: draws the week pane for a JSON fixture (see previewfixture.h) into a
+// PNG, with a store that has no back end. It is how the look is checked by eye:
+//
+//   xvfb-run -a build/tests/preview/velmarine-preview --size 1000x700
+//       --fixture tests/preview/fixtures/empty-week.json --out week.png
+
+#include "calendarview.h"
+#include "clock.h"
+#include "dadudedapi.h"
+#include "mainviewstate.h"
+#include "previewfixture.h"
+#include "secretstore.h"
+#include "settings.h"
+#include "syncstore.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <time.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "velmarine-preview: " << message << Qt::endl;
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmarine"));
+    QApplication::setApplicationName(QStringLiteral("Velmarine"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws the week pane of a fixture into a PNG."));
+    parser.addHelpOption();
+    const QCommandLineOption fixtureOption(QStringLiteral("fixture"), QStringLiteral("JSON fixture."),
+                                           QStringLiteral("file"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PNG to write."), QStringLiteral("file"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Pane size in points."),
+                                        QStringLiteral("WxH"), QStringLiteral("1000x700"));
+    const QCommandLineOption viewOption(QStringLiteral("view"), QStringLiteral("What to draw: week."),
+                                        QStringLiteral("name"), QStringLiteral("week"));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Show the store's lines."));
+    parser.addOptions({fixtureOption, outOption, sizeOption, viewOption, verboseOption});
+    parser.process(app);
+    if (!parser.isSet(fixtureOption) || !parser.isSet(outOption))
+        return fail(QStringLiteral("--fixture and --out are required"));
+    const QStringList sizeParts = parser.value(sizeOption).split(QLatin1Char('x'));
+    const int width = sizeParts.value(0).toInt();
+    const int height = sizeParts.value(1).toInt();
+    if (sizeParts.size() != 2 || width <= 0 || height <= 0)
+        return fail(QStringLiteral("--size must read WxH"));
+    if (parser.value(viewOption) != QLatin1String("week"))
+        return fail(QStringLiteral("unknown view %1").arg(parser.value(viewOption)));
+
+    PreviewFixture fixture;
+    try {
+        const QString zone = PreviewFixture::timeZoneOf(parser.value(fixtureOption));
+        if (!zone.isEmpty()) {
+            qputenv("TZ", zone.toUtf8());
+            tzset();
+        }
+        fixture = PreviewFixture::load(parser.value(fixtureOption));
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    const QDateTime now = fixture.now;
+    Clock::setSource([now] { return now; });
+
+    // A store with private files and no back end: every request fails closed at once.
+    QTemporaryDir dir;
+    Settings settings(dir.filePath(QStringLiteral("settings.ini")));
+    SyncStore syncStore(dir.filePath(QStringLiteral("sync-store.json")));
+    MemorySecretStore secrets;
+    QNetworkAccessManager network;
+    StoreEnvironment env;
+    env.settings = &settings;
+    env.syncStore = &syncStore;
+    env.secrets = &secrets;
+    env.network = &network;
+    env.startTokenTimer = false;
+    env.clock = [now] { return now; };
+    if (!parser.isSet(verboseOption))
+        env.diagnostics = [](const QString &) {};
+    DadudedAPI api(env);
+    fixture.applySettings(settings);
+
+    MainViewState state;
+    fixture.applyModes(state);
+    CalendarView view(api, state);
+    view.resize(width, height);
+    view.show();
+
+    // The day headers come with a reload; its load fails (no back end), then the fixture's
+    // week goes into the store.
+    view.reloadWeek();
+    if (!testing_support::spinUntil([&] { return !view.isReloading(); }, 5s))
+        return fail(QStringLiteral("the week load did not end"));
+    fixture.applyStore(api);
+    try {
+        runTask(api.updateWeek(), 5s);
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    pumpEvents(100ms);
+
+    if (!view.grab().save(parser.value(outOption), "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(parser.value(outOption)));
+    QTextStream(stdout) << parser.value(outOption) << Qt::endl;
+    return 0;
+}
