@@ -280,6 +280,16 @@ private:
                                      QJsonObject body, bool withToken, CancelToken cancel);
     const QUrl &requireBaseURL() const;
     QCoro::Task<Project> projectFetchTaskBody(QString id);
+    template <class R>
+    QCoro::Task<void> loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
+                                     void (DadudedAPI::*publish)(const QList<R> &),
+                                     QCoro::Task<void> (DadudedAPI::*fetch)());
+    template <class Reply, class Items, class R>
+    QCoro::Task<void> fetchList(QString path, QString queryText, QString cacheKey, Items items,
+                                void (DadudedAPI::*publish)(const QList<R> &));
+    // The expiry check of checkToken and ensureValidToken, with its own line.
+    QCoro::Task<void> checkExpiry(QString expiredLine);
+    QCoro::Task<SprintCreation> writeSprint(QString action, QByteArray method, Sprint sprint);
     // Starts a background cache fill unless one for the same key is running.
     void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
     // A cached value, decoded; nothing when absent or unreadable.
@@ -293,6 +303,8 @@ private:
     {
         return json::tryDecode<T>(syncedBytes(key));
     }
+    // Sets (or removes, when there is no name) one entry of a local copy of names by id.
+    void storeName(const QString &key, const QString &id, const std::optional<QString> &name);
     // A project of the local copies: the key-value copy first, then the preferences copy.
     std::optional<Project> cachedProject(const QString &id) const;
     QByteArray preferenceBytes(const QString &key) const;

@@ -87,22 +87,22 @@ QCoro::Task<void> DadudedAPI::ensureSecretsLoaded()
 
 QCoro::Task<void> DadudedAPI::checkToken()
 {
-    co_await ensureSecretsLoaded();
-    if (const auto expiry = tokenExpiry()) {
-        if (*expiry >= now())
-            co_return;
-        print(QStringLiteral("🔄 Token expiré, tentative de reconnexion..."));
-    }
-    co_await loginIfNeeded();
+    co_await checkExpiry(QStringLiteral("🔄 Token expiré, tentative de reconnexion..."));
 }
 
 QCoro::Task<void> DadudedAPI::ensureValidToken()
 {
+    co_await checkExpiry(QStringLiteral("🔄 Token expiré (ensureValidToken), tentative de reconnexion..."));
+}
+
+QCoro::Task<void> DadudedAPI::checkExpiry(QString expiredLine)
+{
+    // No expiry: log in without a line. An expiry not yet passed: nothing to do.
     co_await ensureSecretsLoaded();
     if (const auto expiry = tokenExpiry()) {
         if (*expiry >= now())
             co_return;
-        print(QStringLiteral("🔄 Token expiré (ensureValidToken), tentative de reconnexion..."));
+        print(expiredLine);
     }
     co_await loginIfNeeded();
 }

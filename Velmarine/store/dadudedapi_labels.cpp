@@ -72,39 +72,41 @@ QCoro::Task<void> DadudedAPI::cachePostItProject(QString projectId)
 QCoro::Task<void> DadudedAPI::cacheClientName(QString clientId)
 {
     QPointer<DadudedAPI> self(this);
-    std::optional<Client> client;
+    std::optional<QString> company;
     try {
-        client = co_await fetchClient(clientId);
+        if (const std::optional<Client> client = co_await fetchClient(clientId))
+            company = client->company;
     } catch (const Error &) {
         co_return;
     }
-    if (!self)
-        co_return;
-    Names names = preference<Names>(QStringLiteral("clientsData")).value_or(Names{});
-    if (client && client->company)
-        names.insert(clientId, *client->company);
-    else
-        names.remove(clientId);
-    setPreference(QStringLiteral("clientsData"), json::encode(names));
+    if (self)
+        self->storeName(QStringLiteral("clientsData"), clientId, company);
 }
 
 QCoro::Task<void> DadudedAPI::cacheProposalTitle(QString proposalId)
 {
     QPointer<DadudedAPI> self(this);
-    std::optional<Proposal> proposal;
+    std::optional<QString> title;
     try {
-        proposal = co_await fetchProposal(proposalId);
+        if (const std::optional<Proposal> proposal = co_await fetchProposal(proposalId))
+            title = proposal->title;
     } catch (const Error &) {
         co_return;
     }
-    if (!self)
-        co_return;
-    Names titles = preference<Names>(QStringLiteral("proposalsData")).value_or(Names{});
-    if (proposal && proposal->title)
-        titles.insert(proposalId, *proposal->title);
+    if (self)
+        self->storeName(QStringLiteral("proposalsData"), proposalId, title);
+}
+
+void DadudedAPI::storeName(const QString &key, const QString &id, const std::optional<QString> &name)
+{
+    // One read, change and write of the whole copy: no other entry is lost. An item that did
+    // not come back (or has no name) leaves the copy, so a later label asks again.
+    Names names = preference<Names>(key).value_or(Names{});
+    if (name)
+        names.insert(id, *name);
     else
-        titles.remove(proposalId);
-    setPreference(QStringLiteral("proposalsData"), json::encode(titles));
+        names.remove(id);
+    setPreference(key, json::encode(names));
 }
 
 namespace {

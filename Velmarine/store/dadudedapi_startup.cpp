@@ -40,55 +40,71 @@ QCoro::Task<void> DadudedAPI::initialize()
 
 QCoro::Task<void> DadudedAPI::loadUsers(bool preferCache)
 {
-    const QDateTime started = now();
-    const QDateTime stamp = settings().value(QStringLiteral("lastUsersUpdate")).toDateTime();
-    if (stamp.isValid() && (preferCache || wholeDays(stamp, started) < 7)) {
-        if (const auto cached = syncedValue<QList<User>>(QStringLiteral("usersData"))) {
-            setUsers(*cached);
-            co_return;
-        }
-    }
-    print(QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"));
-    co_await fetchUsers();
-    settings().setValue(QStringLiteral("lastUsersUpdate"), started);
+    co_await loadCachedList<User>(preferCache, QStringLiteral("lastUsersUpdate"), QStringLiteral("usersData"),
+                                  QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"),
+                                  &DadudedAPI::setUsers, &DadudedAPI::fetchUsers);
 }
 
 QCoro::Task<void> DadudedAPI::loadEquipments(bool preferCache)
 {
+    co_await loadCachedList<Equipment>(preferCache, QStringLiteral("lastEquipmentsUpdate"),
+                                       QStringLiteral("equipmentsData"),
+                                       QStringLiteral("🔄 Rechargement des equipements depuis l'API"),
+                                       &DadudedAPI::setEquipments, &DadudedAPI::fetchEquipments);
+}
+
+template <class R>
+QCoro::Task<void> DadudedAPI::loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
+                                             void (DadudedAPI::*publish)(const QList<R> &),
+                                             QCoro::Task<void> (DadudedAPI::*fetch)())
+{
+    // The cached list serves while its stamp is under a week old (or when asked to).
     const QDateTime started = now();
-    const QDateTime stamp = settings().value(QStringLiteral("lastEquipmentsUpdate")).toDateTime();
+    const QDateTime stamp = settings().value(stampKey).toDateTime();
     if (stamp.isValid() && (preferCache || wholeDays(stamp, started) < 7)) {
-        if (const auto cached = syncedValue<QList<Equipment>>(QStringLiteral("equipmentsData"))) {
-            setEquipments(*cached);
+        if (const auto cached = syncedValue<QList<R>>(cacheKey)) {
+            (this->*publish)(*cached);
             co_return;
         }
     }
-    print(QStringLiteral("🔄 Rechargement des equipements depuis l'API"));
-    co_await fetchEquipments();
-    settings().setValue(QStringLiteral("lastEquipmentsUpdate"), started);
+    print(line);
+    QPointer<DadudedAPI> self(this);
+    co_await (this->*fetch)();
+    if (self)
+        settings().setValue(stampKey, started);
 }
 
 QCoro::Task<void> DadudedAPI::fetchUsers()
 {
-    try {
-        const QVariantMap parameters = queryParameter(QueryTexts::people());
-        const QByteArray bytes = co_await authorizedGet(QStringLiteral("/user/"), parameters);
-        setUsers(json::decode<UserResult>(bytes).data.User);
-        setSyncedValue(QStringLiteral("usersData"), json::encode(m_users));
-    } catch (const Error &e) {
-        print(e.description());
-    }
+    co_await fetchList<UserResult>(QStringLiteral("/user/"), QueryTexts::people(), QStringLiteral("usersData"),
+                                   [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
 }
 
 QCoro::Task<void> DadudedAPI::fetchEquipments()
 {
+    co_await fetchList<EquipmentResult>(QStringLiteral("/equipment-room/"), QueryTexts::equipment(),
+                                        QStringLiteral("equipmentsData"),
+                                        [](const EquipmentResult &r) { return r.data.EquipmentRoom; },
+                                        &DadudedAPI::setEquipments);
+}
+
+template <class Reply, class Items, class R>
+QCoro::Task<void> DadudedAPI::fetchList(QString path, QString queryText, QString cacheKey, Items items,
+                                        void (DadudedAPI::*publish)(const QList<R> &))
+{
+    // A failure is reported here and the list stays as it was.
+    QPointer<DadudedAPI> self(this);
     try {
-        const QVariantMap parameters = queryParameter(QueryTexts::equipment());
-        const QByteArray bytes = co_await authorizedGet(QStringLiteral("/equipment-room/"), parameters);
-        setEquipments(json::decode<EquipmentResult>(bytes).data.EquipmentRoom);
-        setSyncedValue(QStringLiteral("equipmentsData"), json::encode(m_equipments));
+        const QVariantMap parameters = queryParameter(queryText);
+        const QByteArray bytes = co_await authorizedGet(path, parameters);
+        const QList<R> list = items(json::decode<Reply>(bytes));
+        if (!self)
+            co_return;
+        (this->*publish)(list);
+        setSyncedValue(cacheKey, json::encode(list));
     } catch (const Error &e) {
-        print(e.description());
+        if (self)
+            self->print(e.description());
     }
 }
 

@@ -68,19 +68,21 @@ QString recordText(const records::Reservation &r)
 
 QCoro::Task<DadudedAPI::SprintCreation> DadudedAPI::updateSprint(Sprint sprint)
 {
-    const QJsonObject request = body(QStringLiteral("update"), sprintData(sprint, true));
-    const QByteArray bytes = co_await authorizedJSON(QStringLiteral("/sprint/"), QByteArrayLiteral("PUT"), request);
-    const SprintCreation reply = json::decode<SprintCreation>(bytes);
-    print(QStringLiteral("✅ updateSprint"));
-    co_return reply;
+    co_return co_await writeSprint(QStringLiteral("update"), QByteArrayLiteral("PUT"), sprint);
 }
 
 QCoro::Task<DadudedAPI::SprintCreation> DadudedAPI::createSprint(Sprint sprint)
 {
-    const QJsonObject request = body(QStringLiteral("create"), sprintData(sprint, false));
-    const QByteArray bytes = co_await authorizedJSON(QStringLiteral("/sprint/"), QByteArrayLiteral("POST"), request);
+    co_return co_await writeSprint(QStringLiteral("create"), QByteArrayLiteral("POST"), sprint);
+}
+
+QCoro::Task<DadudedAPI::SprintCreation> DadudedAPI::writeSprint(QString action, QByteArray method, Sprint sprint)
+{
+    const bool update = action == QLatin1String("update");
+    const QJsonObject request = body(action, sprintData(sprint, update));
+    const QByteArray bytes = co_await authorizedJSON(QStringLiteral("/sprint/"), method, request);
     const SprintCreation reply = json::decode<SprintCreation>(bytes);
-    print(QStringLiteral("✅ createSprint"));
+    print(update ? QStringLiteral("✅ updateSprint") : QStringLiteral("✅ createSprint"));
     co_return reply;
 }
 

@@ -218,6 +218,21 @@ QList<records::Sprint> filterForPeople(QList<records::Sprint> sprints, const QSe
     return sprints;
 }
 
+namespace {
+
+template <class R>
+void sortByStart(QList<R> &items, QList<Timed> keys)
+{
+    stableSortByStart(keys);
+    QList<R> sorted;
+    sorted.reserve(items.size());
+    for (const Timed &k : keys)
+        sorted.append(items[k.index]);
+    items = sorted;
+}
+
+} // namespace
+
 void sortSprintsByStart(QList<records::Sprint> &sprints)
 {
     InstantReader read;
@@ -225,51 +240,40 @@ void sortSprintsByStart(QList<records::Sprint> &sprints)
     keys.reserve(sprints.size());
     for (qsizetype i = 0; i < sprints.size(); ++i)
         keys.append({i, read.sprintStart(sprints[i]), 0});
-    stableSortByStart(keys);
-    QList<records::Sprint> sorted;
-    sorted.reserve(sprints.size());
-    for (const Timed &k : keys)
-        sorted.append(sprints[k.index]);
-    sprints = sorted;
+    sortByStart(sprints, keys);
 }
 
 void sortReservationsByStart(QList<records::Reservation> &reservations)
 {
-    QList<Timed> keys = allReservations(reservations);
-    stableSortByStart(keys);
-    QList<records::Reservation> sorted;
-    sorted.reserve(reservations.size());
-    for (const Timed &k : keys)
-        sorted.append(reservations[k.index]);
-    reservations = sorted;
+    sortByStart(reservations, allReservations(reservations));
 }
 
-QList<QList<records::Sprint>> clusterTimedSprints(const QList<records::Sprint> &sprints)
+namespace {
+
+template <class R>
+QList<QList<R>> groupsOf(const QList<R> &items, QList<Timed> timed)
 {
-    QList<Timed> timed = timedSprints(sprints);
     stableSortByStart(timed);
-    QList<QList<records::Sprint>> out;
+    QList<QList<R>> out;
     for (const QList<Timed> &group : cluster(timed)) {
-        QList<records::Sprint> members;
+        QList<R> members;
         for (const Timed &t : group)
-            members.append(sprints[t.index]);
+            members.append(items[t.index]);
         out.append(members);
     }
     return out;
+}
+
+} // namespace
+
+QList<QList<records::Sprint>> clusterTimedSprints(const QList<records::Sprint> &sprints)
+{
+    return groupsOf(sprints, timedSprints(sprints));
 }
 
 QList<QList<records::Reservation>> clusterReservations(const QList<records::Reservation> &reservations)
 {
-    QList<Timed> all = allReservations(reservations);
-    stableSortByStart(all);
-    QList<QList<records::Reservation>> out;
-    for (const QList<Timed> &group : cluster(all)) {
-        QList<records::Reservation> members;
-        for (const Timed &t : group)
-            members.append(reservations[t.index]);
-        out.append(members);
-    }
-    return out;
+    return groupsOf(reservations, allReservations(reservations));
 }
 
 QList<records::Sprint> layoutSprintColumns(QList<records::Sprint> sprints)

@@ -1,5 +1,7 @@
 #include "demoschedule.h"
 
+#include "demotext.h"
+
 #include <QJsonObject>
 #include <QTime>
 
@@ -7,15 +9,7 @@ namespace Fake {
 
 namespace {
 
-using Text = const char *;
-
-QString s(Text t) { return QString::fromUtf8(t); }
-
-void put(QJsonObject &o, const char *key, Text value)
-{
-    if (value)
-        o.insert(QLatin1String(key), s(value));
-}
+using namespace Demo;
 
 // A block of work; the back end keeps one sprint per person of `people`, all with the
 // same title, days and hours, which is how a shared block looks. Days count from this

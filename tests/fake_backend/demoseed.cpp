@@ -2,6 +2,8 @@
 
 #include "demoschedule.h"
 
+#include "demotext.h"
+
 #include <QJsonObject>
 #include <QTime>
 
@@ -9,16 +11,7 @@ namespace Fake {
 
 namespace {
 
-// Texts of the tables below; nullptr stands for a field the record does not have.
-using Text = const char *;
-
-QString s(Text t) { return QString::fromUtf8(t); }
-
-void put(QJsonObject &o, const char *key, Text value)
-{
-    if (value)
-        o.insert(QLatin1String(key), s(value));
-}
+using namespace Demo;
 
 struct Week {
     QDate monday;

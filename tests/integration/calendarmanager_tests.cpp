@@ -195,9 +195,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         settings = std::make_unique<Settings>(m_dir.filePath(QStringLiteral("settings.ini")));
-        m_sink = Diagnostics::addSink([this](const QString &line) { lines.append(line); });
     }
-    void TearDown() override { Diagnostics::removeSink(m_sink); }
 
     QString dataRoot() const { return m_dir.filePath(QStringLiteral("data/Velmarine")); }
 
@@ -246,11 +244,11 @@ protected:
 
     QTemporaryDir m_dir;
     std::unique_ptr<Settings> settings;
-    QStringList lines;
+    CapturedLines captured;
+    const QStringList &lines = captured.lines();
     QList<CalendarManager::AccessKind> asked;
 
 private:
-    int m_sink = 0;
 };
 
 QString summaryOf(const Component &item)

@@ -86,9 +86,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         settings = std::make_unique<Settings>(m_dir.filePath(QStringLiteral("settings.ini")));
-        m_sink = Diagnostics::addSink([this](const QString &line) { lines.append(line); });
     }
-    void TearDown() override { Diagnostics::removeSink(m_sink); }
 
     // Runs one check to its end and returns its outcome.
     UpdateCheckResult check(UpdateController &controller)
@@ -108,10 +106,10 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<Settings> settings;
     FeedServer server;
-    QStringList lines;
+    CapturedLines captured;
+    const QStringList &lines = captured.lines();
 
 private:
-    int m_sink = 0;
 };
 
 FeedServer::Reply reply(int status, QByteArray body, QByteArray headers = {}, int delayMs = 0, bool stallBody = false)

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "clock.h"
+#include "diagnostics.h"
 
 #include <QEventLoop>
 #include <time.h>
@@ -76,4 +77,14 @@ ScopedTimeZone::~ScopedTimeZone()
     else
         qunsetenv("TZ");
     tzset();
+}
+
+CapturedLines::CapturedLines()
+    : m_sink(Diagnostics::addSink([this](const QString &line) { m_lines.append(line); }))
+{
+}
+
+CapturedLines::~CapturedLines()
+{
+    Diagnostics::removeSink(m_sink);
 }

@@ -80,6 +80,21 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::
 // Runs the event loop for a while (lets queued work and replies arrive).
 void pumpEvents(std::chrono::milliseconds duration = std::chrono::milliseconds(0));
 
+// Collects the diagnostic lines printed during its lifetime.
+class CapturedLines {
+public:
+    CapturedLines();
+    ~CapturedLines();
+    CapturedLines(const CapturedLines &) = delete;
+    CapturedLines &operator=(const CapturedLines &) = delete;
+    const QStringList &lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
+
+private:
+    QStringList m_lines;
+    int m_sink;
+};
+
 // Fixes Clock::now() for the scope.
 class FixedClock {
 public:
