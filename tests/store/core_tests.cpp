@@ -222,10 +222,13 @@ TEST_F(StoreTest, TimerChecksTheTokenRepeatedly)
         env.tokenTimerInterval = 30ms;
     });
     ASSERT_TRUE(testing_support::spinUntil([&] { return api.isAuthenticated(); }, 2000ms));
+    // (Under load, ticks may start more logins while the first one is under way.)
+    const int before = fake.requestCount();
     clock.advance(1);
-    ASSERT_TRUE(fake.waitForRequests(2, 2000));
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return lines().contains("🔄 Token expiré, tentative de reconnexion...") && fake.requestCount() > before; },
+        3000ms));
     EXPECT_TRUE(api.isAuthenticated());
-    EXPECT_TRUE(lines().contains("🔄 Token expiré, tentative de reconnexion..."));
     for (const auto &r : fake.requests())
         EXPECT_EQ(r.path, "/api/v2/auth/");
 }
