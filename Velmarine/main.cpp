@@ -1,9 +1,17 @@
+// velmarine [FILE.ics | URL]...: the one window of the schedule. A second launch hands its
+// arguments to the running one and exits. --version prints the version; --set-password
+// reads the service account password from standard input into the keychain.
+
 #include "dadudedapi.h"
+#include "mainwindow.h"
 #include "passwordcommand.h"
 #include "secretstore.h"
-#include "tasks.h"
+#include "settings.h"
+#include "singleinstance.h"
+#include "updatecontroller.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -22,16 +30,20 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velmarine"));
     QApplication::setApplicationName(QStringLiteral("Velmarine"));
-    // No window yet: run the start-up load against the configured back end, then quit.
-    DadudedAPI &store = DadudedAPI::shared();
-    detach(
-        [](DadudedAPI &store) -> QCoro::Task<void> {
-            try {
-                co_await store.initialize();
-            } catch (const Error &) {
-            }
-            QCoreApplication::quit();
-        }(store),
-        QStringLiteral("start-up"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmarine"));
+    QApplication::setDesktopFileName(QStringLiteral("velmarine"));
+
+    const QStringList arguments = app.arguments().mid(1);
+    const QString workingDirectory = QDir::currentPath();
+    SingleInstance instance;
+    if (instance.start(arguments, workingDirectory) == SingleInstance::Role::Secondary)
+        return 0;
+
+    // Made once, before the window, and kept for the whole run.
+    UpdateController updates(Settings::shared());
+    MainWindow window(DadudedAPI::shared(), updates);
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &window, &MainWindow::receiveArguments);
+    window.show();
+    window.openArguments(SingleInstance::absoluteArguments(arguments, workingDirectory));
     return app.exec();
 }

@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the demo back end on a free loopback port and the
-# application against it. Everything the demo writes (settings, caches, its keyring) lives in
-# a throw-away folder: the user's own settings and keyring are never touched.
+# application's window against it, showing this week for lea and camille. Everything the demo
+# writes (settings, caches, its keyring, its single-instance socket) lives in a throw-away
+# folder: the user's own settings, keyring and running Velmarine are never touched.
+# VELMARINE_BUILD_DIR builds and runs from another build folder than ./build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+if [ -n "${VELMARINE_BUILD_DIR:-}" ]; then
+  build=$VELMARINE_BUILD_DIR
+  cmake -S "$root" -B "$build" -G Ninja >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target velmarine velmarine-fake-backend
+else
+  build="$root/build"
+  "$root/scripts/build.sh"
+fi
 
 demo=$(mktemp -d -t velmarine-demo.XXXXXX)
 fake_pid=""
@@ -15,7 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-"$root/build/tests/fake_backend/velmarine-fake-backend" --port 0 --demo >"$demo/backend.log" 2>&1 &
+"$build/tests/fake_backend/velmarine-fake-backend" --port 0 --demo >"$demo/backend.log" 2>&1 &
 fake_pid=$!
 url=""
 for _ in $(seq 1 100); do
@@ -45,7 +54,7 @@ selectPeople="@ByteArray([{\"id\":\"4\",\"pseudo\":\"lea\",\"entity\":\"7_tisser
 CONF
 
 export XDG_CONFIG_HOME="$demo/config" XDG_DATA_HOME="$demo/data" XDG_RUNTIME_DIR="$demo/run"
-velmarine="$root/build/Velmarine/velmarine"
+velmarine="$build/Velmarine/velmarine"
 # A private session bus with its own unlocked keyring holds the demo password.
 dbus-run-session -- sh -c '
   printf "%s" "velmarine-demo-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1

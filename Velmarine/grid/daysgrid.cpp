@@ -3,12 +3,14 @@
 #include "bandslot.h"
 #include "clock.h"
 #include "dadudedapi.h"
+#include "eventview.h"
 #include "fonts.h"
 #include "mainviewstate.h"
 #include "nowmarker.h"
 #include "presenttime.h"
 #include "schedulecalendar.h"
 #include "settings.h"
+#include "sprintkind.h"
 #include "timegrid.h"
 
 #include <QLocale>
@@ -23,6 +25,7 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     , m_band(new BandSlot(this))
     , m_timeGrid(new TimeGrid(startOfWeek(state.weekDate()), this))
     , m_marker(new NowMarker(this))
+    , m_sprintViewEventUpdate(SprintKind::placeholder())
 {
     m_timeGrid->setHoursOff(hoursOff());
     connect(m_band, &BandSlot::heightReported, this, [this](double height) {
@@ -36,6 +39,24 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     m_minuteTimer.setInterval(30 * 1000);
     connect(&m_minuteTimer, &QTimer::timeout, this, &DaysGrid::refreshNowMarker);
     m_minuteTimer.start();
+
+    // Blocks: made anew when the displayed week is replaced, repainted when one sprint
+    // changes in place, kept in step with the choice of people and the display modes.
+    connect(&m_api, &DadudedAPI::sprintsChanged, this, &DaysGrid::rebuildSprintBlocks);
+    connect(&m_api, &DadudedAPI::sprintChanged, this, [this](qsizetype index) {
+        if (EventView *block = blockAt(index))
+            block->onSprintChanged();
+    });
+    connect(&m_api, &DadudedAPI::selectPeopleChanged, this, &DaysGrid::syncSprintBlocks);
+    connect(&m_api, &DadudedAPI::usersChanged, this, &DaysGrid::repaintBlocks);
+    connect(&m_api, &DadudedAPI::userChanged, this, &DaysGrid::repaintBlocks);
+    connect(&m_api, &DadudedAPI::projectsChanged, this, &DaysGrid::repaintBlocks);
+    connect(&m_state, &MainViewState::carEnableChanged, this, &DaysGrid::syncSprintBlocks);
+    connect(&m_state, &MainViewState::checkEnableChanged, this, [this](bool on) {
+        for (EventView *block : sprintBlocks())
+            block->setCheckEnable(on);
+    });
+    rebuildSprintBlocks();
 }
 
 DaysGrid::~DaysGrid() = default;
@@ -135,9 +156,12 @@ void DaysGrid::onSettingChanged(const QString &key)
         // Fewer or more rows share the same height: the hour height follows at once.
         updateHourHeight();
         relayout();
+        updateBlockMeasures(true);
     } else if (key == QLatin1String("hoursOff")) {
         if (m_timeGrid)
             m_timeGrid->setHoursOff(hoursOff());
+    } else if (key == QLatin1String("fontSize") || key == QLatin1String("userName")) {
+        repaintBlocks();
     }
 }
 
@@ -146,6 +170,8 @@ void DaysGrid::onWeekDateChanged()
     const QDateTime identity = startOfWeek(m_state.weekDate());
     if (m_timeGrid && m_timeGrid->weekIdentity() == identity) {
         refreshNowMarker();
+        // Another day of the same week may show other blocks (none on a weekend).
+        syncSprintBlocks();
         return;
     }
     // Another week: the rows and every block in them are made anew.
@@ -153,7 +179,9 @@ void DaysGrid::onWeekDateChanged()
     m_timeGrid = new TimeGrid(identity, this);
     m_timeGrid->setHoursOff(hoursOff());
     m_timeGrid->show();
+    m_blocks.clear();
     relayout();
+    rebuildSprintBlocks();
     Q_EMIT timeGridReplaced(m_timeGrid);
 }
 
@@ -167,6 +195,7 @@ void DaysGrid::relayout()
         m_timeGrid->setMetrics(grid);
         m_timeGrid->setGeometry(0, int(std::round(m_hStackHeight)), width, int(std::ceil(rows.height())));
     }
+    updateBlockMeasures(false);
     refreshNowMarker();
     const QSizeF size = contentSize();
     if (size != m_lastContentSize) {

@@ -1,24 +1,33 @@
 #pragma once
 // The week grid under the header row: the all-day band's slot above the half-hour rows of
-// the week, and the red present-time marker over them. It works out the height of one hour
-// so that the rows fill the height the week pane leaves under the band. The rows, and
-// every block placed in them, are made anew when the shown week changes.
+// the week, the sprint blocks in the rows, and the red present-time marker over them. It
+// works out the height of one hour so that the rows fill the height the week pane leaves
+// under the band. The rows, and every block placed in them, are made anew when the shown
+// week changes; the blocks also when the store replaces its displayed week. It holds the
+// actions on a block (edit, context menu, split, delete decision) and what they ask for.
 
 #include "calendarhours.h"
 #include "gridmetrics.h"
+#include "records.h"
 
 #include <QDateTime>
 #include <QPointF>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QMap>
 #include <QWidget>
+#include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class BandSlot;
+class CalendarManager;
 class DadudedAPI;
+class EventView;
 class MainViewState;
 class NowMarker;
+class QMenu;
 class Settings;
 class TimeGrid;
 
@@ -62,7 +71,47 @@ public:
     QSizeF contentSize() const;
     QSize sizeHint() const override;
 
+    // ---- sprint blocks (daysgrid_blocks.cpp) ---------------------------------------------
+    // Whether the sprint at `index` of the store's displayed week gets a block: it starts in
+    // the shown working week, and it is timed with one of its people selected, or it is a
+    // public holiday.
+    bool isTimedSprintShown(qsizetype index, const QSet<QString> &selectedPseudos) const;
+    // Makes the block of the sprint at `index` in the rows, with its click and context menu.
+    EventView *sprintBlock(qsizetype index);
+    // The blocks in the rows, by ascending index; the block of an index, if shown.
+    QList<EventView *> sprintBlocks() const;
+    EventView *blockAt(qsizetype index) const;
+
+    // ---- sprint actions (daysgrid_sprintactions.cpp) ---------------------------------------
+    // A click: asks for the editor on the sprint (not for absences and holidays).
+    void editSprint(qsizetype index);
+    // The block's context menu, with its own calendar bridge; nothing when it has no item.
+    QMenu *sprintContextMenu(qsizetype index, QWidget *parent = nullptr);
+    // A calendar bridge that asks its access question over this grid.
+    std::shared_ptr<CalendarManager> makeCalendarManager();
+    QCoro::Task<void> addToSystemCalendar(qsizetype index, std::shared_ptr<CalendarManager> calendar);
+    QCoro::Task<void> addReminder(qsizetype index, std::shared_ptr<CalendarManager> calendar);
+    // Cuts the sprint in two halves for all its people.
+    void splitSprint(qsizetype index);
+    // Decides which delete confirmation the sprint needs and asks for it.
+    void requestDelete(qsizetype index);
+
+    // What the editor sheet and the delete confirmations work on.
+    const records::Sprint &sprintViewEventUpdate() const { return m_sprintViewEventUpdate; }
+    std::optional<records::SprintViewType> sprintViewType() const { return m_sprintViewType; }
+    // Closing the sheet clears the mode.
+    void setSprintViewType(std::optional<records::SprintViewType> type);
+    bool showAlertDeleteAskMulti() const { return m_showAlertDeleteAskMulti; }
+    bool showAlertDeleteAll() const { return m_showAlertDeleteAll; }
+    void setShowAlertDeleteAskMulti(bool shown);
+    void setShowAlertDeleteAll(bool shown);
+
 Q_SIGNALS:
+    // The editor is asked for on the sprint at `index` (`sprintViewType` is `edition`).
+    void editRequested(qsizetype index);
+    void sprintViewTypeChanged();
+    // One of the two delete confirmations was switched on or off.
+    void deleteConfirmationChanged();
     void hourHeightChanged(double hourHeight);
     // The rows were made anew for another week; the blocks of the old ones are gone.
     void timeGridReplaced(TimeGrid *timeGrid);
@@ -77,6 +126,16 @@ private:
     void onWeekDateChanged();
     void relayout();
     void refreshNowMarker();
+    // Every block anew (the store replaced its list, or the rows are new).
+    void rebuildSprintBlocks();
+    // Blocks for exactly the indices shown now; the blocks of indices still shown stay.
+    void syncSprintBlocks();
+    void retireBlock(EventView *block);
+    void updateBlockMeasures(bool force);
+    void repaintBlocks();
+    void showSprintContextMenu(qsizetype index, const QPoint &globalPosition);
+    // The sprint at `index` when it still has the id `id`; otherwise a line says why not.
+    std::optional<records::Sprint> sprintStillAt(qsizetype index, const QString &id, const QString &action) const;
 
     DadudedAPI &m_api;
     MainViewState &m_state;
@@ -92,4 +151,9 @@ private:
     NowMarker *m_marker = nullptr;
     QTimer m_minuteTimer;
     QSizeF m_lastContentSize;
+    QMap<qsizetype, QPointer<EventView>> m_blocks;
+    records::Sprint m_sprintViewEventUpdate;
+    std::optional<records::SprintViewType> m_sprintViewType;
+    bool m_showAlertDeleteAskMulti = false;
+    bool m_showAlertDeleteAll = false;
 };

@@ -80,9 +80,4 @@ double Sprint::numDays(double hoursPerDay) const
     return seconds / (hoursPerDay * 3600.0);
 }
 
-QStringList Sprint::people() const
-{
-    return _users ? *_users : QStringList{assigned_people};
-}
-
 } // namespace records

@@ -47,9 +47,6 @@ struct Sprint {
 
     qint64 durationMinutes() const;
     double numDays(double hoursPerDay) const;
-
-    // The people of a block: `_users` when set, else the one assigned pseudo.
-    QStringList people() const;
 };
 
 struct SprintData {

@@ -270,6 +270,23 @@ const QHash<QString, Drawing> &drawings()
              stroke(p, roundRect(-0.5, -3.5, 10.5, 7, 3.5), k.ink, 1.8);
              p.restore();
          }},
+        {QStringLiteral("sidebar.left"),
+         [](QPainter &p, const Pens &k) {
+             stroke(p, roundRect(3, 4.5, 18, 15, 2.5), k.ink, 1.8);
+             stroke(p, polyline({{9, 4.5}, {9, 19.5}}), k.ink, 1.8);
+             for (double y : {8.5, 11.0, 13.5})
+                 stroke(p, polyline({{5, y}, {7, y}}), k.ink, 1.4);
+         }},
+        {QStringLiteral("globe"),
+         [](QPainter &p, const Pens &k) {
+             stroke(p, circle(12, 12, 8.5), k.ink, 1.6);
+             QPainterPath meridian;
+             meridian.addEllipse(QRectF(8, 3.5, 8, 17));
+             stroke(p, meridian, k.ink, 1.4);
+             stroke(p, polyline({{3.5, 12}, {20.5, 12}}), k.ink, 1.4);
+             stroke(p, polyline({{5, 7.5}, {19, 7.5}}), k.ink, 1.2);
+             stroke(p, polyline({{5, 16.5}, {19, 16.5}}), k.ink, 1.2);
+         }},
         {QStringLiteral("magnifyingglass"),
          [](QPainter &p, const Pens &k) {
              stroke(p, circle(10.5, 10.5, 6), k.ink, 2.0);

@@ -1,18 +1,26 @@
-// velmarine-preview: draws the week pane for a JSON fixture (see previewfixture.h) into a
-// PNG, with a store that has no back end. It is how the look is checked by eye:
+// velmarine-preview: draws the week pane, or the whole main window, for a JSON fixture (see
+// previewfixture.h) into a PNG, with a store that has no back end. It is how the look is
+// checked by eye:
 //
 //   xvfb-run -a build/tests/preview/velmarine-preview --size 1000x700
 //       --fixture tests/preview/fixtures/empty-week.json --out week.png
+//   xvfb-run -a build/tests/preview/velmarine-preview --view window --sidebar
+//       --fixture tests/preview/fixtures/empty-week.json --out window.png
+//
+// With --view window, --size is the window's content frame (800x600 unless given).
 
 #include "calendarview.h"
 #include "clock.h"
 #include "dadudedapi.h"
+#include "mainview.h"
 #include "mainviewstate.h"
+#include "mainwindow.h"
 #include "previewfixture.h"
 #include "secretstore.h"
 #include "settings.h"
 #include "syncstore.h"
 #include "testsupport.h"
+#include "updatecontroller.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,6 +39,41 @@ int fail(const QString &message)
     return 1;
 }
 
+int save(QWidget &widget, const QString &path)
+{
+    if (!widget.grab().save(path, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(path));
+    QTextStream(stdout) << path << Qt::endl;
+    return 0;
+}
+
+// The whole window: its start-up load fails at once (no back end), then the fixture's
+// people and choice go into the store, whose choice handler asks for the week like at a
+// real start; that load fails too and the fixture's week is shown.
+int drawWindow(DadudedAPI &api, Settings &settings, const PreviewFixture &fixture, QSize frame, bool sidebar,
+               const QString &out)
+{
+    UpdateController updates(settings);
+    MainWindow window(api, updates, frame);
+    MainView &view = *window.mainView();
+    fixture.applyModes(view.state());
+    if (sidebar)
+        view.toggleSidebar();
+    window.show();
+    pumpEvents(100ms);
+    fixture.applyStore(api);
+    pumpEvents(50ms);
+    if (!testing_support::spinUntil([&] { return !view.calendarView()->isReloading(); }, 5s))
+        return fail(QStringLiteral("the week load did not end"));
+    try {
+        runTask(api.updateWeek(), 5s);
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    pumpEvents(100ms);
+    return save(window, out);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -47,20 +90,24 @@ int main(int argc, char **argv)
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PNG to write."), QStringLiteral("file"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Pane size in points."),
                                         QStringLiteral("WxH"), QStringLiteral("1000x700"));
-    const QCommandLineOption viewOption(QStringLiteral("view"), QStringLiteral("What to draw: week."),
+    const QCommandLineOption viewOption(QStringLiteral("view"), QStringLiteral("What to draw: week or window."),
                                         QStringLiteral("name"), QStringLiteral("week"));
+    const QCommandLineOption sidebarOption(QStringLiteral("sidebar"), QStringLiteral("Window: reveal the sidebar."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Show the store's lines."));
-    parser.addOptions({fixtureOption, outOption, sizeOption, viewOption, verboseOption});
+    parser.addOptions({fixtureOption, outOption, sizeOption, viewOption, sidebarOption, verboseOption});
     parser.process(app);
     if (!parser.isSet(fixtureOption) || !parser.isSet(outOption))
         return fail(QStringLiteral("--fixture and --out are required"));
-    const QStringList sizeParts = parser.value(sizeOption).split(QLatin1Char('x'));
+    const bool windowView = parser.value(viewOption) == QLatin1String("window");
+    if (!windowView && parser.value(viewOption) != QLatin1String("week"))
+        return fail(QStringLiteral("unknown view %1").arg(parser.value(viewOption)));
+    const QString sizeText =
+        windowView && !parser.isSet(sizeOption) ? QStringLiteral("800x600") : parser.value(sizeOption);
+    const QStringList sizeParts = sizeText.split(QLatin1Char('x'));
     const int width = sizeParts.value(0).toInt();
     const int height = sizeParts.value(1).toInt();
     if (sizeParts.size() != 2 || width <= 0 || height <= 0)
         return fail(QStringLiteral("--size must read WxH"));
-    if (parser.value(viewOption) != QLatin1String("week"))
-        return fail(QStringLiteral("unknown view %1").arg(parser.value(viewOption)));
 
     PreviewFixture fixture;
     try {
@@ -93,6 +140,10 @@ int main(int argc, char **argv)
         env.diagnostics = [](const QString &) {};
     DadudedAPI api(env);
     fixture.applySettings(settings);
+
+    if (windowView)
+        return drawWindow(api, settings, fixture, QSize(width, height), parser.isSet(sidebarOption),
+                          parser.value(outOption));
 
     MainViewState state;
     fixture.applyModes(state);

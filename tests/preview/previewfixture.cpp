@@ -4,7 +4,9 @@
 #include "mainviewstate.h"
 #include "settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -20,6 +22,23 @@ QJsonObject readObject(const QString &path)
     if (!doc.isObject())
         throw Error(QStringLiteral("Preview"), 2, QStringLiteral("%1: %2").arg(path, error.errorString()));
     return doc.object();
+}
+
+// The fixture with its "base" fixture under it: a variant (another display mode, another
+// user) names the fixture it changes and gives only the keys it replaces.
+QJsonObject resolvedObject(const QString &path, int depth = 0)
+{
+    QJsonObject root = readObject(path);
+    const QString base = root.value(QStringLiteral("base")).toString();
+    if (base.isEmpty())
+        return root;
+    if (depth >= 4)
+        throw Error(QStringLiteral("Preview"), 4, QStringLiteral("%1: too many nested bases").arg(path));
+    QJsonObject merged = resolvedObject(QFileInfo(path).dir().filePath(base), depth + 1);
+    root.remove(QStringLiteral("base"));
+    for (auto it = root.constBegin(); it != root.constEnd(); ++it)
+        merged.insert(it.key(), it.value());
+    return merged;
 }
 
 QDateTime localInstant(const QJsonValue &value, const QString &key)
@@ -43,12 +62,12 @@ QList<T> listOf(const QJsonObject &root, const char *key)
 
 QString PreviewFixture::timeZoneOf(const QString &path)
 {
-    return readObject(path).value(QStringLiteral("timeZone")).toString();
+    return resolvedObject(path).value(QStringLiteral("timeZone")).toString();
 }
 
 PreviewFixture PreviewFixture::load(const QString &path)
 {
-    const QJsonObject root = readObject(path);
+    const QJsonObject root = resolvedObject(path);
     PreviewFixture f;
     f.timeZone = root.value(QStringLiteral("timeZone")).toString();
     f.now = localInstant(root.value(QStringLiteral("now")), QStringLiteral("now"));

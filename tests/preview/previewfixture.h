@@ -12,7 +12,9 @@
 //   "projects": [Project...], "equipments": [Equipment...],
 //   "week": [Sprint...] (the loaded week), "postits": [PostIt...],
 //   "reservations": [Reservation...],
-//   "modes": {"carEnable": false, "checkEnable": false, "postitEnable": true}
+//   "modes": {"carEnable": false, "checkEnable": false, "postitEnable": true},
+//   "base": "other.json"                   optional: that fixture (next to this one), with
+//                                          the keys given here replacing its own
 // }
 
 #include "records.h"

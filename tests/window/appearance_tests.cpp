@@ -85,7 +85,8 @@ TEST(SymbolIcon, EverySymbolOfTheViewsHasAVisibleIcon)
                            "checkmark.rectangle.stack.fill", "line.3.horizontal", "trash", "circle",
                            "checkmark.circle.fill", "person.crop.square.badge.video", "calendar.badge.plus", "bell",
                            "square.split.1x2", "arrow.counterclockwise.square.fill", "link", "magnifyingglass",
-                           "person", "person.2", "video", "video.badge.plus", "xmark", "xmark.circle.fill"};
+                           "person", "person.2", "video", "video.badge.plus", "xmark", "xmark.circle.fill",
+                           "sidebar.left", "globe"};
     for (const QString &name : used) {
         EXPECT_TRUE(SymbolIconEngine::hasDrawing(name)) << name.toStdString();
         const QIcon icon = SymbolIcon::icon(name);

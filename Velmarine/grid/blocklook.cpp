@@ -1,0 +1,77 @@
+#include "blocklook.h"
+
+#include "helpers.h"
+#include "namedcolors.h"
+#include "sprintkind.h"
+
+namespace BlockLook {
+
+QColor personColor(const QList<records::User> &users, const QString &pseudo)
+{
+    for (const records::User &u : users) {
+        if (u.pseudo != pseudo)
+            continue;
+        return u.api_id.isEmpty() ? NamedColors::gray() : colorFromHex(u.api_id);
+    }
+    return NamedColors::gray();
+}
+
+QList<QColor> peopleColors(const QList<records::User> &users, const records::Sprint &sprint)
+{
+    QList<QColor> colors;
+    for (const QString &pseudo : SprintKind::people(sprint))
+        colors.append(personColor(users, pseudo));
+    return colors;
+}
+
+QColor checkColor(const QList<records::Project> &projects, const records::Sprint &sprint, const QColor &current)
+{
+    const records::Project *project = nullptr;
+    if (sprint.project_id) {
+        for (const records::Project &p : projects) {
+            if (p.id == *sprint.project_id) {
+                project = &p;
+                break;
+            }
+        }
+    }
+    if (project) {
+        if (project->is_internal == QLatin1String("0"))
+            return NamedColors::blue();
+        if (project->is_internal == QLatin1String("1") && project->id != QLatin1String("144") &&
+            project->id != QLatin1String("147"))
+            return NamedColors::orange();
+        return current;
+    }
+    return sprint.proposal_id == QLatin1String("0") ? NamedColors::pink() : NamedColors::green();
+}
+
+QString absenceStateText(records::AbsenceStatus status)
+{
+    switch (status) {
+    case records::AbsenceStatus::waiting:
+        return QStringLiteral("en attente");
+    case records::AbsenceStatus::accepted:
+        return QStringLiteral("accepté");
+    case records::AbsenceStatus::refused:
+        return QStringLiteral("refusé");
+    }
+    return {};
+}
+
+std::optional<QString> secondLine(const records::Sprint &sprint, const std::optional<QString> &projectLabel)
+{
+    if (!sprint.isAbsence)
+        return projectLabel;
+    if (sprint._users && sprint._users->size() >= 2)
+        return std::nullopt;
+    return sprint.project_id.value_or(QString()) + QStringLiteral(" (") + absenceStateText(*sprint.isAbsence) +
+           QStringLiteral(")");
+}
+
+QString hoursText(const QString &startHour, const QString &endHour)
+{
+    return startHour + QStringLiteral(" - ") + endHour;
+}
+
+} // namespace BlockLook

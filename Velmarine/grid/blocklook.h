@@ -1,0 +1,35 @@
+#pragma once
+// What a sprint block shows, worked out without the toolkit: the people colours of its
+// striped fill, the project-kind colour of check mode, and its texts (the second line
+// under the title and the hours).
+
+#include "records.h"
+
+#include <QColor>
+#include <QList>
+#include <optional>
+
+namespace BlockLook {
+
+inline constexpr double stripeWidth = 50;
+inline constexpr double hoverOpacity = 0.8;
+
+// The colour of the first person with that pseudo: gray without one or with an empty
+// `api_id`; otherwise read from the `api_id` (opaque black when malformed).
+QColor personColor(const QList<records::User> &users, const QString &pseudo);
+// One colour per person of the sprint, `_users` in ascending order (empty `_users`: none).
+QList<QColor> peopleColors(const QList<records::User> &users, const records::Sprint &sprint);
+
+// Check mode: the kind of the sprint's project. `current` is kept where the kind says
+// nothing (a placeholder project, or `is_internal` neither "0" nor "1").
+QColor checkColor(const QList<records::Project> &projects, const records::Sprint &sprint, const QColor &current);
+
+// "en attente", "accepté", "refusé".
+QString absenceStateText(records::AbsenceStatus status);
+// Under the title: the project label for a sprint, "<type> (<state>)" for one person's
+// absence, nothing for an absence shared by several people.
+std::optional<QString> secondLine(const records::Sprint &sprint, const std::optional<QString> &projectLabel);
+// "<start> - <end>", each as stored (empty when absent).
+QString hoursText(const QString &startHour, const QString &endHour);
+
+} // namespace BlockLook

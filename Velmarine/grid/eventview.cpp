@@ -1,0 +1,334 @@
+// The sprint block's look and layout; its gestures and commits are in eventview_gestures.cpp.
+
+#include "eventview.h"
+
+#include "alertdialog.h"
+#include "blocklook.h"
+#include "browseropener.h"
+#include "busyindicator.h"
+#include "calendarhours.h"
+#include "dadudedapi.h"
+#include "fonts.h"
+#include "helpers.h"
+#include "namedcolors.h"
+#include "optionmonitor.h"
+#include "settings.h"
+#include "sprintkind.h"
+#include "stripedrectangleascending.h"
+#include "symbolbutton.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <cmath>
+
+namespace {
+
+constexpr double visioSide = 20;
+constexpr double visioPadding = 4;
+constexpr double textPadding = 5;
+constexpr double titleTop = 3;
+constexpr double lineSpacing = 1;
+constexpr double hoursFontSize = 8;
+constexpr double hoursRight = 9;
+constexpr double hoursBottom = 5;
+
+// Draws text wrapped at word boundaries, or inside a word too long for a line, from the
+// top-left of `rect`; returns the height used. What falls below `rect` is left to the clip.
+double drawWrapped(QPainter &p, const QRectF &rect, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(text, p.font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    const double leading = QFontMetricsF(p.font()).leading();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        if (height > rect.height() + line.height())
+            break; // nothing more can show
+    }
+    layout.endLayout();
+    layout.draw(&p, rect.topLeft());
+    return height;
+}
+
+} // namespace
+
+EventView::EventView(DadudedAPI &api, qsizetype index, double columnWidth, double hourHeight, bool checkEnable,
+                     QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_index(index)
+    , m_columnWidth(columnWidth)
+    , m_hourHeight(hourHeight)
+    , m_checkEnable(checkEnable)
+    , m_origSprint(SprintKind::placeholder())
+    , m_checkColor(NamedColors::gray())
+    , m_optionMonitor(new OptionMonitor(this))
+    , m_visioButton(new SymbolButton(QString(), this))
+    , m_progress(new BusyIndicator(this))
+{
+    setObjectName(QStringLiteral("sprintBlock"));
+    setMouseTracking(false);
+    m_visioButton->setObjectName(QStringLiteral("visioButton"));
+    m_visioButton->setSymbol(QStringLiteral("person.crop.square.badge.video"), NamedColors::white());
+    m_visioButton->setFixedSize(int(visioSide + 2 * visioPadding), int(visioSide + 2 * visioPadding));
+    m_visioButton->setIconSize(QSize(int(visioSide), int(visioSide)));
+    m_visioButton->hide();
+    connect(m_visioButton, &SymbolButton::clicked, this, [this] {
+        if (m_meetingLink)
+            openInSelectedBrowser(*m_meetingLink);
+    });
+    m_progress->hide();
+    refreshBlock();
+}
+
+EventView::~EventView()
+{
+    // A block that goes mid-drag gives the cursor back.
+    m_optionMonitor->remove();
+}
+
+records::Sprint EventView::sprint() const
+{
+    const auto &sprints = m_api.sprints();
+    if (m_index < 0 || m_index >= sprints.size())
+        return SprintKind::placeholder();
+    return sprints.at(m_index);
+}
+
+int EventView::calStart() const
+{
+    return CalendarHours::calHours(m_api.settings()).calStart;
+}
+
+int EventView::calEnd() const
+{
+    return CalendarHours::calHours(m_api.settings()).calEnd;
+}
+
+QString EventView::userName() const
+{
+    return m_api.settings().userName();
+}
+
+bool EventView::isReadOnly() const
+{
+    return SprintKind::isReadOnly(sprint());
+}
+
+void EventView::setGridMeasures(double columnWidth, double hourHeight, bool force)
+{
+    if (!force && columnWidth == m_columnWidth && hourHeight == m_hourHeight)
+        return;
+    m_columnWidth = columnWidth;
+    m_hourHeight = hourHeight;
+    updateLayout();
+}
+
+void EventView::setCheckEnable(bool on)
+{
+    if (on == m_checkEnable)
+        return;
+    m_checkEnable = on;
+    update();
+}
+
+void EventView::refreshBlock()
+{
+    const records::Sprint s = sprint();
+    m_origSprint = s;
+    loadTimes();
+    m_checkColor = BlockLook::checkColor(m_api.projects(), s, m_checkColor);
+    onSprintChanged();
+}
+
+void EventView::loadTimes()
+{
+    const records::Sprint s = sprint();
+    m_start_hour = s.start_hour.value_or(QString());
+    m_end_hour = s.end_hour.value_or(QString());
+    updateLayout();
+}
+
+void EventView::updateLayout()
+{
+    m_layout = BlockGeometry::layout(sprint(), m_columnWidth, m_hourHeight, CalendarHours::calHours(m_api.settings()));
+    placeWidget();
+}
+
+void EventView::onSprintChanged()
+{
+    const records::Sprint s = sprint();
+    m_secondLine = BlockLook::secondLine(s, s.isAbsence ? std::nullopt : m_api.projectLabel(s));
+    m_meetingLink = s.description ? firstMeetingLink(*s.description) : std::nullopt;
+    m_visioButton->setVisible(m_meetingLink.has_value());
+    update();
+}
+
+QColor EventView::personColor(const QString &pseudo) const
+{
+    return BlockLook::personColor(m_api.users(), pseudo);
+}
+
+void EventView::onHoverChanged(bool hovering)
+{
+    const std::optional<QString> id = hovering ? std::optional<QString>(sprint().id) : std::nullopt;
+    if (id == m_hoveredSprintID)
+        return;
+    m_hoveredSprintID = id;
+    update();
+}
+
+QRectF EventView::contentRect() const
+{
+    return BlockGeometry::contentRect(m_layout, m_dragOffset);
+}
+
+QString EventView::titleText() const
+{
+    return sprint().title;
+}
+
+QString EventView::hoursText() const
+{
+    const records::Sprint s = sprint();
+    return BlockLook::hoursText(s.start_hour.value_or(QString()), s.end_hour.value_or(QString()));
+}
+
+QList<QColor> EventView::fillColors() const
+{
+    return BlockLook::peopleColors(m_api.users(), sprint());
+}
+
+double EventView::fillOpacity() const
+{
+    const records::Sprint s = sprint();
+    const bool hovered = m_hoveredSprintID && *m_hoveredSprintID == s.id;
+    return hovered && !s.isAbsence ? BlockLook::hoverOpacity : 1.0;
+}
+
+bool EventView::hasResizeHandle() const
+{
+    // Holidays are read-only like absences: no strip to pull.
+    return !isReadOnly();
+}
+
+QRectF EventView::resizeHandleRect() const
+{
+    return BlockGeometry::resizeHandleRect(m_layout, m_dragOffset);
+}
+
+QPointF EventView::contentOffset() const
+{
+    return contentRect().topLeft() - QPointF(pos());
+}
+
+void EventView::placeWidget()
+{
+    const QRectF content = contentRect();
+    setGeometry(content.toAlignedRect());
+    const QPointF offset = contentOffset();
+    m_visioButton->move(QPointF(offset.x() + content.width() - m_visioButton->width(), offset.y()).toPoint());
+    const QPointF centre = offset + QPointF(content.width() / 2, content.height() / 2);
+    m_progress->move((centre - QPointF(BusyIndicator::side / 2.0, BusyIndicator::side / 2.0)).toPoint());
+    m_progress->raise();
+    update();
+}
+
+void EventView::setUpdating(bool updating)
+{
+    if (updating == m_isUpdating)
+        return;
+    m_isUpdating = updating;
+    m_progress->setVisible(updating);
+    Q_EMIT isUpdatingChanged(updating);
+}
+
+void EventView::writeSprint(const records::Sprint &sprint)
+{
+    m_api.setSprintAt(m_index, sprint);
+}
+
+void EventView::paintEvent(QPaintEvent *)
+{
+    const records::Sprint s = sprint();
+    const QSizeF size = contentRect().size();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.translate(contentOffset());
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), size), BlockGeometry::cornerRadius, BlockGeometry::cornerRadius);
+    p.setClipPath(clip);
+
+    // The fill is drawn as one layer, then darkens what lies beneath it (the grid's rows and
+    // lines show through): stripes that overlap must not darken each other.
+    const qreal ratio = devicePixelRatioF();
+    QImage layer(QSizeF(size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter fill(&layer);
+        fill.setRenderHint(QPainter::Antialiasing);
+        if (m_checkEnable)
+            fill.fillRect(QRectF(QPointF(0, 0), size), m_checkColor);
+        else
+            StripedRectangleAscending(fillColors(), BlockLook::stripeWidth).drawStripes(fill, size);
+    }
+    p.save();
+    p.setOpacity(fillOpacity());
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    p.drawImage(QPointF(0, 0), layer);
+    p.restore();
+
+    const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
+    const double textWidth =
+        std::max(size.width() - (m_meetingLink ? double(m_visioButton->width()) : 0.0) - 2 * textPadding, 1.0);
+    p.setPen(NamedColors::white());
+    p.setFont(fonts.relative(0, QFont::Medium));
+    const double titleHeight = drawWrapped(p, QRectF(textPadding, titleTop, textWidth, size.height()), s.title);
+    if (m_secondLine) {
+        p.setPen(NamedColors::withOpacity(NamedColors::white(), 0.7));
+        p.setFont(fonts.relative(-2, QFont::Light, true));
+        const double top = titleTop + titleHeight + lineSpacing;
+        drawWrapped(p, QRectF(textPadding, top, textWidth, std::max(size.height() - top, 0.0)), *m_secondLine);
+    }
+    p.setPen(NamedColors::white());
+    p.setFont(Fonts::system(hoursFontSize));
+    p.drawText(QRectF(0, 0, std::max(size.width() - hoursRight, 0.0), std::max(size.height() - hoursBottom, 0.0)),
+               Qt::AlignRight | Qt::AlignBottom, hoursText());
+
+    if (hasResizeHandle())
+        p.fillRect(resizeHandleRect(), NamedColors::withOpacity(NamedColors::white(), 0.3));
+}
+
+void EventView::enterEvent(QEnterEvent *)
+{
+    onHoverChanged(true);
+}
+
+void EventView::leaveEvent(QEvent *)
+{
+    onHoverChanged(false);
+}
+
+QString EventView::sharedEditTitle()
+{
+    return QStringLiteral("Evenement à plusieurs");
+}
+
+QString EventView::sharedEditMessage()
+{
+    return QStringLiteral("Cette événement est partagé à plusieurs personnes. Voulez vous le modifier pour tous ou "
+                          "seulement pour vous-même ?");
+}

@@ -1,0 +1,26 @@
+#include "capsulelook.h"
+
+#include "helpers.h"
+
+CapsuleLook CapsuleLook::chip(const records::User &person, bool chosen, bool darkScheme)
+{
+    CapsuleLook look;
+    look.kind = Kind::chip;
+    look.text = person.pseudo;
+    look.fill = colorFromHex(person.api_id);
+    look.opacity = chosen ? chosenOpacity : otherOpacity;
+    look.blend = darkScheme ? Blend::normal : Blend::plusDarker;
+    return look;
+}
+
+CapsuleLook CapsuleLook::row(const records::User &person, bool chosen)
+{
+    CapsuleLook look;
+    look.kind = Kind::row;
+    look.text = person.pseudo;
+    if (!person.api_id.isEmpty())
+        look.fill = colorFromHex(person.api_id);
+    look.opacity = chosen ? chosenOpacity : otherOpacity;
+    look.blend = Blend::normal;
+    return look;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The pages of the ERP's web interface that the sidebar and the toolbar open: their button
+// labels and their addresses, built from the "erpWebURL" setting (scheme and host) with the
+// user's pseudo as one percent-encoded query value.
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class Settings;
+
+enum class ErpPage { dashboard, postIt, reservations, absences, expenseNotes };
+
+namespace ErpPages {
+
+// The five pages in the sidebar's order.
+QList<ErpPage> all();
+// The sidebar button's text ("> Dashboard", ...).
+QString label(ErpPage page);
+
+// The page's address on the ERP host `erpWebURL`: nothing when the host is missing or not
+// an acceptable address (https, or http on a loopback host, no path, query or user-info).
+// A plain pseudo gives "<host>/taches.php?view=4&body=<pseudo>" exactly; any other pseudo
+// stays one value of the "body" parameter.
+std::optional<QUrl> address(ErpPage page, const QString &erpWebURL, const QString &userName);
+
+// Opens the page of the settings' host for the settings' user in the chosen browser. False
+// when no address could be made (a diagnostic line says why); nothing opens then.
+bool open(ErpPage page, const Settings &settings);
+
+} // namespace ErpPages

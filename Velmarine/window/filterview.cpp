@@ -1,0 +1,188 @@
+#include "filterview.h"
+
+#include "colorpopover.h"
+#include "dadudedapi.h"
+#include "diagnostics.h"
+#include "fonts.h"
+#include "helpers.h"
+#include "mainviewstate.h"
+#include "namedcolors.h"
+#include "peoplefilter.h"
+#include "peoplelist.h"
+#include "sectionheader.h"
+#include "settings.h"
+#include "tasks.h"
+#include "weekdatepicker.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Sends a colour change; when the back end refuses it, the entry that still shows this
+// colour gets the former one back, and so does the chosen record.
+QCoro::Task<void> sendColor(QPointer<DadudedAPI> api, records::User changed, QString former)
+{
+    bool accepted = false;
+    try {
+        accepted = (co_await api->updateUser(changed)).success;
+    } catch (const std::exception &) {
+        accepted = false;
+    }
+    if (accepted || !api)
+        co_return;
+    Diagnostics::print(QStringLiteral("❌ Changement de couleur refusé, couleur précédente rétablie : ") +
+                       changed.pseudo);
+    records::User restored = changed;
+    restored.api_id = former;
+    const QList<records::User> &users = api->users();
+    for (qsizetype i = 0; i < users.size(); ++i) {
+        if (users[i].id == changed.id && users[i].api_id == changed.api_id) {
+            records::User entry = users[i];
+            entry.api_id = former;
+            api->setUserAt(i, entry);
+            break;
+        }
+    }
+    QSet<records::User> chosen = api->selectPeople();
+    if (chosen.remove(changed)) {
+        chosen.insert(restored);
+        api->setSelectPeople(chosen);
+    }
+}
+
+QPushButton *prominentButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: palette(highlight); color: palette(highlighted-text);"
+                       " border: none; border-radius: 5px; padding: 3px 8px; text-align: left; }"
+                       "QPushButton:pressed { background: palette(dark); }"));
+    return button;
+}
+
+} // namespace
+
+FilterView::FilterView(DadudedAPI &api, MainViewState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_state(state)
+    , m_datePicker(new WeekDatePicker(state, this))
+    , m_people(new PeopleList(api, this))
+    , m_colorPopover(new ColorPopover(this))
+    , m_footer(new QLabel(this))
+    , m_handledSelection(api.selectPeople())
+    , m_selectedColor(NamedColors::blue())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 8);
+    layout->setSpacing(4);
+
+    layout->addWidget(new SectionHeader(QStringLiteral("DATES"), QStringLiteral("calendar"), this));
+    layout->addWidget(m_datePicker, 0, Qt::AlignHCenter);
+
+    layout->addWidget(new SectionHeader(QStringLiteral("CALENDRIERS"), QStringLiteral("person.2"), this));
+    layout->addWidget(m_people);
+    connect(m_people, &PeopleList::personTapped, this, &FilterView::togglePerson);
+    connect(m_people, &PeopleList::colorMenuChosen, this, &FilterView::openColorPicker);
+    layout->addSpacing(12);
+
+    layout->addWidget(new SectionHeader(QStringLiteral("DIVERS"), QStringLiteral("globe"), this));
+    for (const ErpPage page : ErpPages::all()) {
+        QPushButton *button = prominentButton(ErpPages::label(page), this);
+        connect(button, &QPushButton::clicked, this, [this, page] { openPage(page); });
+        layout->addWidget(button);
+        m_linkButtons.append(button);
+    }
+    layout->addSpacing(12);
+
+    m_footer->setFont(Fonts().caption());
+    m_footer->setText(footerText(api.APICallCount()));
+    layout->addWidget(m_footer);
+    layout->addStretch(1);
+    connect(&api, &DadudedAPI::apiCallCountChanged, this,
+            [this](qint64 count) { m_footer->setText(footerText(count)); });
+
+    connect(m_colorPopover, &ColorPopover::colorPicked, this, [this](const QColor &color) {
+        m_selectedColor = color;
+        saveColor(color);
+    });
+    // Every change of the choice, whoever makes it, while the sidebar exists (shown or not).
+    connect(&api, &DadudedAPI::selectPeopleChanged, this, &FilterView::storeSelectionChanged);
+}
+
+QString FilterView::footerText(qint64 count)
+{
+    return QStringLiteral("API-Calls:") + QString::number(count);
+}
+
+void FilterView::togglePerson(const User &person)
+{
+    m_api.setSelectPeople(PeopleFilter::toggled(m_api.selectPeople(), person));
+}
+
+void FilterView::storeSelectionChanged()
+{
+    const QSet<User> after = m_api.selectPeople();
+    // An equal value published again (the start-up restore may do so) changes nothing and
+    // must not overwrite the saved choice.
+    if (after == m_handledSelection)
+        return;
+    const QSet<User> before = std::exchange(m_handledSelection, after);
+    selectionChanged(before, after);
+}
+
+void FilterView::selectionChanged(const QSet<User> &before, const QSet<User> &after)
+{
+    m_api.setSelectPeopleData(PeopleFilter::selectPeopleJSON(after));
+    const QString own = PeopleFilter::ownEntityRaw(m_api.settings().userEntity());
+    if (PeopleFilter::selectionEffect(before, after, own) == PeopleFilter::SelectionEffect::reload) {
+        m_state.toggleReload();
+        return;
+    }
+    detach(m_api.updateWeek(), QStringLiteral("updateWeek"));
+}
+
+void FilterView::openColorPicker(const User &person)
+{
+    m_selectedPerson = person;
+    m_selectedColor = person.api_id.isEmpty() ? NamedColors::blue() : colorFromHex(person.api_id);
+    m_colorPopover->setColor(m_selectedColor);
+    m_colorPopover->showBeside(m_people);
+}
+
+void FilterView::saveColor(const QColor &color)
+{
+    if (!m_selectedPerson)
+        return;
+    const QString hex = hexString(color);
+    const User &person = *m_selectedPerson;
+    // The entry equal to the person, or after an earlier pick changed its colour, the entry
+    // with the person's id.
+    const QList<User> &users = m_api.users();
+    qsizetype index = users.indexOf(person);
+    if (index < 0) {
+        for (qsizetype i = 0; i < users.size() && index < 0; ++i) {
+            if (users[i].id == person.id)
+                index = i;
+        }
+    }
+    QString former = person.api_id;
+    if (index >= 0) {
+        User entry = users[index];
+        former = entry.api_id;
+        entry.api_id = hex;
+        m_api.setUserAt(index, entry);
+    }
+    const User changed{person.id, person.pseudo, person.entity, hex};
+    detach(sendColor(QPointer<DadudedAPI>(&m_api), changed, former), QStringLiteral("updateUser"));
+}
+
+void FilterView::openPage(ErpPage page)
+{
+    ErpPages::open(page, m_api.settings());
+}

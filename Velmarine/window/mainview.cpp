@@ -1,0 +1,244 @@
+#include "mainview.h"
+
+#include "calendarview.h"
+#include "clock.h"
+#include "dadudedapi.h"
+#include "datepopover.h"
+#include "diagnostics.h"
+#include "erppages.h"
+#include "filterview.h"
+#include "inspectorpanel.h"
+#include "maintoolbar.h"
+#include "mainviewstate.h"
+#include "openedurls.h"
+#include "symbolbutton.h"
+#include "tasks.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int sidebarWidth = 170;
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+} // namespace
+
+MainView::MainView(DadudedAPI &api, QSize frameSize, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_state(new MainViewState(this))
+    , m_toolbar(new MainToolbar(api, *m_state, this))
+    , m_split(new QWidget)
+    , m_sidebar(new QScrollArea(m_split))
+    , m_sidebarSeparator(separator(m_split))
+    , m_filterView(new FilterView(api, *m_state))
+    , m_calendarView(new CalendarView(api, *m_state, m_split))
+    , m_inspectorSeparator(separator(m_split))
+    , m_inspector(new InspectorPanel(m_split))
+    , m_datePopover(new DatePopover(*m_state, this))
+{
+    // The sidebar: a fixed-width column that scrolls when it is taller than the window.
+    m_sidebar->setFixedWidth(sidebarWidth);
+    m_sidebar->setWidgetResizable(true);
+    m_sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sidebar->setFrameShape(QFrame::NoFrame);
+    m_sidebar->setWidget(m_filterView);
+
+    auto *splitLayout = new QHBoxLayout(m_split);
+    splitLayout->setContentsMargins(0, 0, 0, 0);
+    splitLayout->setSpacing(0);
+    splitLayout->addWidget(m_sidebar);
+    splitLayout->addWidget(m_sidebarSeparator);
+    splitLayout->addWidget(m_calendarView, 1);
+    splitLayout->addWidget(m_inspectorSeparator);
+    splitLayout->addWidget(m_inspector);
+    // Only the week pane shows at start; the sidebar's handlers run all the same.
+    m_sidebar->hide();
+    m_sidebarSeparator->hide();
+    m_inspector->hide();
+    m_inspectorSeparator->hide();
+
+    // The fixed frame, with the split view centred in it.
+    auto *frame = new QWidget(this);
+    frame->setFixedSize(frameSize);
+    m_split->setParent(frame);
+    m_split->setFixedSize(frameSize.width() - 2, frameSize.height() - 1);
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(m_split, 0, Qt::AlignCenter);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(frame);
+
+    connect(m_toolbar, &MainToolbar::sidebarToggled, this, &MainView::toggleSidebar);
+    connect(m_toolbar, &MainToolbar::itemClicked, this,
+            [this](MainToolbar::Item item, Qt::KeyboardModifiers modifiers) { itemClicked(int(item), modifiers); });
+
+    m_previousWeek = makeShortcut({QKeySequence(Qt::CTRL | Qt::Key_Left)}, nullptr);
+    connect(m_previousWeek, &QAction::triggered, this, [this] { shiftWeek(-604800); });
+    m_nextWeek = makeShortcut({QKeySequence(Qt::CTRL | Qt::Key_Right)}, nullptr);
+    connect(m_nextWeek, &QAction::triggered, this, [this] { shiftWeek(604800); });
+    m_today =
+        makeShortcut({QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::CTRL | Qt::Key_Up)}, &MainView::goToToday);
+    m_reload = makeShortcut({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::CTRL | Qt::Key_Down)},
+                            &MainView::toggleReload);
+}
+
+MainView::~MainView()
+{
+    // The panes refer to the view state: they go first (children would go in creation
+    // order, the state before them).
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
+
+QAction *MainView::makeShortcut(const QList<QKeySequence> &keys, void (MainView::*slot)())
+{
+    auto *action = new QAction(this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (slot)
+        connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+    return action;
+}
+
+void MainView::itemClicked(int item, Qt::KeyboardModifiers modifiers)
+{
+    switch (MainToolbar::Item(item)) {
+    case MainToolbar::Item::previousWeek:
+        return shiftWeek(-604800);
+    case MainToolbar::Item::thisWeek:
+        return goToToday();
+    case MainToolbar::Item::chooseDate:
+        return toggleDatePopover();
+    case MainToolbar::Item::nextWeek:
+        return shiftWeek(604800);
+    case MainToolbar::Item::reload:
+        return toggleReload();
+    case MainToolbar::Item::postIts:
+        return postItButtonAction(modifiers);
+    case MainToolbar::Item::vehicleMode:
+        return toggleCarMode();
+    case MainToolbar::Item::checkMode:
+        return toggleCheckMode();
+    case MainToolbar::Item::preferences:
+        return togglePreferences();
+    }
+}
+
+bool MainView::isSidebarVisible() const
+{
+    return !m_sidebar->isHidden();
+}
+
+bool MainView::showingDetail() const
+{
+    return !m_inspector->isHidden();
+}
+
+bool MainView::showNewDate() const
+{
+    return m_datePopover->isVisible();
+}
+
+void MainView::toggleSidebar()
+{
+    const bool show = !isSidebarVisible();
+    m_sidebar->setVisible(show);
+    m_sidebarSeparator->setVisible(show);
+}
+
+void MainView::shiftWeek(qint64 seconds)
+{
+    // A fixed number of seconds, not calendar weeks: the week pane works out the week.
+    m_state->setWeekDate(m_state->weekDate().addSecs(seconds));
+}
+
+void MainView::goToToday()
+{
+    m_state->setWeekDate(Clock::now());
+}
+
+void MainView::toggleDatePopover()
+{
+    if (m_datePopover->isVisible())
+        m_datePopover->hide();
+    else
+        m_datePopover->showUnder(m_toolbar->button(MainToolbar::Item::chooseDate));
+}
+
+void MainView::toggleReload()
+{
+    m_state->toggleReload();
+}
+
+void MainView::postItButtonAction(Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::AltModifier | Qt::ControlModifier)) {
+        Diagnostics::print(QStringLiteral("⌥ Option + Click"));
+        ErpPages::open(ErpPage::postIt, m_api.settings());
+        return;
+    }
+    m_state->setPostitEnable(!m_state->postitEnable());
+}
+
+void MainView::toggleCarMode()
+{
+    m_state->setCarEnable(!m_state->carEnable());
+    if (m_state->carEnable())
+        m_state->setCheckEnable(false);
+}
+
+void MainView::toggleCheckMode()
+{
+    m_state->setCheckEnable(!m_state->checkEnable());
+    if (m_state->checkEnable())
+        m_state->setCarEnable(false);
+}
+
+void MainView::togglePreferences()
+{
+    const bool show = !showingDetail();
+    m_inspector->setVisible(show);
+    m_inspectorSeparator->setVisible(show);
+}
+
+void MainView::openURL(const QUrl &url)
+{
+    // The sign-in client and the calendar import take these over when they exist; until
+    // then they are only received and written down.
+    if (OpenedUrls::isCalendarFile(url)) {
+        Diagnostics::print(QStringLiteral("OPEN ICS ") + url.toString());
+        return;
+    }
+    Diagnostics::print(QStringLiteral("🔗 URL reçue : ") + OpenedUrls::forLog(url));
+}
+
+void MainView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_initialLoadStarted)
+        startInitialLoad();
+}
+
+void MainView::startInitialLoad()
+{
+    // Once per window: showing it again (after a minimise, say) loads nothing more.
+    m_initialLoadStarted = true;
+    detach(m_api.initialize(), [](const std::exception &) {
+        // A failed start-up load leaves the store as far as it got; the store has said why.
+    });
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The content of the one window: the toolbar over a fixed frame holding the sidebar (hidden
+// at start), the week pane and the inspector (closed at start). It owns the week shown, the
+// reload flag and the display modes, runs the store's start-up load at its first show and
+// receives the URLs and files handed to the application.
+
+#include <QSize>
+#include <QUrl>
+#include <QWidget>
+
+class CalendarView;
+class DadudedAPI;
+class DatePopover;
+class FilterView;
+class InspectorPanel;
+class MainToolbar;
+class MainViewState;
+class QAction;
+class QScrollArea;
+
+class MainView : public QWidget {
+    Q_OBJECT
+public:
+    // The frame of the panes, in points; the split view fills it less 2 points of width
+    // and 1 of height.
+    static constexpr QSize defaultFrameSize{800, 600};
+
+    explicit MainView(DadudedAPI &api, QSize frameSize = defaultFrameSize, QWidget *parent = nullptr);
+    ~MainView() override;
+
+    MainViewState &state() const { return *m_state; }
+    MainToolbar *toolbar() const { return m_toolbar; }
+    FilterView *filterView() const { return m_filterView; }
+    CalendarView *calendarView() const { return m_calendarView; }
+    InspectorPanel *inspector() const { return m_inspector; }
+    DatePopover *datePopover() const { return m_datePopover; }
+    QWidget *splitView() const { return m_split; }
+
+    bool isSidebarVisible() const;
+    bool showingDetail() const;
+    bool showNewDate() const;
+    bool initialLoadStarted() const { return m_initialLoadStarted; }
+
+    // The window's shortcuts: Ctrl+Left, Ctrl+Right, Ctrl+T and Ctrl+Up, Ctrl+R and Ctrl+Down.
+    QAction *previousWeekAction() const { return m_previousWeek; }
+    QAction *nextWeekAction() const { return m_nextWeek; }
+    QAction *todayAction() const { return m_today; }
+    QAction *reloadAction() const { return m_reload; }
+
+    // The toolbar's actions.
+    void toggleSidebar();
+    void shiftWeek(qint64 seconds);
+    void goToToday();
+    void toggleDatePopover();
+    void toggleReload();
+    // Alt or Ctrl held: opens the ERP post-it page; otherwise shows or hides the post-its.
+    void postItButtonAction(Qt::KeyboardModifiers modifiers);
+    void toggleCarMode();
+    void toggleCheckMode();
+    void togglePreferences();
+    // A URL or file handed to the application (command line or a later launch).
+    void openURL(const QUrl &url);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void itemClicked(int item, Qt::KeyboardModifiers modifiers);
+    QAction *makeShortcut(const QList<QKeySequence> &keys, void (MainView::*slot)());
+    void startInitialLoad();
+
+    DadudedAPI &m_api;
+    MainViewState *m_state;
+    MainToolbar *m_toolbar;
+    QWidget *m_split;
+    QScrollArea *m_sidebar;
+    QWidget *m_sidebarSeparator;
+    FilterView *m_filterView;
+    CalendarView *m_calendarView;
+    QWidget *m_inspectorSeparator;
+    InspectorPanel *m_inspector;
+    DatePopover *m_datePopover;
+    QAction *m_previousWeek;
+    QAction *m_nextWeek;
+    QAction *m_today;
+    QAction *m_reload;
+    bool m_initialLoadStarted = false;
+};

@@ -1,0 +1,81 @@
+#include "mainwindow.h"
+
+#include "alertdialog.h"
+#include "browseropener.h"
+#include "mainview.h"
+#include "openedurls.h"
+#include "updatecontroller.h"
+#include "updatefeed.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMenuBar>
+
+MainWindow::MainWindow(DadudedAPI &api, UpdateController &updates, QSize frameSize, QWidget *parent)
+    : QMainWindow(parent)
+    , m_updates(updates)
+    , m_view(new MainView(api, frameSize, this))
+{
+    setWindowTitle(QStringLiteral("Velmarine"));
+    setObjectName(QStringLiteral("main"));
+    setCentralWidget(m_view);
+    // The content has a fixed size: the window takes it and is not resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    QMenu *appMenu = menuBar()->addMenu(QStringLiteral("Velmarine"));
+    QAction *about = appMenu->addAction(QStringLiteral("À propos de Velmarine"));
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+    m_checkForUpdates = appMenu->addAction(QStringLiteral("Vérifier les mises à jour…"));
+    m_checkForUpdates->setMenuRole(QAction::ApplicationSpecificRole);
+    m_checkForUpdates->setEnabled(updates.canCheckForUpdates());
+    connect(&updates, &UpdateController::canCheckForUpdatesChanged, m_checkForUpdates, &QAction::setEnabled);
+    connect(m_checkForUpdates, &QAction::triggered, &updates, &UpdateController::checkForUpdates);
+    connect(&updates, &UpdateController::checkFinished, this, &MainWindow::showUpdateOutcome);
+    appMenu->addSeparator();
+    QAction *quit = appMenu->addAction(QStringLiteral("Quitter Velmarine"));
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::openArguments(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (!argument.isEmpty())
+            m_view->openURL(OpenedUrls::fromArgument(argument));
+    }
+}
+
+void MainWindow::receiveArguments(const QStringList &arguments)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    openArguments(arguments);
+}
+
+void MainWindow::showUpdateOutcome(const UpdateCheckResult &result)
+{
+    const QString title = QStringLiteral("Vérifier les mises à jour");
+    if (result.outcome == UpdateCheckResult::Outcome::UpdateAvailable &&
+        UpdateFeed::isAcceptedPage(result.releasePage)) {
+        const QUrl page = result.releasePage;
+        const QList<AlertButton> buttons{{QStringLiteral("Ouvrir la page"), AlertButton::Role::normal},
+                                         {QStringLiteral("Plus tard"), AlertButton::Role::cancel}};
+        AlertDialog::present(this, title, result.message, buttons, [page](int choice) {
+            if (choice == 0)
+                openInSelectedBrowser(page);
+        });
+        return;
+    }
+    AlertDialog::present(this, title, result.message, {{QStringLiteral("OK"), AlertButton::Role::cancel}});
+}
+
+void MainWindow::showAbout()
+{
+    AlertDialog::present(
+        this, QStringLiteral("Velmarine"),
+        QStringLiteral("Velmarine %1\nLe planning hebdomadaire de l'agence.").arg(QStringLiteral(VELMARINE_VERSION)),
+        {{QStringLiteral("OK"), AlertButton::Role::cancel}});
+}

@@ -1,0 +1,24 @@
+#include "openedurls.h"
+
+#include <QFileInfo>
+
+namespace OpenedUrls {
+
+QUrl fromArgument(const QString &argument)
+{
+    if (argument.contains(QLatin1String("://")))
+        return QUrl(argument, QUrl::StrictMode);
+    return QUrl::fromLocalFile(argument);
+}
+
+bool isCalendarFile(const QUrl &url)
+{
+    return url.isValid() && url.isLocalFile() && QFileInfo(url.path()).suffix() == QLatin1String("ics");
+}
+
+QString forLog(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+} // namespace OpenedUrls

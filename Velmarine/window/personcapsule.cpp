@@ -1,0 +1,85 @@
+#include "personcapsule.h"
+
+#include "fonts.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+// The label's padding: 2 points above and below, 15 left and right.
+constexpr int verticalPadding = 2;
+constexpr int horizontalPadding = 15;
+} // namespace
+
+PersonCapsule::PersonCapsule(const records::User &person, const CapsuleLook &look, QWidget *parent)
+    : QWidget(parent)
+    , m_person(person)
+    , m_look(look)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(person.pseudo);
+}
+
+void PersonCapsule::setLook(const CapsuleLook &look)
+{
+    if (look == m_look)
+        return;
+    const bool resize = look.text != m_look.text || look.kind != m_look.kind;
+    m_look = look;
+    if (resize)
+        updateGeometry();
+    update();
+}
+
+QFont PersonCapsule::labelFont() const
+{
+    const Fonts fonts;
+    return m_look.kind == CapsuleLook::Kind::chip ? fonts.subheadline() : fonts.headline();
+}
+
+QSize PersonCapsule::sizeHint() const
+{
+    const QFontMetrics metrics(labelFont());
+    return QSize(metrics.horizontalAdvance(m_look.text) + 2 * horizontalPadding,
+                 metrics.height() + 2 * verticalPadding);
+}
+
+void PersonCapsule::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_look.opacity);
+    const QRectF box = QRectF(rect());
+    if (m_look.fill) {
+        // Multiply is the nearest darkening blend the raster engine offers.
+        if (m_look.blend == CapsuleLook::Blend::plusDarker)
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        QPainterPath capsule;
+        const double radius = box.height() / 2;
+        capsule.addRoundedRect(box, radius, radius);
+        painter.fillPath(capsule, *m_look.fill);
+    }
+    // The label is drawn with the normal blend in both schemes.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setFont(labelFont());
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, m_look.text);
+}
+
+void PersonCapsule::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void PersonCapsule::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tap)
+        Q_EMIT tapped(m_person);
+}

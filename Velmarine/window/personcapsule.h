@@ -1,0 +1,35 @@
+#pragma once
+// One person drawn as a capsule holding the pseudo (a toolbar chip or a sidebar row). The
+// whole bounding rectangle answers a click, which is announced with the person's record.
+
+#include "capsulelook.h"
+
+#include <QWidget>
+
+class PersonCapsule : public QWidget {
+    Q_OBJECT
+public:
+    PersonCapsule(const records::User &person, const CapsuleLook &look, QWidget *parent = nullptr);
+
+    const records::User &person() const { return m_person; }
+    const CapsuleLook &look() const { return m_look; }
+    void setLook(const CapsuleLook &look);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    void tapped(const records::User &person);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QFont labelFont() const;
+
+    records::User m_person;
+    CapsuleLook m_look;
+    bool m_pressed = false;
+};

@@ -1,0 +1,113 @@
+#include "weekdatepicker.h"
+
+#include "datetext.h"
+#include "fonts.h"
+#include "mainviewstate.h"
+#include "symbolbutton.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+namespace {
+const QLocale french(QLocale::French, QLocale::France);
+}
+
+WeekDatePicker::WeekDatePicker(MainViewState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_calendar(new QCalendarWidget(this))
+    , m_title(new QLabel(this))
+    , m_previous(new SymbolButton(QStringLiteral("chevron.left"), this))
+    , m_next(new SymbolButton(QStringLiteral("chevron.right"), this))
+{
+    m_calendar->setLocale(french);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setNavigationBarVisible(false);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar->setGridVisible(false);
+    m_calendar->setFont(Fonts().caption());
+    // Weekends keep the ordinary text colour.
+    QTextCharFormat weekend;
+    weekend.setForeground(palette().color(QPalette::Text));
+    m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    m_calendar->setFixedSize(gridSize);
+    m_calendar->setFocusPolicy(Qt::NoFocus);
+    for (QWidget *child : m_calendar->findChildren<QWidget *>())
+        child->setFocusPolicy(Qt::NoFocus);
+
+    for (SymbolButton *button : {m_previous, m_next}) {
+        button->setFixedSize(20, 20);
+        button->setIconSize(QSize(12, 12));
+    }
+    m_title->setFont(Fonts().caption());
+    m_title->setAlignment(Qt::AlignCenter);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(m_previous);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_next);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(header);
+    layout->addWidget(m_calendar);
+    setFixedWidth(gridSize.width());
+
+    follow();
+    connect(&m_state, &MainViewState::weekDateChanged, this, &WeekDatePicker::follow);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &WeekDatePicker::pick);
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &WeekDatePicker::showTitle);
+    connect(m_previous, &SymbolButton::clicked, this, &WeekDatePicker::showPreviousMonth);
+    connect(m_next, &SymbolButton::clicked, this, &WeekDatePicker::showNextMonth);
+}
+
+QString WeekDatePicker::monthTitle() const
+{
+    return m_title->text();
+}
+
+QDate WeekDatePicker::selectedDate() const
+{
+    return m_calendar->selectedDate();
+}
+
+void WeekDatePicker::showTitle()
+{
+    const QString text =
+        french.toString(QDate(m_calendar->yearShown(), m_calendar->monthShown(), 1), QStringLiteral("MMMM yyyy"));
+    m_title->setText(text.left(1).toUpper() + text.mid(1));
+}
+
+void WeekDatePicker::follow()
+{
+    const QDate day = m_state.weekDate().toLocalTime().date();
+    if (m_calendar->selectedDate() != day)
+        m_calendar->setSelectedDate(day); // also shows the day's month
+    showTitle();
+}
+
+void WeekDatePicker::pick(QDate day)
+{
+    if (!day.isValid())
+        return;
+    const QDateTime current = m_state.weekDate().toLocalTime();
+    if (current.date() == day)
+        return;
+    m_state.setWeekDate(datetext::localInstant(day, current.time()));
+}
+
+void WeekDatePicker::showPreviousMonth()
+{
+    m_calendar->showPreviousMonth();
+}
+
+void WeekDatePicker::showNextMonth()
+{
+    m_calendar->showNextMonth();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A compact month calendar bound to the main view's week date: it shows the day of the
+// week date, and a picked day moves the week date to that day, keeping its time of day. It
+// takes no keyboard focus, so the window's arrow shortcuts always reach the window.
+
+#include <QDate>
+#include <QWidget>
+
+class MainViewState;
+class QCalendarWidget;
+class QLabel;
+class SymbolButton;
+
+class WeekDatePicker : public QWidget {
+    Q_OBJECT
+public:
+    // The month grid's size, small enough for the 170-point sidebar.
+    static constexpr QSize gridSize{140, 110};
+
+    explicit WeekDatePicker(MainViewState &state, QWidget *parent = nullptr);
+
+    QCalendarWidget *calendar() const { return m_calendar; }
+    // The month shown, as its title ("Mars 2026").
+    QString monthTitle() const;
+    QDate selectedDate() const;
+
+    // Moves the week date to `day` at its present local time of day (what a click does).
+    void pick(QDate day);
+    void showPreviousMonth();
+    void showNextMonth();
+
+private:
+    void follow();
+    void showTitle();
+
+    MainViewState &m_state;
+    QCalendarWidget *m_calendar;
+    QLabel *m_title;
+    SymbolButton *m_previous;
+    SymbolButton *m_next;
+};

@@ -1,0 +1,636 @@
+// The main window against the loopback back end: the start-up load and the first week, the
+// keyboard shortcuts, the toolbar items and chips, the sidebar's choice of people with its
+// saved form, the colour change, the ERP page shortcuts, the request count and the update
+// command.
+
+#include "alertdialog.h"
+#include "browseropener.h"
+#include "calendarview.h"
+#include "colorpopover.h"
+#include "datepopover.h"
+#include "diagnostics.h"
+#include "filterview.h"
+#include "helpers.h"
+#include "inspectorpanel.h"
+#include "maintoolbar.h"
+#include "mainview.h"
+#include "mainviewstate.h"
+#include "mainwindow.h"
+#include "peoplechips.h"
+#include "peoplelist.h"
+#include "personcapsule.h"
+#include "storefixture.h"
+#include "symbolbutton.h"
+#include "updatecontroller.h"
+#include "weekdatepicker.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+using User = records::User;
+using Item = MainToolbar::Item;
+
+namespace {
+
+const QByteArray leaCamilleSaved = R"([{"id":"4","pseudo":"lea","entity":"7_tisserans","api_id":"000000"},)"
+                                   R"({"id":"1","pseudo":"camille","entity":"interne","api_id":"E74C3C"}])";
+// The same choice as the sidebar writes it back: compact, by id, with today's colours.
+const QByteArray leaCamilleWritten = R"([{"api_id":"E74C3C","entity":"interne","id":"1","pseudo":"camille"},)"
+                                     R"({"api_id":"2ECC71","entity":"7_tisserans","id":"4","pseudo":"lea"}])";
+
+class RecordingOpener : public BrowserOpener {
+public:
+    explicit RecordingOpener(QList<QUrl> *log)
+        : m_log(log)
+    {}
+    bool open(const QUrl &url) override
+    {
+        m_log->append(url);
+        return true;
+    }
+
+private:
+    QList<QUrl> *m_log;
+};
+
+class WindowTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        // Wednesday 4 March 2026, week 10.
+        clock.emplace(local(2026, 3, 4, 10, 30));
+        QJsonArray people;
+        for (const User &u : agency)
+            people.append(QJsonObject{{"id", u.id}, {"pseudo", u.pseudo}, {"entity", u.entity}, {"api_id", u.api_id}});
+        ASSERT_TRUE(fake.seed(QStringLiteral("User"), people));
+        signIn(clock->now().addSecs(3600));
+        settings->setValue(QStringLiteral("userName"), QStringLiteral("lea"));
+        settings->setValue(QStringLiteral("userEntity"), QStringLiteral("7_tisserans"));
+        settings->setValue(QStringLiteral("erpWebURL"), QStringLiteral("https://erp.velmarine.test"));
+        BrowserOpener::setShared(std::make_unique<RecordingOpener>(&opened));
+        sink = Diagnostics::addSink([this](const QString &line) { printed.append(line); });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        updates.reset();
+        BrowserOpener::setShared(nullptr);
+        Diagnostics::removeSink(sink);
+        StoreTest::TearDown();
+        clock.reset();
+    }
+
+    // Makes the window; shows it and waits for the start-up load unless told not to.
+    MainWindow &makeWindow(bool show = true)
+    {
+        updates = std::make_unique<UpdateController>(*settings);
+        window = std::make_unique<MainWindow>(store(), *updates);
+        if (show) {
+            window->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            EXPECT_TRUE(waitForStartUp());
+        }
+        return *window;
+    }
+    bool waitForStartUp()
+    {
+        return testing_support::spinUntil(
+            [&] { return lines().contains(QStringLiteral(">>>>>> INITIALIZING DadudedAPI FINISHED")); }, 5s);
+    }
+    MainView &view() { return *window->mainView(); }
+    MainViewState &state() { return view().state(); }
+    int weekLoads() const { return fake.requestCount(QStringLiteral("/sprint/"), "GET"); }
+    bool waitForWeekLoads(int n)
+    {
+        return testing_support::spinUntil([&] { return weekLoads() >= n && !view().calendarView()->isReloading(); },
+                                          5s);
+    }
+    void settle()
+    {
+        testing_support::spinUntil([&] { return !view().calendarView()->isReloading(); }, 5s);
+        pumpEvents(50ms);
+    }
+    PersonCapsule *chip(const QString &pseudo)
+    {
+        for (PersonCapsule *c : view().toolbar()->peopleChips()->chips()) {
+            if (c->person().pseudo == pseudo)
+                return c;
+        }
+        return nullptr;
+    }
+    PersonCapsule *row(const QString &pseudo)
+    {
+        for (PersonCapsule *r : view().filterView()->peopleList()->rows()) {
+            if (r->person().pseudo == pseudo)
+                return r;
+        }
+        return nullptr;
+    }
+    User person(const QString &pseudo)
+    {
+        for (const User &u : store().users()) {
+            if (u.pseudo == pseudo)
+                return u;
+        }
+        return {};
+    }
+    void click(QWidget *widget, Qt::KeyboardModifiers modifiers = {})
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, modifiers, widget->rect().center());
+    }
+    void revealSidebar()
+    {
+        click(view().toolbar()->sidebarToggle());
+        ASSERT_TRUE(view().isSidebarVisible());
+    }
+    QSet<User> savedChoice() const
+    {
+        const auto list = json::tryDecode<QList<User>>(settings->bytes(QStringLiteral("selectPeople")));
+        return list ? QSet<User>(list->begin(), list->end()) : QSet<User>{};
+    }
+
+    const QList<User> agency{
+        {"1", "camille", "interne", "E74C3C"},   {"2", "hugo", "interne", "3498DB"},
+        {"3", "jules", "interne", "F1C40F"},     {"4", "lea", "7_tisserans", "2ECC71"},
+        {"5", "malik", "7_tisserans", "9B59B6"}, {"6", "ines", "7_tisserans", "E67E22"},
+        {"7", "theo", "mira_solne", "1ABC9C"},   {"8", "sarah", "mira_solne", "34495E"},
+    };
+    std::optional<FixedClock> clock;
+    std::unique_ptr<UpdateController> updates;
+    std::unique_ptr<MainWindow> window;
+    QList<QUrl> opened;
+    QStringList printed;
+    int sink = 0;
+};
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+struct StartUpCase {
+    const char *name;
+    std::optional<QByteArray> saved; // the "selectPeople" setting before the start
+    int weekLoads;
+    std::optional<QByteArray> after; // the setting after the start-up (nothing: absent)
+};
+
+void PrintTo(const StartUpCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StartUpTest : public WindowTest, public ::testing::WithParamInterface<StartUpCase> {};
+
+TEST_P(StartUpTest, RestoredChoiceLoadsTheWeekOnceWithTheSidebarHidden)
+{
+    if (GetParam().saved) {
+        settings->setValue(QStringLiteral("selectPeople"), *GetParam().saved);
+    }
+    makeWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmarine"));
+    EXPECT_FALSE(view().isSidebarVisible());
+    EXPECT_FALSE(view().showingDetail());
+    EXPECT_TRUE(state().postitEnable());
+    EXPECT_FALSE(state().carEnable());
+    EXPECT_FALSE(state().checkEnable());
+    // The split view fills the 800 × 600 frame less 2 points of width and 1 of height.
+    EXPECT_EQ(view().splitView()->size(), QSize(798, 599));
+
+    if (GetParam().weekLoads > 0) {
+        ASSERT_TRUE(waitForWeekLoads(GetParam().weekLoads));
+    }
+    pumpEvents(400ms);
+    EXPECT_EQ(weekLoads(), GetParam().weekLoads);
+    EXPECT_EQ(state().reload(), GetParam().weekLoads == 1);
+    EXPECT_EQ(settings->contains(QStringLiteral("selectPeople")), GetParam().after.has_value());
+    if (GetParam().after) {
+        EXPECT_EQ(settings->bytes(QStringLiteral("selectPeople")), *GetParam().after);
+    }
+
+    // The store announcing the same choice again changes nothing: no save, no reload.
+    const bool reload = state().reload();
+    Q_EMIT store().selectPeopleChanged();
+    pumpEvents(200ms);
+    EXPECT_EQ(weekLoads(), GetParam().weekLoads);
+    EXPECT_EQ(state().reload(), reload);
+    EXPECT_EQ(settings->contains(QStringLiteral("selectPeople")), GetParam().after.has_value());
+    if (GetParam().after) {
+        EXPECT_EQ(settings->bytes(QStringLiteral("selectPeople")), *GetParam().after);
+    }
+
+    // Shown again (as after a minimise): no second start-up load.
+    window->hide();
+    window->show();
+    pumpEvents(200ms);
+    EXPECT_EQ(lines().count(QStringLiteral(">>>>>> INITIALIZING DadudedAPI")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, StartUpTest,
+    ::testing::Values(StartUpCase{"saved lea and camille", leaCamilleSaved, 1, leaCamilleWritten},
+                      StartUpCase{"nothing saved", std::nullopt, 0, std::nullopt},
+                      // Nobody matches: the store publishes the empty choice again, which is no
+                      // change and must not overwrite what was saved.
+                      StartUpCase{"saved people unknown",
+                                  QByteArray(R"([{"id":"99","pseudo":"x","entity":"interne","api_id":""}])"), 0,
+                                  QByteArray(R"([{"id":"99","pseudo":"x","entity":"interne","api_id":""}])")}));
+
+// ---- keyboard shortcuts ---------------------------------------------------------------------------
+
+TEST_F(WindowTest, ShortcutsMoveByExactlyAWeekGoToTodayAndReload)
+{
+    makeWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Thursday before the change to summer time (29 March 2026).
+    const QDateTime start = local(2026, 3, 26, 9, 0);
+    state().setWeekDate(start);
+    settle();
+
+    struct Step {
+        Qt::Key key;
+        std::function<QDateTime(const QDateTime &before)> date;
+        bool reloadFlips;
+    };
+    const auto now = [&](const QDateTime &) { return clock->now(); };
+    const QList<Step> steps{
+        {Qt::Key_Right, [](const QDateTime &d) { return d.addSecs(604800); }, false},
+        {Qt::Key_Left, [](const QDateTime &d) { return d.addSecs(-604800); }, false},
+        {Qt::Key_T, now, false},
+        {Qt::Key_Right, [](const QDateTime &d) { return d.addSecs(604800); }, false},
+        {Qt::Key_Up, now, false},
+        {Qt::Key_R, [](const QDateTime &d) { return d; }, true},
+        {Qt::Key_Down, [](const QDateTime &d) { return d; }, true},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        const QDateTime before = state().weekDate();
+        const bool reloadBefore = state().reload();
+        const int loads = weekLoads();
+        QTest::keyClick(window.get(), step.key, Qt::ControlModifier);
+        EXPECT_EQ(state().weekDate(), step.date(before));
+        EXPECT_EQ(state().reload() != reloadBefore, step.reloadFlips);
+        // Every shortcut asks the week pane for the week again.
+        EXPECT_TRUE(waitForWeekLoads(loads + 1));
+    }
+    // Across the clock change the instant moved by 604800 seconds: one hour later on the clock.
+    state().setWeekDate(start);
+    QTest::keyClick(window.get(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(start.secsTo(state().weekDate()), 604800);
+    EXPECT_EQ(state().weekDate().toLocalTime().time(), QTime(10, 0));
+    QTest::keyClick(window.get(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(state().weekDate(), start);
+}
+
+// ---- choosing people ------------------------------------------------------------------------------
+
+TEST_F(WindowTest, ChipsAndRowsChooseWithTheRulesAndSaveTheChoice)
+{
+    makeWindow();
+    // The chips are the own firm's people, in the store's order.
+    QStringList chips;
+    for (PersonCapsule *c : view().toolbar()->peopleChips()->chips())
+        chips.append(c->person().pseudo);
+    EXPECT_EQ(chips, (QStringList{"lea", "malik", "ines"}));
+    revealSidebar();
+    EXPECT_EQ(view().filterView()->peopleList()->sectionTitles(),
+              (QStringList{"7°tisserans", "Mirasolene", "Mirasolene"}));
+
+    enum Effect { reload, rebuild };
+    struct Step {
+        bool viaChip;
+        const char *pseudo;
+        Effect effect;
+        QStringList chosen;
+    };
+    const QList<Step> steps{
+        {true, "lea", reload, {"lea"}},                               // first choice
+        {true, "malik", rebuild, {"lea", "malik"}},                   // own firm
+        {false, "theo", reload, {"lea", "malik", "theo"}},            // a new other firm
+        {false, "sarah", rebuild, {"lea", "malik", "theo", "sarah"}}, // that firm again
+        {false, "camille", reload, {"lea", "malik", "theo", "sarah", "camille"}},
+        {true, "lea", rebuild, {"malik", "theo", "sarah", "camille"}}, // removals
+        {false, "malik", rebuild, {"theo", "sarah", "camille"}},
+        {false, "camille", rebuild, {"theo", "sarah"}},
+        {true, "ines", rebuild, {"theo", "sarah", "ines"}}, // own firm to others only
+        {false, "theo", rebuild, {"sarah", "ines"}},
+        {false, "sarah", rebuild, {"ines"}},
+        {true, "ines", rebuild, {}}, // the last one
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.viaChip ? "chip " : "row ") + step.pseudo);
+        settle();
+        const bool reloadBefore = state().reload();
+        const int loads = weekLoads();
+        const qsizetype rebuilds = lines().count(QStringLiteral("update week"));
+        click(step.viaChip ? chip(QString::fromUtf8(step.pseudo)) : row(QString::fromUtf8(step.pseudo)));
+
+        QSet<User> expected;
+        for (const QString &p : step.chosen)
+            expected.insert(person(p));
+        EXPECT_EQ(store().selectPeople(), expected);
+        EXPECT_EQ(savedChoice(), expected);
+        EXPECT_FALSE(settings->bytes(QStringLiteral("selectPeople")).contains(' '));
+        if (step.effect == reload) {
+            EXPECT_NE(state().reload(), reloadBefore);
+            EXPECT_TRUE(waitForWeekLoads(loads + 1));
+        } else {
+            EXPECT_EQ(state().reload(), reloadBefore);
+            EXPECT_TRUE(testing_support::spinUntil(
+                [&] { return lines().count(QStringLiteral("update week")) > rebuilds; }, 2s));
+            pumpEvents(50ms);
+            EXPECT_EQ(weekLoads(), loads); // nothing asked of the back end
+        }
+        for (PersonCapsule *c : view().toolbar()->peopleChips()->chips())
+            EXPECT_DOUBLE_EQ(c->look().opacity, expected.contains(c->person()) ? 0.8 : 0.3)
+                << c->person().pseudo.toStdString();
+        for (PersonCapsule *r : view().filterView()->peopleList()->rows())
+            EXPECT_DOUBLE_EQ(r->look().opacity, expected.contains(r->person()) ? 0.8 : 0.3)
+                << r->person().pseudo.toStdString();
+    }
+    EXPECT_EQ(settings->bytes(QStringLiteral("selectPeople")), QByteArray("[]"));
+}
+
+// ---- colours ----------------------------------------------------------------------------------------
+
+struct ColourCase {
+    const char *name;
+    std::optional<FakeBackend::Script> reply; // nothing: the back end accepts
+    const char *finalColour;
+};
+
+void PrintTo(const ColourCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ColourTest : public WindowTest, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(ColourTest, ThePickedColourIsSentAndARefusalPutsTheFormerOneBack)
+{
+    makeWindow();
+    revealSidebar();
+    click(row(QStringLiteral("hugo"))); // chosen, so the choice must keep matching the list
+    settle();
+    if (GetParam().reply)
+        fake.script(QStringLiteral("POST"), QStringLiteral("/user/"), *GetParam().reply);
+
+    PersonCapsule *hugo = row(QStringLiteral("hugo"));
+    ASSERT_NE(hugo, nullptr);
+    ASSERT_EQ(hugo->actions().size(), 1);
+    EXPECT_EQ(hugo->actions().first()->text(), QStringLiteral("Changer la couleur"));
+    hugo->actions().first()->trigger();
+    FilterView &sidebar = *view().filterView();
+    ASSERT_TRUE(sidebar.colorPopover()->isVisible());
+    EXPECT_EQ(sidebar.selectedColor(), colorFromHex(QStringLiteral("3498DB")));
+
+    click(sidebar.colorPopover()->swatches().first()); // #E74C3C
+    // At once in the list, and so in the sidebar and the chips.
+    EXPECT_EQ(person(QStringLiteral("hugo")).api_id, QStringLiteral("E74C3C"));
+    ASSERT_TRUE(
+        testing_support::spinUntil([&] { return fake.requestCount(QStringLiteral("/user/"), "POST") == 1; }, 5s));
+    const QJsonObject sent = fake.requests().last().json.toObject();
+    EXPECT_EQ(sent.value("action").toString(), QStringLiteral("update"));
+    EXPECT_EQ(sent.value("data").toObject(), (QJsonObject{{"id", "2"}, {"api_id", "E74C3C"}}));
+
+    const QString final = QString::fromLatin1(GetParam().finalColour);
+    EXPECT_TRUE(testing_support::spinUntil(
+        [&] {
+            return person(QStringLiteral("hugo")).api_id == final && store().selectPeople().contains(person("hugo"));
+        },
+        5s));
+    pumpEvents(200ms);
+    EXPECT_EQ(person(QStringLiteral("hugo")).api_id, final);
+    EXPECT_EQ(store().selectPeople(), QSet<User>{person(QStringLiteral("hugo"))});
+    EXPECT_DOUBLE_EQ(row(QStringLiteral("hugo"))->look().opacity, 0.8);
+    EXPECT_EQ(savedChoice(), QSet<User>{person(QStringLiteral("hugo"))});
+    // The person whose menu was used keeps the values it had.
+    ASSERT_TRUE(sidebar.selectedPerson().has_value());
+    EXPECT_EQ(sidebar.selectedPerson()->api_id, QStringLiteral("3498DB"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ColourTest,
+                         ::testing::Values(ColourCase{"accepted", std::nullopt, "E74C3C"},
+                                           ColourCase{"server error", FakeBackend::Script().withStatus(500), "3498DB"},
+                                           ColourCase{"success false",
+                                                      FakeBackend::Script().withBody(R"({"success":false,"id":2})"),
+                                                      "3498DB"}));
+
+TEST_F(WindowTest, EveryPickReachesTheEntryAndTheBackEndWithoutOpacity)
+{
+    makeWindow();
+    FilterView &sidebar = *view().filterView();
+    sidebar.openColorPicker(person(QStringLiteral("malik")));
+    sidebar.colorPopover()->pick(QColor(255, 136, 0, 128)); // half transparent orange
+    sidebar.colorPopover()->pick(QColor(0x16, 0xA0, 0x85));
+    sidebar.colorPopover()->pick(QColor(0x16, 0xA0, 0x85)); // the same again: no change
+    ASSERT_TRUE(
+        testing_support::spinUntil([&] { return fake.requestCount(QStringLiteral("/user/"), "POST") >= 2; }, 5s));
+    pumpEvents(200ms);
+    QStringList sent;
+    for (const auto &r : fake.requests()) {
+        if (r.method == "POST" && r.path.endsWith("/user/"))
+            sent.append(r.json.toObject().value("data").toObject().value("api_id").toString());
+    }
+    EXPECT_EQ(sent, (QStringList{"FF8800", "16A085"}));
+    EXPECT_EQ(person(QStringLiteral("malik")).api_id, QStringLiteral("16A085"));
+}
+
+// ---- requests and pages --------------------------------------------------------------------------------
+
+TEST_F(WindowTest, FooterCountsEveryRequest)
+{
+    makeWindow(false);
+    QLabel *footer = view().filterView()->footer();
+    EXPECT_EQ(footer->text(), QStringLiteral("API-Calls:0"));
+    window->show();
+    ASSERT_TRUE(waitForStartUp());
+    ASSERT_GT(fake.requestCount(), 0);
+    EXPECT_EQ(footer->text(), QStringLiteral("API-Calls:%1").arg(fake.requestCount()));
+    const int before = fake.requestCount();
+    click(view().toolbar()->button(Item::reload));
+    ASSERT_TRUE(waitForWeekLoads(1));
+    pumpEvents(100ms);
+    EXPECT_GT(fake.requestCount(), before);
+    EXPECT_EQ(footer->text(), QStringLiteral("API-Calls:%1").arg(fake.requestCount()));
+}
+
+TEST_F(WindowTest, PageShortcutsOpenTheirAddressesThroughTheChosenBrowser)
+{
+    makeWindow();
+    revealSidebar();
+    const QStringList expected{
+        "https://erp.velmarine.test/base.php?dashboard", "https://erp.velmarine.test/taches.php?view=4&body=lea",
+        "https://erp.velmarine.test/equipment-calendar/", "https://erp.velmarine.test/conges.php?view=2",
+        "https://erp.velmarine.test/suivi_ndf.php?body=lea"};
+    const auto &buttons = view().filterView()->linkButtons();
+    ASSERT_EQ(buttons.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        opened.clear();
+        click(buttons[i]);
+        ASSERT_EQ(opened.size(), 1) << buttons[i]->text().toStdString();
+        EXPECT_EQ(opened.first().toString(QUrl::FullyEncoded), expected[i]);
+    }
+
+    // The toolbar's post-it item: Alt- or Ctrl-click opens the page and leaves post-its as they are.
+    SymbolButton *postIts = view().toolbar()->button(Item::postIts);
+    for (Qt::KeyboardModifier modifier : {Qt::AltModifier, Qt::ControlModifier}) {
+        opened.clear();
+        printed.clear();
+        click(postIts, modifier);
+        EXPECT_EQ(printed, QStringList{QStringLiteral("⌥ Option + Click")});
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.first().toString(QUrl::FullyEncoded), expected[1]);
+        EXPECT_TRUE(state().postitEnable());
+        EXPECT_EQ(postIts->symbolName(), QStringLiteral("note.text"));
+    }
+    opened.clear();
+    click(postIts);
+    EXPECT_FALSE(state().postitEnable());
+    EXPECT_EQ(postIts->symbolName(), QStringLiteral("note"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // Without a usable host nothing opens.
+    for (const QString &host : {QString(), QStringLiteral("http://erp.velmarine.test")}) {
+        settings->setValue(QStringLiteral("erpWebURL"), host);
+        for (QPushButton *button : buttons)
+            click(button);
+        click(postIts, Qt::AltModifier);
+        EXPECT_TRUE(opened.isEmpty()) << host.toStdString();
+    }
+}
+
+// ---- toolbar and menu -------------------------------------------------------------------------------------
+
+TEST_F(WindowTest, ModesDatePopoverInspectorAndSidebarToggle)
+{
+    makeWindow();
+    MainToolbar &toolbar = *view().toolbar();
+    struct Step {
+        Item item;
+        bool car;
+        bool check;
+    };
+    const QList<Step> steps{{Item::vehicleMode, true, false}, {Item::checkMode, false, true},
+                            {Item::vehicleMode, true, false}, {Item::vehicleMode, false, false},
+                            {Item::checkMode, false, true},   {Item::checkMode, false, false}};
+    for (const Step &step : steps) {
+        click(toolbar.button(step.item));
+        EXPECT_EQ(state().carEnable(), step.car);
+        EXPECT_EQ(state().checkEnable(), step.check);
+        EXPECT_EQ(toolbar.button(Item::vehicleMode)->symbolName(), MainToolbar::vehicleSymbol(step.car));
+        EXPECT_EQ(toolbar.button(Item::checkMode)->symbolName(), MainToolbar::checkSymbol(step.check));
+    }
+    EXPECT_EQ(toolbar.button(Item::vehicleMode)->symbolName(), QStringLiteral("car.side"));
+    EXPECT_EQ(toolbar.button(Item::checkMode)->symbolName(), QStringLiteral("checkmark.rectangle.stack"));
+
+    // The date popover: a picked day moves the week date there, keeping the time of day.
+    click(toolbar.button(Item::chooseDate));
+    ASSERT_TRUE(view().showNewDate());
+    WeekDatePicker *picker = view().datePopover()->picker();
+    EXPECT_EQ(picker->monthTitle(), QStringLiteral("Mars 2026"));
+    auto *table = picker->calendar()->findChild<QTableView *>();
+    ASSERT_NE(table, nullptr);
+    QModelIndex day18;
+    for (int r = 0; r < table->model()->rowCount() && !day18.isValid(); ++r) {
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            if (table->model()->index(r, c).data().toString() == QLatin1String("18"))
+                day18 = table->model()->index(r, c);
+        }
+    }
+    ASSERT_TRUE(day18.isValid());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(day18).center());
+    EXPECT_EQ(state().weekDate(), local(2026, 3, 18, 10, 30));
+    EXPECT_EQ(view().filterView()->datePicker()->selectedDate(), QDate(2026, 3, 18)); // the sidebar follows
+    click(toolbar.button(Item::chooseDate));
+    EXPECT_FALSE(view().showNewDate());
+
+    click(toolbar.button(Item::preferences));
+    EXPECT_TRUE(view().showingDetail());
+    EXPECT_EQ(view().inspector()->width(), InspectorPanel::columnWidth);
+    click(toolbar.button(Item::preferences));
+    EXPECT_FALSE(view().showingDetail());
+    click(toolbar.sidebarToggle());
+    EXPECT_TRUE(view().isSidebarVisible());
+    click(toolbar.sidebarToggle());
+    EXPECT_FALSE(view().isSidebarVisible());
+    EXPECT_EQ(view().splitView()->size(), QSize(798, 599)); // panes never resize the frame
+}
+
+TEST_F(WindowTest, UpdateCommandFollowsTheFeedSetting)
+{
+    makeWindow(false);
+    QAction *command = window->checkForUpdatesAction();
+    EXPECT_EQ(command->text(), QStringLiteral("Vérifier les mises à jour…"));
+    struct Case {
+        QString feed;
+        bool enabled;
+    };
+    const QList<Case> cases{{QString(), false},
+                            {QStringLiteral("https://updates.velmarine.test/latest.json"), true},
+                            {QStringLiteral("http://updates.velmarine.test/latest.json"), false},
+                            {QStringLiteral("http://127.0.0.1:9/latest.json"), true}};
+    for (const Case &c : cases) {
+        settings->setValue(QStringLiteral("updateFeedURL"), c.feed);
+        EXPECT_EQ(command->isEnabled(), c.enabled) << c.feed.toStdString();
+    }
+}
+
+TEST_F(WindowTest, UpdateOutcomeIsToldAndOnlyAnAcceptedReleasePageCanBeOpened)
+{
+    makeWindow(false);
+    struct Case {
+        UpdateCheckResult::Outcome outcome;
+        QString page;
+        QStringList buttons;
+        bool opens;
+    };
+    const QStringList offer{"Ouvrir la page", "Plus tard"};
+    const QList<Case> cases{
+        {UpdateCheckResult::Outcome::UpdateAvailable, "https://velmarine.test/releases/1.2.0", offer, true},
+        {UpdateCheckResult::Outcome::UpdateAvailable, "http://velmarine.test/releases/1.2.0", {"OK"}, false},
+        {UpdateCheckResult::Outcome::UpdateAvailable, "javascript:alert(1)", {"OK"}, false},
+        {UpdateCheckResult::Outcome::UpToDate, QString(), {"OK"}, false},
+        {UpdateCheckResult::Outcome::Failed, QString(), {"OK"}, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        opened.clear();
+        UpdateCheckResult result;
+        result.outcome = c.outcome;
+        result.releasePage = QUrl(c.page);
+        result.message = QStringLiteral("La version 1.2.0 de Velmarine est disponible.");
+        Q_EMIT updates->checkFinished(result);
+        auto *alert = window->findChild<AlertDialog *>();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), result.message);
+        QStringList texts;
+        for (const AlertButton &b : alert->buttonSpecs())
+            texts.append(b.text);
+        EXPECT_EQ(texts, c.buttons);
+        alert->choose(0);
+        pumpEvents(50ms);
+        EXPECT_EQ(opened, c.opens ? QList<QUrl>{QUrl(c.page)} : QList<QUrl>{});
+        delete window->findChild<AlertDialog *>();
+    }
+}
+
+TEST_F(WindowTest, HandedFilesAndUrlsAreReceivedAndLoggedWithoutSecrets)
+{
+    makeWindow();
+    printed.clear();
+    window->receiveArguments({QStringLiteral("/home/lea/Réunion.ics"), QStringLiteral("/home/lea/Réunion.ICS"),
+                              QStringLiteral("http://127.0.0.1:5555/callback?code=SECRET&state=xyz")});
+    EXPECT_EQ(printed,
+              (QStringList{"OPEN ICS file:///home/lea/Réunion.ics", "🔗 URL reçue : file:///home/lea/Réunion.ICS",
+                           "🔗 URL reçue : http://127.0.0.1:5555/callback"}));
+}
+
+} // namespace
