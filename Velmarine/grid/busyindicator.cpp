@@ -1,7 +1,5 @@
 #include "busyindicator.h"
 
-#include "namedcolors.h"
-
 #include <QPainter>
 #include <QtMath>
 
@@ -9,8 +7,9 @@ namespace {
 constexpr int spokes = 12;
 }
 
-BusyIndicator::BusyIndicator(QWidget *parent)
+BusyIndicator::BusyIndicator(QWidget *parent, QColor color)
     : QWidget(parent)
+    , m_color(color)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(side, side);
@@ -36,7 +35,7 @@ void BusyIndicator::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
-    QColor spoke = NamedColors::white();
+    QColor spoke = m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
     for (int i = 0; i < spokes; ++i) {
         const int age = (m_step - i + spokes) % spokes;
         spoke.setAlphaF(float(1.0 - age * 0.07));

@@ -1,7 +1,9 @@
 #pragma once
-// The small indeterminate progress indicator drawn centred on a block while its change is
-// being committed: spinning spokes, no veil. It lets the pointer through.
+// The small indeterminate progress indicator: spinning spokes, no veil. Drawn centred on a
+// block while its change is committed, and in the middle of the week pane's progress layer.
+// It lets the pointer through.
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,7 +12,8 @@ class BusyIndicator : public QWidget {
 public:
     static constexpr int side = 24;
 
-    explicit BusyIndicator(QWidget *parent = nullptr);
+    // Spokes in `color`; an invalid colour follows the palette's text colour.
+    explicit BusyIndicator(QWidget *parent = nullptr, QColor color = {});
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -20,4 +23,5 @@ protected:
 private:
     QTimer m_spin;
     int m_step = 0;
+    QColor m_color;
 };

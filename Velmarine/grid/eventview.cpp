@@ -75,7 +75,7 @@ EventView::EventView(DadudedAPI &api, qsizetype index, double columnWidth, doubl
     , m_checkColor(NamedColors::gray())
     , m_optionMonitor(new OptionMonitor(this))
     , m_visioButton(new SymbolButton(QString(), this))
-    , m_progress(new BusyIndicator(this))
+    , m_progress(new BusyIndicator(this, NamedColors::white()))
 {
     setObjectName(QStringLiteral("sprintBlock"));
     setMouseTracking(false);

@@ -2,8 +2,9 @@
 // Covers the week pane while a week loads: a translucent veil over the pane and a spinning
 // indicator in its centre. It takes the pointer, so the grid cannot be used meanwhile.
 
-#include <QTimer>
 #include <QWidget>
+
+class BusyIndicator;
 
 class ProgressLayer : public QWidget {
     Q_OBJECT
@@ -12,10 +13,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QTimer m_spin;
-    int m_step = 0;
+    BusyIndicator *m_indicator;
 };

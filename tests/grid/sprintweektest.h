@@ -139,20 +139,7 @@ protected:
         release(to, atRelease);
     }
 
-    // "METHOD action who" for each write the fake received, who being the sprint's person.
-    QStringList writes() const
-    {
-        QStringList out;
-        for (const auto &r : fake.requests()) {
-            if (r.method == "GET")
-                continue;
-            const QJsonObject data = r.json.toObject()["data"].toObject();
-            const QString who = data.contains("assigned_people") ? data["assigned_people"].toString()
-                                                                 : data["id"].toVariant().toString();
-            out.append(QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(r.method), r.action(), who));
-        }
-        return out;
-    }
+    QStringList writes() const { return writeSummary(fake); }
     // The "data" of the n-th write.
     QJsonObject writeData(int n) const
     {

@@ -52,3 +52,17 @@ QStringList requestSummary(const FakeBackend &fake)
         out.append(QString::fromLatin1(r.method + ' ' + r.path));
     return out;
 }
+
+QStringList writeSummary(const FakeBackend &fake)
+{
+    QStringList out;
+    for (const auto &r : fake.requests()) {
+        if (r.method == "GET")
+            continue;
+        const QJsonObject data = r.json.toObject()["data"].toObject();
+        const QString who = data.contains("assigned_people") ? data["assigned_people"].toString()
+                                                             : data["id"].toVariant().toString();
+        out.append(QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(r.method), r.action(), who));
+    }
+    return out;
+}

@@ -47,3 +47,7 @@ private:
 
 // The texts of the fake's log entries, e.g. "GET /api/v2/user/".
 QStringList requestSummary(const FakeBackend &fake);
+
+// "METHOD action who" for each write the fake received, who being the sprint's person (or
+// the id of a delete), e.g. "PUT update lea".
+QStringList writeSummary(const FakeBackend &fake);

@@ -33,20 +33,16 @@ User person(const char *pseudo)
     return User{QString::fromLatin1(pseudo), QString::fromLatin1(pseudo), "7_tisserans", "112233"};
 }
 
-// "METHOD action id/person" for each write the fake received.
+// The writes the fake received; every one of them must have been accepted (the fake refuses
+// nulls and client-only fields).
 QStringList writes(const FakeBackend &fake)
 {
-    QStringList out;
     for (const auto &r : fake.requests()) {
-        if (r.method == "GET")
-            continue;
-        const QJsonObject data = r.json.toObject()["data"].toObject();
-        const QString who = data.contains("assigned_people") ? data["assigned_people"].toString()
-                                                             : data["id"].toVariant().toString();
-        out.append(QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(r.method), r.action(), who));
-        EXPECT_EQ(r.status, 200) << r.body.constData() << " " << r.detail.toStdString();
+        if (r.method != "GET") {
+            EXPECT_EQ(r.status, 200) << r.body.constData() << " " << r.detail.toStdString();
+        }
     }
-    return out;
+    return writeSummary(fake);
 }
 
 QStringList idsOf(const QList<Sprint> &sprints)
