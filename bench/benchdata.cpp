@@ -5,7 +5,7 @@
 QList<records::Sprint> weekSprints(int count, unsigned seed)
 {
     std::mt19937 rng(seed);
-    const QStringList people{"alice", "bruno", "chloe", "david", "emma", "fanny", "gael", "hugo",
+    const QStringList people{"alice", "bruno", "chloe", "david", "emma", "fanny", "gael",  "hugo",
                              "ines",  "jules", "karim", "lea",   "malo", "nora",  "oscar", "paul"};
     QList<records::Sprint> out;
     int id = 1000;
@@ -19,10 +19,12 @@ QList<records::Sprint> weekSprints(int count, unsigned seed)
         s.project_id = QString::number(100 + rng() % 60);
         s.start_date = s.end_date = QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0'));
         const bool allDay = rng() % 10 == 0;
-        s.start_hour = QStringLiteral("%1:%2").arg(startSlot / 2, 2, 10, QLatin1Char('0')).arg(startSlot % 2 ? "30" : "00");
+        s.start_hour =
+            QStringLiteral("%1:%2").arg(startSlot / 2, 2, 10, QLatin1Char('0')).arg(startSlot % 2 ? "30" : "00");
         const int endSlot = std::min(startSlot + length, 39);
-        s.end_hour = allDay ? QString()
-                            : QStringLiteral("%1:%2").arg(endSlot / 2, 2, 10, QLatin1Char('0')).arg(endSlot % 2 ? "30" : "00");
+        s.end_hour =
+            allDay ? QString()
+                   : QStringLiteral("%1:%2").arg(endSlot / 2, 2, 10, QLatin1Char('0')).arg(endSlot % 2 ? "30" : "00");
         s.time = float(length) / 16.f;
         s.last_update = QStringLiteral("2026-02-27 10:12:00");
         s.tags = QStringLiteral("design");

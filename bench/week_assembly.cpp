@@ -10,7 +10,7 @@ namespace {
 
 QSet<QString> everybody()
 {
-    return {"alice", "bruno", "chloe", "david", "emma", "fanny", "gael", "hugo",
+    return {"alice", "bruno", "chloe", "david", "emma", "fanny", "gael",  "hugo",
             "ines",  "jules", "karim", "lea",   "malo", "nora",  "oscar", "paul"};
 }
 
@@ -20,9 +20,18 @@ QList<records::Reservation> bookings(int count)
     for (int i = 0; i < count; ++i) {
         const int day = 2 + i % 5;
         const int hour = 8 + i % 9;
-        out.append({QString::number(i), "1", "b", QStringLiteral("2026-03-%1 %2:00:00").arg(day, 2, 10, QLatin1Char('0')).arg(hour, 2, 10, QLatin1Char('0')),
-                    QStringLiteral("2026-03-%1 %2:30:00").arg(day, 2, 10, QLatin1Char('0')).arg(hour + 1, 2, 10, QLatin1Char('0')),
-                    {}, {}, {}, {}});
+        out.append(
+            {QString::number(i),
+             "1",
+             "b",
+             QStringLiteral("2026-03-%1 %2:00:00").arg(day, 2, 10, QLatin1Char('0')).arg(hour, 2, 10, QLatin1Char('0')),
+             QStringLiteral("2026-03-%1 %2:30:00")
+                 .arg(day, 2, 10, QLatin1Char('0'))
+                 .arg(hour + 1, 2, 10, QLatin1Char('0')),
+             {},
+             {},
+             {},
+             {}});
     }
     return out;
 }

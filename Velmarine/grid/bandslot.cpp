@@ -24,8 +24,7 @@ void BandSlot::remeasure()
 {
     double height = 0;
     if (m_content) {
-        height = m_content->hasHeightForWidth() ? m_content->heightForWidth(width())
-                                                : m_content->sizeHint().height();
+        height = m_content->hasHeightForWidth() ? m_content->heightForWidth(width()) : m_content->sizeHint().height();
         height = qMax(height, double(m_content->minimumHeight()));
         m_content->setGeometry(0, 0, width(), int(height));
     }

@@ -11,13 +11,13 @@ namespace BlockDrag {
 
 namespace {
 
-    // Drops the fraction of a value that was computed from a snapped position: a quotient
-    // such as 3 × w ÷ w may come out a hair below 3, which must not drop a whole unit.
-    qint64 wholePart(double v)
-    {
-        constexpr double tolerance = 1e-7;
-        return qint64(std::trunc(v + (v >= 0 ? tolerance : -tolerance)));
-    }
+// Drops the fraction of a value that was computed from a snapped position: a quotient
+// such as 3 × w ÷ w may come out a hair below 3, which must not drop a whole unit.
+qint64 wholePart(double v)
+{
+    constexpr double tolerance = 1e-7;
+    return qint64(std::trunc(v + (v >= 0 ? tolerance : -tolerance)));
+}
 
 } // namespace
 

@@ -207,8 +207,8 @@ void DaysGrid::relayout()
 
 void DaysGrid::refreshNowMarker()
 {
-    const auto point = PresentTime::shownMarkerPoint(Clock::now(), m_state.weekDate(), m_window.calStart,
-                                                     m_columnWidth, m_hourHeight, QLocale().firstDayOfWeek());
+    const auto point = PresentTime::shownMarkerPoint(Clock::now(), m_state.weekDate(), m_window.calStart, m_columnWidth,
+                                                     m_hourHeight, QLocale().firstDayOfWeek());
     if (!point || !m_timeGrid) {
         m_marker->hide();
         return;

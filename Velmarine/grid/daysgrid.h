@@ -11,11 +11,11 @@
 #include "records.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QPointF>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
-#include <QMap>
 #include <QWidget>
 #include <memory>
 #include <optional>

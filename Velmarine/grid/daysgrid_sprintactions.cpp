@@ -52,7 +52,8 @@ QCoro::Task<void> splitTask(QPointer<DadudedAPI> api, records::Sprint loaded, re
     if (!secondWritten) {
         // The first half is written but the second is not: the sprint would lose the time of
         // its second half. It gets its own hours back instead.
-        Diagnostics::print(QStringLiteral("⚠️ Split interrompu : le sprint %1 reprend ses horaires").arg(loaded.id));
+        Diagnostics::print(
+            QStringLiteral("⚠️ Split interrompu : le sprint %1 reprend ses horaires").arg(loaded.id));
         try {
             co_await api->saveSprint(first, loaded, noPeople, targets, false);
         } catch (...) {

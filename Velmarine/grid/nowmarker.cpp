@@ -19,8 +19,7 @@ QPolygonF NowMarker::triangle(const QRectF &rect)
 QRectF NowMarker::frameAround(QPointF centre, double columnWidth)
 {
     const double width = PresentTime::markerWidth(columnWidth);
-    return QRectF(centre.x() - width / 2, centre.y() - PresentTime::markerHeight / 2, width,
-                  PresentTime::markerHeight);
+    return QRectF(centre.x() - width / 2, centre.y() - PresentTime::markerHeight / 2, width, PresentTime::markerHeight);
 }
 
 void NowMarker::paintEvent(QPaintEvent *)
@@ -31,6 +30,6 @@ void NowMarker::paintEvent(QPaintEvent *)
     p.setBrush(NamedColors::red());
     const double mid = height() / 2.0;
     p.drawRect(QRectF(0, mid - 1, width(), 2));
-    p.drawPolygon(triangle(QRectF(0, mid - PresentTime::markerHeight / 2, PresentTime::markerHeight,
-                                  PresentTime::markerHeight)));
+    p.drawPolygon(
+        triangle(QRectF(0, mid - PresentTime::markerHeight / 2, PresentTime::markerHeight, PresentTime::markerHeight)));
 }

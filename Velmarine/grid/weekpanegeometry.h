@@ -7,9 +7,9 @@
 #include <QSizeF>
 
 struct WeekPaneGeometry {
-    static constexpr double gutterWidth = 40;    // hour labels, and the week cell above them
+    static constexpr double gutterWidth = 40; // hour labels, and the week cell above them
     static constexpr double headerHeight = 40;
-    static constexpr double minimumSide = 300;   // a smaller pane is laid out as if this size
+    static constexpr double minimumSide = 300; // a smaller pane is laid out as if this size
     static constexpr double maximumGridSide = 3000;
 
     double columnWidth = 0; // +infinity while there is no day to share the width

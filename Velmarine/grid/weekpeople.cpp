@@ -11,7 +11,7 @@ records::EntityType loadFirm(const records::User &person)
 {
     // "interne" people are counted with the other firm: no person is ever `interne` here.
     return person.entity == QLatin1String("7_tisserans") ? records::EntityType::tisserans
-                                                          : records::EntityType::miraSolene;
+                                                         : records::EntityType::miraSolene;
 }
 
 QStringList forWeekLoad(const QSet<records::User> &selectPeople, const QList<records::User> &users,

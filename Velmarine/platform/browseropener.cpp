@@ -39,8 +39,7 @@ SystemBrowserOpener::SystemBrowserOpener(Settings &settings)
 {
 }
 
-std::optional<std::pair<QString, QStringList>> SystemBrowserOpener::command(const QString &browserPath,
-                                                                           const QUrl &url)
+std::optional<std::pair<QString, QStringList>> SystemBrowserOpener::command(const QString &browserPath, const QUrl &url)
 {
     if (browserPath.isEmpty() || !isOpenableLink(url))
         return std::nullopt;

@@ -28,7 +28,6 @@ enum class AbsenceType {
     congs_spciaux_675734c3c95f2,
 };
 
-
 struct Absence {
     QString id;
     QString pseudo;

@@ -207,11 +207,11 @@ std::optional<QDateTime> DateFormatter::parse(QStringView text) const
     return std::nullopt;
 }
 
-#define SHARED_FORMATTER(name, pattern, zone)                                                               \
-    const DateFormatter &name()                                                                             \
-    {                                                                                                        \
-        static const DateFormatter f(DateFormatter::Pattern::pattern, DateFormatter::Zone::zone);          \
-        return f;                                                                                           \
+#define SHARED_FORMATTER(name, pattern, zone)                                                                          \
+    const DateFormatter &name()                                                                                        \
+    {                                                                                                                  \
+        static const DateFormatter f(DateFormatter::Pattern::pattern, DateFormatter::Zone::zone);                      \
+        return f;                                                                                                      \
     }
 
 SHARED_FORMATTER(hourFormatter, Hour, Local)

@@ -20,9 +20,9 @@ std::optional<QTime> parseHour(QStringView s);
 std::optional<std::pair<QDate, QTime>> parseDayHour(QStringView s);
 std::optional<std::pair<QDate, QTime>> parseDayHourSeconds(QStringView s);
 
-QString dayText(QDate d);                 // "yyyy-MM-dd"
-QString hourText(QTime t);                // "HH:mm"
-QString dateTimeText(QDate d, QTime t);   // "yyyy-MM-dd HH:mm:ss"
+QString dayText(QDate d);               // "yyyy-MM-dd"
+QString hourText(QTime t);              // "HH:mm"
+QString dateTimeText(QDate d, QTime t); // "yyyy-MM-dd HH:mm:ss"
 
 // A local wall-clock date and time as an instant in the machine's zone (always valid: a
 // time skipped by a clock change moves forward by the change).
@@ -36,7 +36,11 @@ public:
     enum class Pattern { Hour, Day, DayHour, DateTime, DayLabel, ShortDayLabel };
     enum class Zone { Utc, Local };
 
-    DateFormatter(Pattern pattern, Zone zone) : m_pattern(pattern), m_zone(zone) {}
+    DateFormatter(Pattern pattern, Zone zone)
+        : m_pattern(pattern)
+        , m_zone(zone)
+    {
+    }
 
     QString format(const QDateTime &instant) const;
     // Labels cannot be parsed back; they give nothing.

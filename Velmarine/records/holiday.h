@@ -27,9 +27,9 @@ struct RemoteHoliday {
 template <>
 struct json::RecordTraits<records::Holiday> {
     using R = records::Holiday;
-    static constexpr auto fields = std::make_tuple(field("date", &R::date), field("name", &R::name),
-                                                   field("localName", &R::localName),
-                                                   field("countryCode", &R::countryCode));
+    static constexpr auto fields =
+        std::make_tuple(field("date", &R::date), field("name", &R::name), field("localName", &R::localName),
+                        field("countryCode", &R::countryCode));
 };
 template <>
 struct json::RecordTraits<records::RemoteHoliday> {

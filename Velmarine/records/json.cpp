@@ -9,8 +9,8 @@ QString Path::toString() const
     QString out;
     for (const Path *p = this; p; p = p->parent) {
         if (p->key)
-            out.prepend((p->parent && (p->parent->key || p->parent->index >= 0) ? QStringLiteral(".") : QString())
-                        + QString::fromUtf8(p->key));
+            out.prepend((p->parent && (p->parent->key || p->parent->index >= 0) ? QStringLiteral(".") : QString()) +
+                        QString::fromUtf8(p->key));
         else if (p->index >= 0)
             out.prepend(QStringLiteral("[%1]").arg(p->index));
     }

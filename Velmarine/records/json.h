@@ -23,8 +23,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -77,9 +77,11 @@ template <class R>
 struct RecordTraits;
 
 template <class R, class = void>
-struct IsRecord : std::false_type {};
+struct IsRecord : std::false_type {
+};
 template <class R>
-struct IsRecord<R, std::void_t<decltype(RecordTraits<R>::fields)>> : std::true_type {};
+struct IsRecord<R, std::void_t<decltype(RecordTraits<R>::fields)>> : std::true_type {
+};
 
 // Specialised for enumerations whose JSON form is their text:
 // `static constexpr std::array<std::pair<E, const char*>, N> values`.
@@ -180,7 +182,10 @@ struct Codec<double> {
 template <>
 struct Codec<float> {
     template <class V>
-    static float decode(const V &v, const Path &p) { return float(Codec<double>::decode(v, p)); }
+    static float decode(const V &v, const Path &p)
+    {
+        return float(Codec<double>::decode(v, p));
+    }
     static QJsonValue encode(float v) { return double(v); }
     static bool equal(float a, float b) { return a == b; }
     static size_t hash(float v, size_t seed) { return qHash(v == 0 ? 0.0f : v, seed); }
@@ -290,9 +295,11 @@ struct Codec<QMap<QString, V>> {
 // ---- records ------------------------------------------------------------------------
 
 template <class T>
-struct IsOptional : std::false_type {};
+struct IsOptional : std::false_type {
+};
 template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+struct IsOptional<std::optional<T>> : std::true_type {
+};
 
 // Decodes one present member into its field (null: absent for an optional field).
 template <class R, class T, class V>
@@ -502,7 +509,16 @@ std::optional<T> tryDecode(const QByteArray &bytes)
 
 // Equality and hash for every record declared with a field table, unless the record
 // defines its own (bookings compare by id).
-#define JSON_RECORD_COMPARISON(R)                                                                           \
-    inline bool operator==(const R &a, const R &b) { return json::recordEqual(a, b); }                     \
-    inline bool operator!=(const R &a, const R &b) { return !(a == b); }                                   \
-    inline size_t qHash(const R &r, size_t seed = 0) { return json::recordHash(r, seed); }
+#define JSON_RECORD_COMPARISON(R)                                                                                      \
+    inline bool operator==(const R &a, const R &b)                                                                     \
+    {                                                                                                                  \
+        return json::recordEqual(a, b);                                                                                \
+    }                                                                                                                  \
+    inline bool operator!=(const R &a, const R &b)                                                                     \
+    {                                                                                                                  \
+        return !(a == b);                                                                                              \
+    }                                                                                                                  \
+    inline size_t qHash(const R &r, size_t seed = 0)                                                                   \
+    {                                                                                                                  \
+        return json::recordHash(r, seed);                                                                              \
+    }

@@ -10,8 +10,6 @@ namespace records {
 enum class EntityType { interne, tisserans, miraSolene };
 enum class SprintViewType { creation, edition, reservation };
 
-
-
 struct User {
     QString id;
     QString pseudo;

@@ -12,8 +12,8 @@ struct PostIt {
     std::optional<QString> invoice_system_id;
     std::optional<QString> opportunity_id;
     QString libelle;
-    QString date; // "yyyy-MM-dd"
-    QString status; // "0" or "1"
+    QString date;                       // "yyyy-MM-dd"
+    QString status;                     // "0" or "1"
     std::optional<QString> assigned_to; // pseudos separated by blanks
 };
 
@@ -61,17 +61,16 @@ struct json::RecordTraits<records::PostIt> {
     using R = records::PostIt;
     static constexpr auto fields =
         std::make_tuple(field("id", &R::id), field("type", &R::type), field("id_item", &R::id_item),
-                        field("invoice_system_id", &R::invoice_system_id),
-                        field("opportunity_id", &R::opportunity_id), field("libelle", &R::libelle),
-                        field("date", &R::date), field("status", &R::status), field("assigned_to", &R::assigned_to));
+                        field("invoice_system_id", &R::invoice_system_id), field("opportunity_id", &R::opportunity_id),
+                        field("libelle", &R::libelle), field("date", &R::date), field("status", &R::status),
+                        field("assigned_to", &R::assigned_to));
 };
 template <>
 struct json::RecordTraits<records::Client> {
     using R = records::Client;
-    static constexpr auto fields =
-        std::make_tuple(field("id", &R::id), field("company_id", &R::company_id), field("company", &R::company),
-                        field("designation", &R::designation), field("lastname", &R::lastname),
-                        field("firstname", &R::firstname));
+    static constexpr auto fields = std::make_tuple(field("id", &R::id), field("company_id", &R::company_id),
+                                                   field("company", &R::company), field("designation", &R::designation),
+                                                   field("lastname", &R::lastname), field("firstname", &R::firstname));
 };
 template <>
 struct json::RecordTraits<records::Proposal> {

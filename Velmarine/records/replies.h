@@ -47,20 +47,19 @@ struct DeleteResponse {
 
 } // namespace records
 
-#define RECORDS_WRITE_REPLY(R)                                                                              \
-    template <>                                                                                             \
-    struct json::RecordTraits<records::R> {                                                                 \
-        static constexpr auto fields = std::make_tuple(field("success", &records::R::success),              \
-                                                       field("id", &records::R::id),                        \
-                                                       field("message", &records::R::message));             \
+#define RECORDS_WRITE_REPLY(R)                                                                                         \
+    template <>                                                                                                        \
+    struct json::RecordTraits<records::R> {                                                                            \
+        static constexpr auto fields =                                                                                 \
+            std::make_tuple(field("success", &records::R::success), field("id", &records::R::id),                      \
+                            field("message", &records::R::message));                                                   \
     };
 
 template <>
 struct json::RecordTraits<records::AuthResponse> {
     using R = records::AuthResponse;
     static constexpr auto fields = std::make_tuple(field("success", &R::success), field("token", &R::token),
-                                                   field("expires_in", &R::expires_in),
-                                                   field("message", &R::message));
+                                                   field("expires_in", &R::expires_in), field("message", &R::message));
 };
 RECORDS_WRITE_REPLY(UserUpdate)
 RECORDS_WRITE_REPLY(PostItCreation)

@@ -53,11 +53,11 @@ struct ReservationSearchResponse {
 template <>
 struct json::RecordTraits<records::Reservation> {
     using R = records::Reservation;
-    static constexpr auto fields = std::make_tuple(
-        field("id", &R::id), field("equipment_room_id", &R::equipment_room_id), field("title", &R::title),
-        field("start_date", &R::start_date), field("end_date", &R::end_date), field("assign_to", &R::assign_to),
-        field("sprint_id", &R::sprint_id), field("_columnIndex", &R::_columnIndex),
-        field("_totalColumns", &R::_totalColumns));
+    static constexpr auto fields =
+        std::make_tuple(field("id", &R::id), field("equipment_room_id", &R::equipment_room_id),
+                        field("title", &R::title), field("start_date", &R::start_date), field("end_date", &R::end_date),
+                        field("assign_to", &R::assign_to), field("sprint_id", &R::sprint_id),
+                        field("_columnIndex", &R::_columnIndex), field("_totalColumns", &R::_totalColumns));
 };
 template <>
 struct json::RecordTraits<records::ReservationData> {

@@ -26,6 +26,9 @@ private:
         bool cancelled = false;
         QList<QPointer<QNetworkReply>> replies;
     };
-    explicit CancelToken(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    explicit CancelToken(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    {
+    }
     std::shared_ptr<State> m_state;
 };

@@ -31,7 +31,8 @@ std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settin
     const QString text = override ? *override : settings.text(QString::fromLatin1(key));
     const BaseUrlCheck check = checkBaseUrl(text, requiredPath);
     if (!check.url)
-        print(QStringLiteral("⚠️ %1 refusée (%2) : aucune requête ne sera envoyée").arg(QLatin1String(key), check.problem));
+        print(QStringLiteral("⚠️ %1 refusée (%2) : aucune requête ne sera envoyée")
+                  .arg(QLatin1String(key), check.problem));
     return check.url;
 }
 
@@ -58,8 +59,8 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
     if (!m_env.diagnostics)
         m_env.diagnostics = [](const QString &line) { Diagnostics::print(line); };
 
-    m_baseURL = configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL", QStringLiteral("/api/v2"),
-                              m_env.diagnostics);
+    m_baseURL =
+        configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL", QStringLiteral("/api/v2"), m_env.diagnostics);
     m_holidaysBaseURL =
         configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics);
 
@@ -98,22 +99,22 @@ void DadudedAPI::countCall(const QString &operation)
     Q_EMIT apiCallCountChanged(m_apiCallCount);
 }
 
-#define PUBLISHED_LIST(Type, setter, member, signal)                                                      \
-    void DadudedAPI::setter(const QList<Type> &value)                                                     \
-    {                                                                                                      \
-        if (sameRecords(member, value))                                                                    \
-            return;                                                                                        \
-        member = value;                                                                                    \
-        Q_EMIT signal();                                                                                   \
+#define PUBLISHED_LIST(Type, setter, member, signal)                                                                   \
+    void DadudedAPI::setter(const QList<Type> &value)                                                                  \
+    {                                                                                                                  \
+        if (sameRecords(member, value))                                                                                \
+            return;                                                                                                    \
+        member = value;                                                                                                \
+        Q_EMIT signal();                                                                                               \
     }
 
-#define PUBLISHED_ELEMENT(Type, setter, member, signal)                                                   \
-    void DadudedAPI::setter(qsizetype index, const Type &value)                                           \
-    {                                                                                                      \
-        if (index < 0 || index >= member.size() || json::recordEqual(member[index], value))               \
-            return;                                                                                        \
-        member[index] = value;                                                                             \
-        Q_EMIT signal(index);                                                                              \
+#define PUBLISHED_ELEMENT(Type, setter, member, signal)                                                                \
+    void DadudedAPI::setter(qsizetype index, const Type &value)                                                        \
+    {                                                                                                                  \
+        if (index < 0 || index >= member.size() || json::recordEqual(member[index], value))                            \
+            return;                                                                                                    \
+        member[index] = value;                                                                                         \
+        Q_EMIT signal(index);                                                                                          \
     }
 
 PUBLISHED_LIST(User, setUsers, m_users, usersChanged)
@@ -225,11 +226,13 @@ void DadudedAPI::startBackgroundFetch(const QString &key, const std::function<QC
     m_backgroundFetches.insert(key);
     QPointer<DadudedAPI> self(this);
     // The wrapper releases the key when the fill ends, whatever its outcome.
-    detach([](QPointer<DadudedAPI> self, QString key, QCoro::Task<void> task) -> QCoro::Task<void> {
-        const auto release = qScopeGuard([&] {
-            if (self)
-                self->m_backgroundFetches.remove(key);
-        });
-        co_await std::move(task);
-    }(self, key, fetch()), QStringLiteral("cache ") + key);
+    detach(
+        [](QPointer<DadudedAPI> self, QString key, QCoro::Task<void> task) -> QCoro::Task<void> {
+            const auto release = qScopeGuard([&] {
+                if (self)
+                    self->m_backgroundFetches.remove(key);
+            });
+            co_await std::move(task);
+        }(self, key, fetch()),
+        QStringLiteral("cache ") + key);
 }

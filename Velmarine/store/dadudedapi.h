@@ -41,8 +41,8 @@ struct StoreEnvironment {
     // Addresses; when unset they are read from "dadudedBaseURL" and "holidaysBaseURL".
     std::optional<QString> baseURL;
     std::optional<QString> holidaysBaseURL;
-    std::function<QDateTime()> clock;                  // default: Clock::now
-    std::function<void(const QString &)> diagnostics;  // default: Diagnostics::print
+    std::function<QDateTime()> clock;                 // default: Clock::now
+    std::function<void(const QString &)> diagnostics; // default: Diagnostics::print
     std::chrono::milliseconds transferTimeout = std::chrono::seconds(30);
     bool startTokenTimer = true;
     std::chrono::milliseconds tokenTimerInterval = std::chrono::seconds(5);
@@ -155,8 +155,8 @@ public:
     QCoro::Task<QByteArray> authorizedGet(QString path, QVariantMap parameters,
                                           CancelToken cancel = CancelToken::none());
     // An authorised write: the same with a JSON body and the given method.
-    QCoro::Task<QByteArray> authorizedJSON(QString path, QByteArray method,
-                                           QJsonObject parameters, CancelToken cancel = CancelToken::none());
+    QCoro::Task<QByteArray> authorizedJSON(QString path, QByteArray method, QJsonObject parameters,
+                                           CancelToken cancel = CancelToken::none());
     // A read sent with the stored token as it is, without the token check (the project,
     // rate-card, client and proposal reads).
     QCoro::Task<QByteArray> directQuery(QString operation, QString path, QString queryText);
@@ -185,28 +185,24 @@ public:
     QCoro::Task<void> updateWeek();
 
     // ---- post-its --------------------------------------------------------------------------------
-    QCoro::Task<void> fetchWeekPostit(QStringList users, QDateTime date,
-                                      CancelToken cancel = CancelToken::none());
+    QCoro::Task<void> fetchWeekPostit(QStringList users, QDateTime date, CancelToken cancel = CancelToken::none());
     QCoro::Task<PostItCreation> updatePostit(PostIt postit);
 
     // ---- sprint writes and multi-person changes ------------------------------------------------
     QCoro::Task<SprintCreation> updateSprint(Sprint sprint);
     QCoro::Task<SprintCreation> createSprint(Sprint sprint);
     QCoro::Task<DeleteResponse> deleteSprint(qint64 id);
-    QCoro::Task<void> saveSprint(Sprint original, Sprint edited, QList<User> people,
-                                 QStringList targets, bool keepUntargeted);
-    QCoro::Task<void> createSprintForTargets(Sprint sprint, QList<User> people,
-                                             QStringList targets);
+    QCoro::Task<void> saveSprint(Sprint original, Sprint edited, QList<User> people, QStringList targets,
+                                 bool keepUntargeted);
+    QCoro::Task<void> createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets);
     QCoro::Task<void> deleteSprintGroup(Sprint sprint, QStringList users);
 
     // ---- equipment bookings ------------------------------------------------------------------------
     QCoro::Task<void> fetchWeekReservations(QDateTime date, CancelToken cancel = CancelToken::none());
     void replaceReservations(const QList<Reservation> &reservations, int week, int year);
-    QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title,
-                                                       QString startDate, QString endDate,
-                                                       std::optional<QString> startHour,
-                                                       std::optional<QString> endHour,
-                                                       std::optional<QString> assignTo);
+    QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title, QString startDate,
+                                                       QString endDate, std::optional<QString> startHour,
+                                                       std::optional<QString> endHour, std::optional<QString> assignTo);
     QCoro::Task<ReservationCreation> updateReservation(Reservation reservation);
     QCoro::Task<DeleteResponse> deleteReservation(qint64 id);
 
@@ -274,10 +270,9 @@ private:
     QNetworkRequest backendRequest(const QUrl &url, bool withToken) const;
     // Counts and announces the operation, then sends: a read (the query text in the URL) or a
     // write (a compact JSON body). The address must be configured before anything is counted.
-    QCoro::Task<QByteArray> sendRead(QString operation, QString path, QString queryText,
-                                     CancelToken cancel);
-    QCoro::Task<QByteArray> sendJSON(QString operation, QString path, QByteArray method,
-                                     QJsonObject body, bool withToken, CancelToken cancel);
+    QCoro::Task<QByteArray> sendRead(QString operation, QString path, QString queryText, CancelToken cancel);
+    QCoro::Task<QByteArray> sendJSON(QString operation, QString path, QByteArray method, QJsonObject body,
+                                     bool withToken, CancelToken cancel);
     const QUrl &requireBaseURL() const;
     QCoro::Task<Project> projectFetchTaskBody(QString id);
     template <class R>

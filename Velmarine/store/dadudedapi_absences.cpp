@@ -81,7 +81,7 @@ records::Sprint absenceDay(const records::Absence &a, const QString &day)
 } // namespace
 
 QCoro::Task<QList<DadudedAPI::Sprint>> DadudedAPI::fetchWeekAbsences(QStringList pseudos, QDateTime date,
-                                                                    bool onlyThatDay, CancelToken cancel)
+                                                                     bool onlyThatDay, CancelToken cancel)
 {
     const QDateTime localDate = date.toLocalTime();
     const QString from = dayFormatter().format(localDate.addMonths(-1));

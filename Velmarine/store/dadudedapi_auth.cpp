@@ -122,8 +122,9 @@ QCoro::Task<void> DadudedAPI::loginIfNeeded()
         throw CancelledError();
     if (login.isEmpty() || !password) {
         if (!m_reportedMissingAccount) {
-            print(QStringLiteral("⚠️ Compte de service incomplet : réglez \"dadudedLogin\" et enregistrez le mot de "
-                                 "passe avec velmarine --set-password"));
+            print(
+                QStringLiteral("⚠️ Compte de service incomplet : réglez \"dadudedLogin\" et enregistrez le mot de "
+                               "passe avec velmarine --set-password"));
             m_reportedMissingAccount = true;
         }
         throw NotConfiguredError(QStringLiteral("the service account"));
@@ -137,8 +138,8 @@ QCoro::Task<void> DadudedAPI::loginIfNeeded()
 QCoro::Task<DadudedAPI::AuthResponse> DadudedAPI::authenticate(QString username, QString password)
 {
     const QJsonObject body{{QStringLiteral("action"), QStringLiteral("auth")},
-                           {QStringLiteral("data"),
-                            QJsonObject{{QStringLiteral("username"), username}, {QStringLiteral("password"), password}}}};
+                           {QStringLiteral("data"), QJsonObject{{QStringLiteral("username"), username},
+                                                                {QStringLiteral("password"), password}}}};
     const QByteArray bytes = co_await sendJSON(QStringLiteral("authenticate"), QStringLiteral("/auth/"),
                                                QByteArrayLiteral("POST"), body, false, CancelToken::none());
     co_return json::decode<AuthResponse>(bytes);

@@ -48,8 +48,8 @@ static std::optional<records::Sprint> findTwin(const QList<records::Sprint> &loa
     return std::nullopt;
 }
 
-QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<User> people,
-                                         QStringList targets, bool keepUntargeted)
+QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<User> people, QStringList targets,
+                                         bool keepUntargeted)
 {
     const QStringList newSet = sortedSet(targets.isEmpty() ? pseudosOf(people) : targets);
     const QStringList oldSet = sortedSet(original._users.value_or(QStringList{original.assigned_people}));
@@ -102,11 +102,13 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
                     continue;
                 }
                 print(QStringLiteral("✅ Sprint mis à jour : ") + p);
-                const auto shown = std::find_if(m_sprints.cbegin(), m_sprints.cend(), [&](const Sprint &s) { return s.id == edited.id; });
+                const auto shown = std::find_if(m_sprints.cbegin(), m_sprints.cend(),
+                                                [&](const Sprint &s) { return s.id == edited.id; });
                 if (shown != m_sprints.cend())
                     setSprintAt(shown - m_sprints.cbegin(), updated);
                 QList<Sprint> loaded = m_origSprints;
-                const auto own = std::find_if(loaded.begin(), loaded.end(), [&](const Sprint &s) { return s.id == updated.id; });
+                const auto own =
+                    std::find_if(loaded.begin(), loaded.end(), [&](const Sprint &s) { return s.id == updated.id; });
                 if (own != loaded.end()) {
                     *own = updated;
                     setOrigSprints(loaded);
@@ -127,7 +129,8 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
                 loadedCopy.id = QString::number(*reply.id);
                 loadedCopy.assigned_people = p;
                 loadedCopy._users = newSet;
-                const auto shown = std::find_if(m_sprints.cbegin(), m_sprints.cend(), [&](const Sprint &s) { return s.id == edited.id; });
+                const auto shown = std::find_if(m_sprints.cbegin(), m_sprints.cend(),
+                                                [&](const Sprint &s) { return s.id == edited.id; });
                 if (shown != m_sprints.cend()) {
                     Sprint block = *shown;
                     if (!block._users) {
@@ -153,15 +156,13 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
         throw SprintCreationError(*refused);
 }
 
-QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> people,
-                                                     QStringList targets)
+QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets)
 {
     print(QStringLiteral("CREATE"));
     const auto entity = json::enumFromText<EntityType>(settings().userEntity()).value_or(EntityType::tisserans);
     const qint64 defaultProject = entity == EntityType::tisserans ? 144 : 147;
     Sprint base = sprint;
-    base.project_id =
-        QString::number(decimalInteger(sprint.project_id.value_or(QString())).value_or(defaultProject));
+    base.project_id = QString::number(decimalInteger(sprint.project_id.value_or(QString())).value_or(defaultProject));
     const QStringList targetSet = sortedSet(targets.isEmpty() ? pseudosOf(people) : targets);
     print(QStringLiteral("targetusers: ") + DebugText::list(targetSet));
     QPointer<DadudedAPI> self(this);
@@ -178,7 +179,8 @@ QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> 
                 throw SprintCreationError(messageText(reply.message));
             one.id = QString::number(*reply.id);
             QList<Sprint> loaded = m_origSprints;
-            const auto same = std::find_if(loaded.begin(), loaded.end(), [&](const Sprint &s) { return s.id == one.id; });
+            const auto same =
+                std::find_if(loaded.begin(), loaded.end(), [&](const Sprint &s) { return s.id == one.id; });
             if (same != loaded.end())
                 *same = one;
             else
@@ -227,14 +229,16 @@ QCoro::Task<void> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringList users
         if (!self)
             co_return;
         if (!reply.success) {
-            print(QStringLiteral("❌ Erreur de suppression : ") + DebugText::map(reply.message.value_or(records::MessageMap{})));
+            print(QStringLiteral("❌ Erreur de suppression : ") +
+                  DebugText::map(reply.message.value_or(records::MessageMap{})));
             continue;
         }
         const auto firstKey = reply.id.isEmpty() || reply.id.first().isEmpty()
                                   ? std::nullopt
                                   : std::optional<QString>(reply.id.first().firstKey());
         print(QStringLiteral("✅ Sprint supprimé avec succès : ") + DebugText::optional(firstKey));
-        const auto shown = std::find_if(m_sprints.cbegin(), m_sprints.cend(), [&](const Sprint &s) { return s.id == sprint.id; });
+        const auto shown =
+            std::find_if(m_sprints.cbegin(), m_sprints.cend(), [&](const Sprint &s) { return s.id == sprint.id; });
         if (shown != m_sprints.cend()) {
             const qsizetype index = shown - m_sprints.cbegin();
             if (sprint._users && sprint._users->size() >= 2) {

@@ -51,8 +51,9 @@ QCoro::Task<QList<DadudedAPI::Holiday>> DadudedAPI::fetchHolidaysFRRemote(int ye
     countCall(QStringLiteral("fetchHolidaysFRRemote"));
     // A fresh request: no token, no header of the back end's.
     const QList<CancelToken> tokens{m_lifetime};
-    const QByteArray bytes = co_await transport::send(*m_env.network, transport::makeRequest(url, m_env.transferTimeout),
-                                                      QByteArrayLiteral("GET"), QByteArray(), tokens);
+    const QByteArray bytes =
+        co_await transport::send(*m_env.network, transport::makeRequest(url, m_env.transferTimeout),
+                                 QByteArrayLiteral("GET"), QByteArray(), tokens);
     QList<Holiday> holidays;
     for (const RemoteHoliday &remote : json::decode<QList<RemoteHoliday>>(bytes))
         holidays.append(remote.toHoliday());

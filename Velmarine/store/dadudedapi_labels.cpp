@@ -21,7 +21,9 @@ bool isNoItem(const std::optional<QString> &id)
 QString parameterMapText(const QString &queryText)
 {
     QString escaped = queryText;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'\n', QStringLiteral("\\n"));
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'"', QStringLiteral("\\\""))
+        .replace(u'\n', QStringLiteral("\\n"));
     return QStringLiteral("[\"query\": \"%1\"]").arg(escaped);
 }
 
@@ -127,7 +129,8 @@ bool isDefaultProject(const QString &id)
 
 std::optional<DadudedAPI::Project> DadudedAPI::cachedProject(const QString &id) const
 {
-    if (auto p = findProject(syncedValue<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}), id))
+    if (auto p =
+            findProject(syncedValue<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}), id))
         return p;
     return findProject(preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}), id);
 }

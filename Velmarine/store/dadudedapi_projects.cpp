@@ -12,8 +12,8 @@ using RateCards = QMap<QString, QList<records::ProjectRateCard>>;
 
 QCoro::Task<void> DadudedAPI::fetchAllProjects()
 {
-    const QByteArray bytes =
-        co_await directQuery(QStringLiteral("fetchAllProjects"), QStringLiteral("/project/"), QueryTexts::allProjects());
+    const QByteArray bytes = co_await directQuery(QStringLiteral("fetchAllProjects"), QStringLiteral("/project/"),
+                                                  QueryTexts::allProjects());
     QList<Project> received = json::decode<ProjectResult>(bytes).data.Project;
     print(QStringLiteral("✅ All Projets trouvés : %1").arg(received.size()));
     records::sortProjectsByTitle(received);
@@ -30,7 +30,8 @@ QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(QString
     // Looked at now that the reply is here, so overlapping fetches never append a project twice.
     QList<Project> grown = m_projects;
     for (const Project &p : received) {
-        const bool known = std::any_of(m_projects.begin(), m_projects.end(), [&](const Project &q) { return q.id == p.id; });
+        const bool known =
+            std::any_of(m_projects.begin(), m_projects.end(), [&](const Project &q) { return q.id == p.id; });
         if (!known)
             grown.append(p);
     }
@@ -103,8 +104,9 @@ void DadudedAPI::mergeProjectsIntoCache(const QList<Project> &projects)
 
 QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard(QString projectId)
 {
-    const QByteArray bytes = co_await directQuery(QStringLiteral("fetchProjectRateCard"),
-                                                  QStringLiteral("/project-rate-card/"), QueryTexts::rateCards(projectId));
+    const QByteArray bytes =
+        co_await directQuery(QStringLiteral("fetchProjectRateCard"), QStringLiteral("/project-rate-card/"),
+                             QueryTexts::rateCards(projectId));
     const QList<ProjectRateCard> rows = json::decode<ProjectRateCardResult>(bytes).data.ProjectRateCard;
     print(QStringLiteral("✅ Projets rate cards trouvées : %1").arg(rows.size()));
     RateCards all = syncedValue<RateCards>(QStringLiteral("ratecardsData")).value_or(RateCards{});
@@ -124,7 +126,8 @@ std::optional<QString> DadudedAPI::rateCard(const Sprint &sprint)
     if (!all || all->isEmpty() || !all->contains(*sprint.project_id)) {
         print(QStringLiteral("rateCards not founded, searching"));
         const QString projectId = *sprint.project_id;
-        startBackgroundFetch(QStringLiteral("ratecards:") + projectId, [this, projectId] { return cacheRateCards(projectId); });
+        startBackgroundFetch(QStringLiteral("ratecards:") + projectId,
+                             [this, projectId] { return cacheRateCards(projectId); });
         return std::nullopt;
     }
     print(QStringLiteral("rateCards founded"));

@@ -29,8 +29,7 @@ QNetworkRequest DadudedAPI::backendRequest(const QUrl &url, bool withToken) cons
     return request;
 }
 
-QCoro::Task<QByteArray> DadudedAPI::sendRead(QString operation, QString path,
-                                             QString queryText, CancelToken cancel)
+QCoro::Task<QByteArray> DadudedAPI::sendRead(QString operation, QString path, QString queryText, CancelToken cancel)
 {
     cancel.check();
     const QNetworkRequest request = backendRequest(transport::readUrl(requireBaseURL(), path, queryText), true);
@@ -39,9 +38,8 @@ QCoro::Task<QByteArray> DadudedAPI::sendRead(QString operation, QString path,
     co_return co_await transport::send(*m_env.network, request, QByteArrayLiteral("GET"), QByteArray(), tokens);
 }
 
-QCoro::Task<QByteArray> DadudedAPI::sendJSON(QString operation, QString path,
-                                             QByteArray method, QJsonObject body, bool withToken,
-                                             CancelToken cancel)
+QCoro::Task<QByteArray> DadudedAPI::sendJSON(QString operation, QString path, QByteArray method, QJsonObject body,
+                                             bool withToken, CancelToken cancel)
 {
     cancel.check();
     const QUrl base = requireBaseURL();
@@ -55,23 +53,21 @@ QCoro::Task<QByteArray> DadudedAPI::sendJSON(QString operation, QString path,
                                        QJsonDocument(body).toJson(QJsonDocument::Compact), tokens);
 }
 
-QCoro::Task<QByteArray> DadudedAPI::authorizedGet(QString path, QVariantMap parameters,
-                                                  CancelToken cancel)
+QCoro::Task<QByteArray> DadudedAPI::authorizedGet(QString path, QVariantMap parameters, CancelToken cancel)
 {
     co_await ensureValidToken();
     co_return co_await sendRead(QStringLiteral("authorizedGet"), path,
                                 parameters.value(QStringLiteral("query")).toString(), cancel);
 }
 
-QCoro::Task<QByteArray> DadudedAPI::authorizedJSON(QString path, QByteArray method,
-                                                   QJsonObject parameters, CancelToken cancel)
+QCoro::Task<QByteArray> DadudedAPI::authorizedJSON(QString path, QByteArray method, QJsonObject parameters,
+                                                   CancelToken cancel)
 {
     co_await ensureValidToken();
     co_return co_await sendJSON(QStringLiteral("authorizedJSON"), path, method, parameters, true, cancel);
 }
 
-QCoro::Task<QByteArray> DadudedAPI::directQuery(QString operation, QString path,
-                                                QString queryText)
+QCoro::Task<QByteArray> DadudedAPI::directQuery(QString operation, QString path, QString queryText)
 {
     co_await ensureSecretsLoaded(); // the stored token, as it is: no expiry check here
     co_return co_await sendRead(operation, path, queryText, CancelToken::none());

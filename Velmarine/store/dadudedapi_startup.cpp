@@ -41,8 +41,8 @@ QCoro::Task<void> DadudedAPI::initialize()
 QCoro::Task<void> DadudedAPI::loadUsers(bool preferCache)
 {
     co_await loadCachedList<User>(preferCache, QStringLiteral("lastUsersUpdate"), QStringLiteral("usersData"),
-                                  QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"),
-                                  &DadudedAPI::setUsers, &DadudedAPI::fetchUsers);
+                                  QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"), &DadudedAPI::setUsers,
+                                  &DadudedAPI::fetchUsers);
 }
 
 QCoro::Task<void> DadudedAPI::loadEquipments(bool preferCache)
@@ -76,16 +76,16 @@ QCoro::Task<void> DadudedAPI::loadCachedList(bool preferCache, QString stampKey,
 
 QCoro::Task<void> DadudedAPI::fetchUsers()
 {
-    co_await fetchList<UserResult>(QStringLiteral("/user/"), QueryTexts::people(), QStringLiteral("usersData"),
-                                   [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
+    co_await fetchList<UserResult>(
+        QStringLiteral("/user/"), QueryTexts::people(), QStringLiteral("usersData"),
+        [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
 }
 
 QCoro::Task<void> DadudedAPI::fetchEquipments()
 {
-    co_await fetchList<EquipmentResult>(QStringLiteral("/equipment-room/"), QueryTexts::equipment(),
-                                        QStringLiteral("equipmentsData"),
-                                        [](const EquipmentResult &r) { return r.data.EquipmentRoom; },
-                                        &DadudedAPI::setEquipments);
+    co_await fetchList<EquipmentResult>(
+        QStringLiteral("/equipment-room/"), QueryTexts::equipment(), QStringLiteral("equipmentsData"),
+        [](const EquipmentResult &r) { return r.data.EquipmentRoom; }, &DadudedAPI::setEquipments);
 }
 
 template <class Reply, class Items, class R>

@@ -44,8 +44,7 @@ records::Sprint holidaySprint(const records::Holiday &h)
 
 } // namespace
 
-QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date, bool withPostits,
-                                               CancelToken cancel)
+QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date, bool withPostits, CancelToken cancel)
 {
     QPointer<DadudedAPI> self(this);
     // After every suspension: stop when the load was cancelled or the store is gone.
@@ -100,9 +99,9 @@ QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date
             !wanted.contains(*s.project_id))
             wanted.append(*s.project_id);
     }
-    QList<Project> stored = syncedValue<QList<Project>>(QStringLiteral("projectsData"))
-                                .value_or(preference<QList<Project>>(QStringLiteral("projectsData"))
-                                              .value_or(QList<Project>{}));
+    QList<Project> stored =
+        syncedValue<QList<Project>>(QStringLiteral("projectsData"))
+            .value_or(preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}));
     QSet<QString> known;
     for (const Project &p : stored)
         known.insert(p.id);

@@ -25,9 +25,9 @@ QJsonObject sprintData(const records::Sprint &s, bool forUpdate)
     const auto start = s.parsedStartDateTime();
     const auto end = s.parsedEndDateTime();
     if (!start || !end)
-        throw InvalidRequestError(QStringLiteral("sprint %1: unreadable start or end (%2 %3 / %4 %5)")
-                                      .arg(s.id, s.start_date, s.start_hour.value_or(QString()), s.end_date,
-                                           s.end_hour.value_or(QString())));
+        throw InvalidRequestError(
+            QStringLiteral("sprint %1: unreadable start or end (%2 %3 / %4 %5)")
+                .arg(s.id, s.start_date, s.start_hour.value_or(QString()), s.end_date, s.end_hour.value_or(QString())));
     const double seconds = std::trunc(double(start->msecsTo(*end)) / 1000.0);
     QJsonObject data;
     if (forUpdate)
@@ -95,10 +95,11 @@ QCoro::Task<DadudedAPI::DeleteResponse> DadudedAPI::deleteSprint(qint64 id)
     co_return reply;
 }
 
-QCoro::Task<DadudedAPI::ReservationCreation>
-DadudedAPI::createReservation(qint64 equipmentRoomId, QString title, QString startDate,
-                              QString endDate, std::optional<QString> startHour,
-                              std::optional<QString> endHour, std::optional<QString> assignTo)
+QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::createReservation(qint64 equipmentRoomId, QString title,
+                                                                           QString startDate, QString endDate,
+                                                                           std::optional<QString> startHour,
+                                                                           std::optional<QString> endHour,
+                                                                           std::optional<QString> assignTo)
 {
     QJsonObject data{{QStringLiteral("equipment_room_id"), equipmentRoomId},
                      {QStringLiteral("title"), title},
@@ -135,8 +136,8 @@ QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::updateReservation(Reser
     if (!start || !end)
         throw InvalidRequestError(QStringLiteral("booking %1: unreadable start or end").arg(reservation.id));
     if (!decimalInteger(reservation.id) || !decimalInteger(reservation.equipment_room_id))
-        throw InvalidRequestError(QStringLiteral("booking \"%1\": the booking and equipment ids must be numbers")
-                                      .arg(reservation.id));
+        throw InvalidRequestError(
+            QStringLiteral("booking \"%1\": the booking and equipment ids must be numbers").arg(reservation.id));
     // Written in the machine's zone, like the texts they came from.
     QJsonObject data{{QStringLiteral("id"), reservation.id},
                      {QStringLiteral("equipment_room_id"), reservation.equipment_room_id},

@@ -2,6 +2,8 @@
 
 #include "querytext.h"
 
+// The texts are written one query line per source line, as the back end receives them.
+// clang-format off
 namespace QueryTexts {
 
 namespace {
@@ -173,3 +175,4 @@ QString proposal(const QString &id)
 }
 
 } // namespace QueryTexts
+// clang-format on

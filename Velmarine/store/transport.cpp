@@ -68,7 +68,8 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager &network, QNetworkRequest req
         throw CancelledError();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // No status, or a good status whose body did not arrive whole: the transfer failed.
-    const bool transferFailed = reply->error() != QNetworkReply::NoError && (status == 0 || (status >= 200 && status <= 299));
+    const bool transferFailed =
+        reply->error() != QNetworkReply::NoError && (status == 0 || (status >= 200 && status <= 299));
     if (transferFailed) {
         if (reply->error() == QNetworkReply::OperationCanceledError)
             throw NetworkError(int(QNetworkReply::TimeoutError), QStringLiteral("the request timed out"));

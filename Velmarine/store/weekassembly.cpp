@@ -170,10 +170,12 @@ QList<Timed> allReservations(const QList<records::Reservation> &reservations)
 // from an empty one.
 QString mergeKey(const records::Sprint &s)
 {
-    const auto hour = [](const std::optional<QString> &h) { return h ? QStringLiteral("+") + text::nfc(*h) : QStringLiteral("-"); };
+    const auto hour = [](const std::optional<QString> &h) {
+        return h ? QStringLiteral("+") + text::nfc(*h) : QStringLiteral("-");
+    };
     const QChar sep(0x1F);
-    return text::nfc(s.title) + sep + text::nfc(s.start_date) + sep + hour(s.start_hour) + sep +
-           text::nfc(s.end_date) + sep + hour(s.end_hour);
+    return text::nfc(s.title) + sep + text::nfc(s.start_date) + sep + hour(s.start_hour) + sep + text::nfc(s.end_date) +
+           sep + hour(s.end_hour);
 }
 
 } // namespace
@@ -210,8 +212,8 @@ QList<records::Sprint> filterForPeople(QList<records::Sprint> sprints, const QSe
     sprints.removeIf([&](const records::Sprint &s) {
         if (chosen.contains(text::nfc(s.assigned_people)))
             return false;
-        if (s._users &&
-            std::any_of(s._users->begin(), s._users->end(), [&](const QString &u) { return chosen.contains(text::nfc(u)); }))
+        if (s._users && std::any_of(s._users->begin(), s._users->end(),
+                                    [&](const QString &u) { return chosen.contains(text::nfc(u)); }))
             return false;
         return s.assigned_people != QLatin1String("holiday");
     });

@@ -11,7 +11,10 @@ class Fonts {
 public:
     static constexpr double defaultBaseSize = 12;
 
-    explicit Fonts(double baseSize = defaultBaseSize) : m_baseSize(baseSize) {}
+    explicit Fonts(double baseSize = defaultBaseSize)
+        : m_baseSize(baseSize)
+    {
+    }
     // The base size from "fontSize"; a value that is no positive number counts as absent.
     static Fonts fromSettings(const Settings &settings);
     static double baseSizeFrom(const Settings &settings);

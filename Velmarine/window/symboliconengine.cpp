@@ -98,15 +98,18 @@ void person(QPainter &p, const QColor &c, double cx, double top, double scale)
     stroke(p, circle(cx, top + 3.5 * scale, 3.5 * scale), c);
     QPainterPath body;
     body.moveTo(cx - 6.5 * scale, top + 15 * scale);
-    body.cubicTo(cx - 6.5 * scale, top + 9 * scale, cx + 6.5 * scale, top + 9 * scale, cx + 6.5 * scale, top + 15 * scale);
+    body.cubicTo(cx - 6.5 * scale, top + 9 * scale, cx + 6.5 * scale, top + 9 * scale, cx + 6.5 * scale,
+                 top + 15 * scale);
     stroke(p, body, c);
 }
 
 void videoCamera(QPainter &p, const QColor &c, double x, double y, double s)
 {
     stroke(p, roundRect(x, y, 10 * s, 8 * s, 2 * s), c, 1.8);
-    stroke(p, polyline({{x + 10 * s, y + 3 * s}, {x + 14 * s, y + 1 * s}, {x + 14 * s, y + 7 * s}, {x + 10 * s, y + 5 * s}}),
-           c, 1.8);
+    stroke(
+        p,
+        polyline({{x + 10 * s, y + 3 * s}, {x + 14 * s, y + 1 * s}, {x + 14 * s, y + 7 * s}, {x + 10 * s, y + 5 * s}}),
+        c, 1.8);
 }
 
 void car(QPainter &p, const Pens &k, bool filled)
@@ -166,9 +169,16 @@ void calendar(QPainter &p, const Pens &k)
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table{
-        {QStringLiteral("chevron.left"), [](QPainter &p, const Pens &k) { stroke(p, polyline({{15, 4.5}, {8, 12}, {15, 19.5}}), k.ink, 2.4); }},
-        {QStringLiteral("chevron.right"), [](QPainter &p, const Pens &k) { stroke(p, polyline({{9, 4.5}, {16, 12}, {9, 19.5}}), k.ink, 2.4); }},
-        {QStringLiteral("square"), [](QPainter &p, const Pens &k) { stroke(p, roundRect(4.5, 4.5, 15, 15, 3), k.ink, 1.8); }},
+        {QStringLiteral("chevron.left"),
+         [](QPainter &p, const Pens &k) {
+             stroke(p, polyline({{15, 4.5}, {8, 12}, {15, 19.5}}), k.ink, 2.4);
+         }},
+        {QStringLiteral("chevron.right"),
+         [](QPainter &p, const Pens &k) {
+             stroke(p, polyline({{9, 4.5}, {16, 12}, {9, 19.5}}), k.ink, 2.4);
+         }},
+        {QStringLiteral("square"),
+         [](QPainter &p, const Pens &k) { stroke(p, roundRect(4.5, 4.5, 15, 15, 3), k.ink, 1.8); }},
         {QStringLiteral("calendar"), [](QPainter &p, const Pens &k) { calendar(p, k); }},
         {QStringLiteral("calendar.badge.plus"),
          [](QPainter &p, const Pens &k) {
@@ -214,7 +224,8 @@ const QHash<QString, Drawing> &drawings()
              for (double y : {8.5, 12.0, 15.5})
                  stroke(p, polyline({{8, y}, {16, y}}), k.ink, 1.5);
          }},
-        {QStringLiteral("note"), [](QPainter &p, const Pens &k) { stroke(p, roundRect(4.5, 3.5, 15, 17, 2.5), k.ink, 1.8); }},
+        {QStringLiteral("note"),
+         [](QPainter &p, const Pens &k) { stroke(p, roundRect(4.5, 3.5, 15, 17, 2.5), k.ink, 1.8); }},
         {QStringLiteral("car.side"), [](QPainter &p, const Pens &k) { car(p, k, false); }},
         {QStringLiteral("car.side.fill"), [](QPainter &p, const Pens &k) { car(p, k, true); }},
         {QStringLiteral("checkmark.rectangle.stack"), [](QPainter &p, const Pens &k) { checkStack(p, k, false); }},

@@ -38,8 +38,7 @@ Collections::Collections()
         split("id type id_item invoice_system_id opportunity_id libelle date status assigned_to");
     m_collections[QStringLiteral("EquipmentRoomBooking")].fields =
         split("id equipment_room_id sprint_id title start_date end_date assign_to");
-    m_collections[QStringLiteral("Clients")].fields =
-        split("id company_id company designation lastname firstname");
+    m_collections[QStringLiteral("Clients")].fields = split("id company_id company designation lastname firstname");
     m_collections[QStringLiteral("Proposal")].fields = split("id client_id title");
     m_collections[QStringLiteral("Project")].fields =
         split("id title type company_name legal_entity progress actif last_updated_at is_internal "
@@ -117,8 +116,7 @@ void Collections::setSuccessKey(const QString &name, bool on)
         m_collections[name].successKey = on;
 }
 
-bool Collections::matches(const QString &entity, const QJsonObject &record,
-                          const QueryCondition &condition) const
+bool Collections::matches(const QString &entity, const QJsonObject &record, const QueryCondition &condition) const
 {
     const std::optional<QString> stored = filterText(record.value(condition.field));
     if (!stored)
@@ -167,9 +165,8 @@ std::optional<QJsonObject> Collections::answer(const Query &query, QString *erro
     for (const QJsonObject &record : c.records) {
         if (query.limit && rows.size() >= *query.limit)
             break;
-        const bool selected =
-            std::all_of(query.conditions.begin(), query.conditions.end(),
-                        [&](const QueryCondition &q) { return matches(query.entity, record, q); });
+        const bool selected = std::all_of(query.conditions.begin(), query.conditions.end(),
+                                          [&](const QueryCondition &q) { return matches(query.entity, record, q); });
         if (!selected)
             continue;
         QJsonObject row;

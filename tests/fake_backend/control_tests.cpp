@@ -14,7 +14,10 @@ const char *postitSeed = R"([{"id":"40","type":"perso","libelle":"x","date":"202
 const char *sprintSeed = R"([{"id":"7","title":"t","time":1,"start_date":"2026-03-02","end_date":"2026-03-02",
     "assigned_people":"ana","last_update":""}])";
 
-QJsonArray parse(const char *json) { return QJsonDocument::fromJson(json).array(); }
+QJsonArray parse(const char *json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
 
 QByteArray readTarget(const char *route, const char *query)
 {
@@ -29,30 +32,76 @@ struct ScriptCase {
     QByteArray body;
     bool withToken;
     int status;
-    QByteArray reply;     // exact reply body
-    bool postitTicked;    // whether the post-it write took effect
+    QByteArray reply;  // exact reply body
+    bool postitTicked; // whether the post-it write took effect
     bool sprintKept;
 };
 
 // Names the case in test names and messages.
-void PrintTo(const ScriptCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ScriptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const ScriptCase scriptCases[] = {
     {"StatusKeepsTheHandlersBody", FakeBackend::Script().withStatus(401), "POST", "/api/v2/auth/",
      R"({"action":"auth","data":{"username":"demo","password":"wrong"}})", false, 401,
      R"({"message":"Identifiants invalides","success":false})", false, true},
-    {"StatusKeepsTheEffect", FakeBackend::Script().withStatus(500), "PUT", "/api/v2/postit/", R"({"action":"update","data":{"id":"40","etat":"1"}})",
-     true, 500, R"({"id":40,"message":"Post-it mis à jour","success":true})", true, true},
+    {"StatusKeepsTheEffect", FakeBackend::Script().withStatus(500), "PUT", "/api/v2/postit/",
+     R"({"action":"update","data":{"id":"40","etat":"1"}})", true, 500,
+     R"({"id":40,"message":"Post-it mis à jour","success":true})", true, true},
     {"BodyReplacesTheHandling", FakeBackend::Script().withBody(R"({"success":true})"), "DELETE", "/api/v2/sprint/",
      R"({"action":"delete","data":{"id":7}})", true, 200, R"({"success":true})", false, true},
-    {"BodySkipsTheChecks", FakeBackend::Script().withBody(R"({"success":true,"data":{"User":[]}})"), "GET",
-     readTarget("/user/", peopleQuery), {}, false, 200, R"({"success":true,"data":{"User":[]}})", false, true},
-    {"MalformedJson", FakeBackend::Script().withBody("{not json"), "GET", readTarget("/user/", peopleQuery), {}, true,
-     200, "{not json", false, true},
-    {"NoContent", FakeBackend::Script().withStatus(204).withBody({}), "GET", readTarget("/user/", peopleQuery), {}, true, 204, "", false, true},
-    {"EmptyOk", FakeBackend::Script().withStatus(200).withBody({}), "GET", readTarget("/user/", peopleQuery), {}, true, 200, "", false, true},
-    {"ErrorEnvelope", FakeBackend::Script().withStatus(404).withBody(R"({"success":false,"message":"Erreur"})"), "GET",
-     readTarget("/user/", peopleQuery), {}, true, 404, R"({"success":false,"message":"Erreur"})", false, true},
+    {"BodySkipsTheChecks",
+     FakeBackend::Script().withBody(R"({"success":true,"data":{"User":[]}})"),
+     "GET",
+     readTarget("/user/", peopleQuery),
+     {},
+     false,
+     200,
+     R"({"success":true,"data":{"User":[]}})",
+     false,
+     true},
+    {"MalformedJson",
+     FakeBackend::Script().withBody("{not json"),
+     "GET",
+     readTarget("/user/", peopleQuery),
+     {},
+     true,
+     200,
+     "{not json",
+     false,
+     true},
+    {"NoContent",
+     FakeBackend::Script().withStatus(204).withBody({}),
+     "GET",
+     readTarget("/user/", peopleQuery),
+     {},
+     true,
+     204,
+     "",
+     false,
+     true},
+    {"EmptyOk",
+     FakeBackend::Script().withStatus(200).withBody({}),
+     "GET",
+     readTarget("/user/", peopleQuery),
+     {},
+     true,
+     200,
+     "",
+     false,
+     true},
+    {"ErrorEnvelope",
+     FakeBackend::Script().withStatus(404).withBody(R"({"success":false,"message":"Erreur"})"),
+     "GET",
+     readTarget("/user/", peopleQuery),
+     {},
+     true,
+     404,
+     R"({"success":false,"message":"Erreur"})",
+     false,
+     true},
 };
 
 class ScriptTest : public FakeBackendTest, public ::testing::WithParamInterface<ScriptCase> {};
@@ -63,8 +112,8 @@ TEST_P(ScriptTest, RepliesAsScripted)
     fake.seed(QStringLiteral("Postit"), parse(postitSeed));
     fake.seed(QStringLiteral("Sprint"), parse(sprintSeed));
     const QString token = client.token();
-    const QString path = QString::fromLatin1(c.target.left(c.target.indexOf('?') < 0 ? c.target.size()
-                                                                                   : c.target.indexOf('?')));
+    const QString path =
+        QString::fromLatin1(c.target.left(c.target.indexOf('?') < 0 ? c.target.size() : c.target.indexOf('?')));
     fake.script(QString::fromLatin1(c.method), path, c.script);
 
     const Headers headers = c.withToken ? TestClient::json(token) : TestClient::json();
@@ -88,9 +137,11 @@ TEST_F(fake_backend, ScriptsMatchAndCount)
 {
     const QString token = client.token();
     const QByteArray update = R"({"action":"update","data":{"id":"1","etat":"1"}})";
-    const QByteArray create = R"({"action":"create","data":{"equipment_room_id":1,"title":"K","start_date":"2026-03-04","end_date":"2026-03-04"}})";
+    const QByteArray create =
+        R"({"action":"create","data":{"equipment_room_id":1,"title":"K","start_date":"2026-03-04","end_date":"2026-03-04"}})";
     const QByteArray remove = R"({"action":"delete","data":{"id":99}})";
-    fake.script(QStringLiteral("PUT"), QStringLiteral("/postit/"), FakeBackend::Script().withStatus(503).forRequests(2));
+    fake.script(QStringLiteral("PUT"), QStringLiteral("/postit/"),
+                FakeBackend::Script().withStatus(503).forRequests(2));
     fake.script(QStringLiteral("POST"), QStringLiteral("/api/v2/equipment-room-booking/"), QStringLiteral("delete"),
                 FakeBackend::Script().withStatus(502));
     fake.script(QString(), QStringLiteral("/crm/"), FakeBackend::Script().withStatus(418));
@@ -285,7 +336,10 @@ struct HolidayCase {
 };
 
 // Names the case in test names and messages.
-void PrintTo(const HolidayCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HolidayCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const HolidayCase holidayCases[] = {
     {"DefaultYear", "GET", "/api/v3/PublicHolidays/2026/FR", false, 200, fixed2026},

@@ -12,15 +12,26 @@
 
 namespace {
 
-const QSet<QString> absenceTypes{
-    QStringLiteral("home_office"), QStringLiteral("ecole"), QStringLiteral("maladie"), QStringLiteral("recuperation"),
-    QStringLiteral("sans_solde"), QStringLiteral("rtt"), QStringLiteral("conges_payes"),
-    QStringLiteral("conges_speciaux_65cb4d794df34"), QStringLiteral("cole_675734c3b9aa4"),
-    QStringLiteral("maladie_675734c3bbd6e"), QStringLiteral("rcupration_675734c3bfa19"),
-    QStringLiteral("sans_solde_675734c3c2783"), QStringLiteral("rtt_675734c3c4a76"),
-    QStringLiteral("congs_pays_675734c3c6d77"), QStringLiteral("congs_spciaux_675734c3c95f2")};
+const QSet<QString> absenceTypes{QStringLiteral("home_office"),
+                                 QStringLiteral("ecole"),
+                                 QStringLiteral("maladie"),
+                                 QStringLiteral("recuperation"),
+                                 QStringLiteral("sans_solde"),
+                                 QStringLiteral("rtt"),
+                                 QStringLiteral("conges_payes"),
+                                 QStringLiteral("conges_speciaux_65cb4d794df34"),
+                                 QStringLiteral("cole_675734c3b9aa4"),
+                                 QStringLiteral("maladie_675734c3bbd6e"),
+                                 QStringLiteral("rcupration_675734c3bfa19"),
+                                 QStringLiteral("sans_solde_675734c3c2783"),
+                                 QStringLiteral("rtt_675734c3c4a76"),
+                                 QStringLiteral("congs_pays_675734c3c6d77"),
+                                 QStringLiteral("congs_spciaux_675734c3c95f2")};
 
-QString text(const QJsonValue &record, const char *key) { return record[QLatin1String(key)].toString(); }
+QString text(const QJsonValue &record, const char *key)
+{
+    return record[QLatin1String(key)].toString();
+}
 
 QSet<QString> values(const QJsonArray &records, const char *key)
 {
@@ -98,22 +109,25 @@ TEST_P(DemoTest, IsConsistentAroundToday)
         if (s[QLatin1String("project_rate_card_id")].isString()) {
             bool found = false;
             for (const QJsonValue &r : rows)
-                found |= text(r, "id") == text(s, "project_rate_card_id") && text(r, "project_id") == text(s, "project_id");
+                found |=
+                    text(r, "id") == text(s, "project_rate_card_id") && text(r, "project_id") == text(s, "project_id");
             EXPECT_TRUE(found);
         }
         allDayWithoutStart |= !s.toObject().contains(QLatin1String("start_hour"));
         allDayWithEmptyEnd |= s[QLatin1String("end_hour")] == QJsonValue(QString());
         const QString key = QStringList{text(s, "title"), text(s, "start_date"), text(s, "end_date"),
-                                        text(s, "start_hour"), text(s, "end_hour")}.join(u'|');
+                                        text(s, "start_hour"), text(s, "end_hour")}
+                                .join(u'|');
         families[key].insert(text(s, "assigned_people"));
         if (families[key].size() > 1)
             sharedWeeks.insert(w);
         for (const QJsonValue &o : sprints) {
-            if (o == s || text(o, "assigned_people") != text(s, "assigned_people") || text(o, "end_hour").isEmpty()
-                || text(s, "end_hour").isEmpty())
+            if (o == s || text(o, "assigned_people") != text(s, "assigned_people") || text(o, "end_hour").isEmpty() ||
+                text(s, "end_hour").isEmpty())
                 continue;
-            overlap |= at(text(s, "start_date"), text(s, "start_hour")) < at(text(o, "end_date"), text(o, "end_hour"))
-                && at(text(o, "start_date"), text(o, "start_hour")) < at(text(s, "end_date"), text(s, "end_hour"));
+            overlap |=
+                at(text(s, "start_date"), text(s, "start_hour")) < at(text(o, "end_date"), text(o, "end_hour")) &&
+                at(text(o, "start_date"), text(o, "start_hour")) < at(text(s, "end_date"), text(s, "end_hour"));
         }
     }
     EXPECT_EQ(sharedWeeks, (QSet<int>{0, 1}));
@@ -188,16 +202,24 @@ TEST_P(DemoTest, AnswersTheWeekQueries)
         return r.object().value(QLatin1String("data")).toObject().value(QLatin1String(entity)).toArray().size();
     };
     EXPECT_EQ(count("/user/", "User", QStringLiteral("{ User( limit: 30 ) { id } }")), 8);
-    EXPECT_EQ(count("/project/", "Project", QStringLiteral("{ Project( limit: 250 filter: { actif:{eq:\"1\"} } ) { id } }")), 20);
+    EXPECT_EQ(
+        count("/project/", "Project", QStringLiteral("{ Project( limit: 250 filter: { actif:{eq:\"1\"} } ) { id } }")),
+        20);
     EXPECT_GE(count("/sprint/", "Sprint",
                     QStringLiteral("{ Sprint( limit: 250 filter:{ assigned_people:{in:%1} start_date:{gte:\"%2\"} "
-                                   "end_date:{leq:\"%3\"} } ) { id } }").arg(people, mon, fri)), 15);
+                                   "end_date:{leq:\"%3\"} } ) { id } }")
+                        .arg(people, mon, fri)),
+              15);
     EXPECT_GE(count("/postit/", "Postit",
                     QStringLiteral("{ Postit( limit: 250 filter:{ assigned_to:{in:%1} date:{gte:\"%2\",leq:\"%3\"} } ) "
-                                   "{ id } }").arg(people, mon, fri)), 4);
+                                   "{ id } }")
+                        .arg(people, mon, fri)),
+              4);
     EXPECT_GE(count("/equipment-room-booking/", "EquipmentRoomBooking",
                     QStringLiteral("{ EquipmentRoomBooking( limit: 250 filter:{ start_date:{gte:\"%1\"} "
-                                   "end_date:{leq:\"%2 23:59:59\"} } ) { id } }").arg(mon, fri)), 4);
+                                   "end_date:{leq:\"%2 23:59:59\"} } ) { id } }")
+                        .arg(mon, fri)),
+              4);
 }
 
 INSTANTIATE_TEST_SUITE_P(fake_backend, DemoTest,
@@ -214,11 +236,17 @@ struct RunCase {
 };
 
 // Names the case in test names and messages.
-void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RunCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const RunCase runCases[] = {
-    {"DemoWithOwnAccount", {"--demo", "--login", "tester", "--password-file", "{PASSWORD_FILE}"}, "tester",
-     "correct horse", 8},
+    {"DemoWithOwnAccount",
+     {"--demo", "--login", "tester", "--password-file", "{PASSWORD_FILE}"},
+     "tester",
+     "correct horse",
+     8},
     {"SeedFile", {"--seed", "{SEED}"}, "demo", "velmarine-demo", 1},
 };
 

@@ -30,8 +30,7 @@ const Block blocks[] = {
     {"Point client Boulangerie Pétrin", "hugo", 0, 0, "16:00", "17:00", "102", nullptr, nullptr,
      "Appel avec Mme Roussel", "client"},
     {"Plan média — arbitrages", "ines", 0, 0, "10:00", "12:00", "108", nullptr, nullptr, nullptr, nullptr},
-    {"Réservation en ligne — développement", "jules", 0, 2, "09:00", "18:00", "109", "18", nullptr, nullptr,
-     nullptr},
+    {"Réservation en ligne — développement", "jules", 0, 2, "09:00", "18:00", "109", "18", nullptr, nullptr, nullptr},
     {"Tournage spot printemps", "malik ines", 1, 2, nullptr, nullptr, "103", "14", "2",
      "Départ 7 h 30 du bureau avec le Kangoo", "tournage"},
     {"Rédaction des fiches produits", "sarah", 1, 1, "09:00", "12:30", "105", nullptr, nullptr, nullptr, nullptr},
@@ -44,8 +43,8 @@ const Block blocks[] = {
     {"Formation Figma avancé", "lea malik", 4, 4, "09:00", "17:00", "144", nullptr, nullptr, nullptr, "formation"},
     {"Ateliers utilisateurs", "sarah theo", 4, 4, "14:00", "16:00", "110", nullptr, nullptr, nullptr, nullptr},
     // Next week.
-    {"Atelier de lancement — restitution", "camille lea theo", 7, 7, "10:00", "12:00", "101", "11", "1",
-     nullptr, "client"},
+    {"Atelier de lancement — restitution", "camille lea theo", 7, 7, "10:00", "12:00", "101", "11", "1", nullptr,
+     "client"},
     {"Montage spot printemps", "malik", 7, 8, nullptr, nullptr, "103", "15", nullptr, nullptr, nullptr},
     {"Intégration site vitrine", "hugo", 8, 8, "09:00", "18:00", "102", nullptr, nullptr, nullptr, nullptr},
     {"Appel développeur", "hugo", 8, 8, "11:00", "11:30", "102", nullptr, nullptr, nullptr, nullptr},
@@ -53,10 +52,9 @@ const Block blocks[] = {
     {"Comité de pilotage", "hugo sarah theo", 9, 9, "14:00", "15:30", "104", nullptr, nullptr,
      "Salle Verrière ou https://meet.google.com/cop-ilh-elio", nullptr},
     {"Recette application mobile", "lea", 9, 9, "09:00", "12:00", "113", nullptr, nullptr, nullptr, nullptr},
-    {"Réponse appel d'offres Région", "camille jules", 10, 10, "09:00", "12:00", "112", nullptr, "5", nullptr,
-     nullptr},
-    {"Séminaire d'agence", "camille hugo jules lea malik ines theo sarah", 11, 11, nullptr, nullptr, "147",
-     nullptr, nullptr, "Journée au vert, covoiturage à organiser", "interne"},
+    {"Réponse appel d'offres Région", "camille jules", 10, 10, "09:00", "12:00", "112", nullptr, "5", nullptr, nullptr},
+    {"Séminaire d'agence", "camille hugo jules lea malik ines theo sarah", 11, 11, nullptr, nullptr, "147", nullptr,
+     nullptr, "Journée au vert, covoiturage à organiser", "interne"},
 };
 
 struct Dates {
@@ -105,8 +103,8 @@ QString sprintId(const QJsonArray &sprints, Text title, Text person)
 {
     for (const QJsonValue &v : sprints) {
         const QJsonObject o = v.toObject();
-        if (o.value(QLatin1String("title")).toString() == s(title)
-            && o.value(QLatin1String("assigned_people")).toString() == s(person))
+        if (o.value(QLatin1String("title")).toString() == s(title) &&
+            o.value(QLatin1String("assigned_people")).toString() == s(person))
             return o.value(QLatin1String("id")).toString();
     }
     return {};
@@ -167,8 +165,10 @@ QJsonArray postits(const Dates &d)
     QJsonArray out;
     int id = 401;
     for (const P &p : rows) {
-        QJsonObject o{{QStringLiteral("id"), QString::number(id++)}, {QStringLiteral("type"), s(p.type)},
-                      {QStringLiteral("libelle"), s(p.text)},   {QStringLiteral("date"), d.day(p.day)},
+        QJsonObject o{{QStringLiteral("id"), QString::number(id++)},
+                      {QStringLiteral("type"), s(p.type)},
+                      {QStringLiteral("libelle"), s(p.text)},
+                      {QStringLiteral("date"), d.day(p.day)},
                       {QStringLiteral("status"), s(p.status)}};
         put(o, "id_item", p.item);
         put(o, "assigned_to", p.people);

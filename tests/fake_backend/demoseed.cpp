@@ -25,15 +25,17 @@ QJsonArray people()
         Text id, pseudo, entity, colour;
     };
     static const P rows[] = {
-        {"1", "camille", "interne", "E74C3C"},  {"2", "hugo", "interne", "3498DB"},
-        {"3", "jules", "interne", "F1C40F"},    {"4", "lea", "7_tisserans", "2ECC71"},
+        {"1", "camille", "interne", "E74C3C"},   {"2", "hugo", "interne", "3498DB"},
+        {"3", "jules", "interne", "F1C40F"},     {"4", "lea", "7_tisserans", "2ECC71"},
         {"5", "malik", "7_tisserans", "9B59B6"}, {"6", "ines", "7_tisserans", "E67E22"},
-        {"7", "theo", "mira_solne", "1ABC9C"},  {"8", "sarah", "mira_solne", "34495E"},
+        {"7", "theo", "mira_solne", "1ABC9C"},   {"8", "sarah", "mira_solne", "34495E"},
     };
     QJsonArray out;
     for (const P &p : rows)
-        out.append(QJsonObject{{QStringLiteral("id"), s(p.id)}, {QStringLiteral("pseudo"), s(p.pseudo)},
-                               {QStringLiteral("entity"), s(p.entity)}, {QStringLiteral("api_id"), s(p.colour)}});
+        out.append(QJsonObject{{QStringLiteral("id"), s(p.id)},
+                               {QStringLiteral("pseudo"), s(p.pseudo)},
+                               {QStringLiteral("entity"), s(p.entity)},
+                               {QStringLiteral("api_id"), s(p.colour)}});
     return out;
 }
 
@@ -48,7 +50,8 @@ QJsonArray equipment()
     };
     QJsonArray out;
     for (const auto &r : rows)
-        out.append(QJsonObject{{QStringLiteral("id"), s(r[0])}, {QStringLiteral("label"), s(r[1])},
+        out.append(QJsonObject{{QStringLiteral("id"), s(r[0])},
+                               {QStringLiteral("label"), s(r[1])},
                                {QStringLiteral("description"), s(r[2])}});
     return out;
 }
@@ -86,8 +89,10 @@ QJsonArray projects(const Week &w)
     };
     QJsonArray out;
     for (const P &p : rows) {
-        QJsonObject o{{QStringLiteral("id"), s(p.id)}, {QStringLiteral("title"), s(p.title)},
-                      {QStringLiteral("progress"), p.progress}, {QStringLiteral("actif"), s(p.actif)},
+        QJsonObject o{{QStringLiteral("id"), s(p.id)},
+                      {QStringLiteral("title"), s(p.title)},
+                      {QStringLiteral("progress"), p.progress},
+                      {QStringLiteral("actif"), s(p.actif)},
                       {QStringLiteral("last_updated_at"), w.day(-7) + QStringLiteral(" 18:12:40")},
                       {QStringLiteral("is_internal"), s(p.internal)},
                       {QStringLiteral("is_rate_card_project"), s(p.rateCard)}};
@@ -121,9 +126,11 @@ QJsonArray rateCards()
     };
     QJsonArray out;
     for (const R &r : rows)
-        out.append(QJsonObject{{QStringLiteral("id"), s(r.id)}, {QStringLiteral("project_id"), s(r.project)},
+        out.append(QJsonObject{{QStringLiteral("id"), s(r.id)},
+                               {QStringLiteral("project_id"), s(r.project)},
                                {QStringLiteral("rate_card_row_label"), s(r.label)},
-                               {QStringLiteral("category"), s(r.category)}, {QStringLiteral("quantity"), r.quantity},
+                               {QStringLiteral("category"), s(r.category)},
+                               {QStringLiteral("quantity"), r.quantity},
                                {QStringLiteral("unit_type"), s(r.unit)},
                                {QStringLiteral("advancement"), s(r.advancement)}});
     return out;
@@ -155,8 +162,8 @@ QJsonArray clients()
 QJsonArray proposals()
 {
     static const Text rows[][3] = {
-        {"1", "1", "Devis lancement de marque"},     {"2", "3", "Devis spot printemps"},
-        {"3", "1", "Devis catalogue automne"},       {"4", "5", "Proposition identité visuelle"},
+        {"1", "1", "Devis lancement de marque"},         {"2", "3", "Devis spot printemps"},
+        {"3", "1", "Devis catalogue automne"},           {"4", "5", "Proposition identité visuelle"},
         {"5", nullptr, "Réponse appel d'offres Région"},
     };
     QJsonArray out;
@@ -175,12 +182,9 @@ QHash<QString, QJsonArray> demoData(const QDate &today)
     const Week w{today.addDays(1 - today.dayOfWeek())};
     QHash<QString, QJsonArray> data = demoSchedule(w.monday);
     const QHash<QString, QJsonArray> reference{
-        {QStringLiteral("User"), people()},
-        {QStringLiteral("EquipmentRoom"), equipment()},
-        {QStringLiteral("Project"), projects(w)},
-        {QStringLiteral("ProjectRateCard"), rateCards()},
-        {QStringLiteral("Clients"), clients()},
-        {QStringLiteral("Proposal"), proposals()},
+        {QStringLiteral("User"), people()},       {QStringLiteral("EquipmentRoom"), equipment()},
+        {QStringLiteral("Project"), projects(w)}, {QStringLiteral("ProjectRateCard"), rateCards()},
+        {QStringLiteral("Clients"), clients()},   {QStringLiteral("Proposal"), proposals()},
     };
     data.insert(reference);
     return data;

@@ -50,8 +50,8 @@ struct FakeBackend::Private {
     {
         for (qsizetype i = 0; i < scripts.size(); ++i) {
             ScriptEntry &e = scripts[i];
-            if ((!e.method.isEmpty() && e.method != request.method) || e.path != request.path
-                || (!e.action.isEmpty() && e.action != action))
+            if ((!e.method.isEmpty() && e.method != request.method) || e.path != request.path ||
+                (!e.action.isEmpty() && e.action != action))
                 continue;
             const Script s = e.script;
             if (--e.remaining <= 0)
@@ -143,8 +143,14 @@ void FakeBackend::stop()
     }
 }
 
-bool FakeBackend::isListening() const { return d->server.isListening(); }
-quint16 FakeBackend::port() const { return d->server.serverPort(); }
+bool FakeBackend::isListening() const
+{
+    return d->server.isListening();
+}
+quint16 FakeBackend::port() const
+{
+    return d->server.serverPort();
+}
 
 QUrl FakeBackend::holidaysBaseUrl() const
 {
@@ -156,7 +162,10 @@ QUrl FakeBackend::baseUrl() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1/api/v2").arg(port()));
 }
 
-QStringList FakeBackend::collectionNames() { return Fake::Collections::names(); }
+QStringList FakeBackend::collectionNames()
+{
+    return Fake::Collections::names();
+}
 
 bool FakeBackend::seed(const QString &collection, const QJsonArray &records)
 {
@@ -175,20 +184,44 @@ void FakeBackend::seedDemo(const QDate &today)
         d->collections.seed(it.key(), it.value());
 }
 
-void FakeBackend::seedHolidays(int year, const QJsonArray &holidays) { d->holidays.seed(year, holidays); }
-void FakeBackend::setAbsentAsNull(const QString &c, bool on) { d->collections.setAbsentAsNull(c, on); }
-void FakeBackend::setSuccessKey(const QString &c, bool on) { d->collections.setSuccessKey(c, on); }
+void FakeBackend::seedHolidays(int year, const QJsonArray &holidays)
+{
+    d->holidays.seed(year, holidays);
+}
+void FakeBackend::setAbsentAsNull(const QString &c, bool on)
+{
+    d->collections.setAbsentAsNull(c, on);
+}
+void FakeBackend::setSuccessKey(const QString &c, bool on)
+{
+    d->collections.setSuccessKey(c, on);
+}
 
 void FakeBackend::setCredentials(const QString &login, const QString &password)
 {
     d->tokens.setCredentials(login, password);
 }
 
-void FakeBackend::setExpiresIn(std::optional<qint64> seconds) { d->tokens.setExpiresIn(seconds); }
-void FakeBackend::setTokenOmitted(bool omitted) { d->tokens.setTokenOmitted(omitted); }
-QString FakeBackend::issueToken() { return d->tokens.issue(); }
-QStringList FakeBackend::liveTokens() const { return d->tokens.liveTokens(); }
-void FakeBackend::revokeAllTokens() { d->tokens.revokeAll(); }
+void FakeBackend::setExpiresIn(std::optional<qint64> seconds)
+{
+    d->tokens.setExpiresIn(seconds);
+}
+void FakeBackend::setTokenOmitted(bool omitted)
+{
+    d->tokens.setTokenOmitted(omitted);
+}
+QString FakeBackend::issueToken()
+{
+    return d->tokens.issue();
+}
+QStringList FakeBackend::liveTokens() const
+{
+    return d->tokens.liveTokens();
+}
+void FakeBackend::revokeAllTokens()
+{
+    d->tokens.revokeAll();
+}
 
 void FakeBackend::setServerNow(const QDateTime &now)
 {
@@ -198,8 +231,14 @@ void FakeBackend::setServerNow(const QDateTime &now)
         d->tokens.setClock({});
 }
 
-void FakeBackend::setServerClock(std::function<QDateTime()> clock) { d->tokens.setClock(std::move(clock)); }
-QDateTime FakeBackend::serverNow() const { return d->tokens.now(); }
+void FakeBackend::setServerClock(std::function<QDateTime()> clock)
+{
+    d->tokens.setClock(std::move(clock));
+}
+QDateTime FakeBackend::serverNow() const
+{
+    return d->tokens.now();
+}
 
 QByteArray FakeBackend::fullPath(const QString &path)
 {
@@ -212,13 +251,15 @@ void FakeBackend::script(const QString &method, const QString &path, const Scrip
     this->script(method, path, QString(), script);
 }
 
-void FakeBackend::script(const QString &method, const QString &path, const QString &action,
-                         const Script &script)
+void FakeBackend::script(const QString &method, const QString &path, const QString &action, const Script &script)
 {
     d->scripts.append({method.toUtf8(), fullPath(path), action, script, std::max(1, script.times)});
 }
 
-void FakeBackend::clearScripts() { d->scripts.clear(); }
+void FakeBackend::clearScripts()
+{
+    d->scripts.clear();
+}
 
 int FakeBackend::heldCount() const
 {
@@ -234,8 +275,14 @@ int FakeBackend::releaseHeld()
     return int(held.size());
 }
 
-QList<FakeBackend::LoggedRequest> FakeBackend::requests() const { return d->log; }
-int FakeBackend::requestCount() const { return int(d->log.size()); }
+QList<FakeBackend::LoggedRequest> FakeBackend::requests() const
+{
+    return d->log;
+}
+int FakeBackend::requestCount() const
+{
+    return int(d->log.size());
+}
 
 int FakeBackend::requestCount(const QString &path, const QString &method) const
 {
@@ -245,7 +292,10 @@ int FakeBackend::requestCount(const QString &path, const QString &method) const
     }));
 }
 
-QHash<QString, int> FakeBackend::countsPerRoute() const { return d->counts; }
+QHash<QString, int> FakeBackend::countsPerRoute() const
+{
+    return d->counts;
+}
 
 void FakeBackend::clearLog()
 {
@@ -272,8 +322,14 @@ bool FakeBackend::waitForRequests(int count, int timeoutMs)
     return requestCount() >= count;
 }
 
-bool FakeBackend::tokenHeaderSeenOnAuth() const { return d->tokenOnAuth; }
-bool FakeBackend::tokenHeaderSeenOnHolidays() const { return d->tokenOnHolidays; }
+bool FakeBackend::tokenHeaderSeenOnAuth() const
+{
+    return d->tokenOnAuth;
+}
+bool FakeBackend::tokenHeaderSeenOnHolidays() const
+{
+    return d->tokenOnHolidays;
+}
 
 void FakeBackend::onRequest(HttpConnection *connection, const HttpRequest &request)
 {

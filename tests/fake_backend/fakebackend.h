@@ -39,12 +39,30 @@ public:
         int times = 1;
 
         // Builders, so that a script reads as a sentence: Script().withStatus(500).forRequests(2).
-        Script withStatus(int s) const { return with([s](Script &c) { c.status = s; }); }
-        Script withBody(const QByteArray &b) const { return with([b](Script &c) { c.body = b; }); }
-        Script withDelay(int ms) const { return with([ms](Script &c) { c.delayMs = ms; }); }
-        Script held() const { return with([](Script &c) { c.hold = true; }); }
-        Script dropped() const { return with([](Script &c) { c.drop = true; }); }
-        Script forRequests(int n) const { return with([n](Script &c) { c.times = n; }); }
+        Script withStatus(int s) const
+        {
+            return with([s](Script &c) { c.status = s; });
+        }
+        Script withBody(const QByteArray &b) const
+        {
+            return with([b](Script &c) { c.body = b; });
+        }
+        Script withDelay(int ms) const
+        {
+            return with([ms](Script &c) { c.delayMs = ms; });
+        }
+        Script held() const
+        {
+            return with([](Script &c) { c.hold = true; });
+        }
+        Script dropped() const
+        {
+            return with([](Script &c) { c.drop = true; });
+        }
+        Script forRequests(int n) const
+        {
+            return with([n](Script &c) { c.times = n; });
+        }
 
     private:
         template <class F>
@@ -59,16 +77,16 @@ public:
     // One request as it arrived.
     struct LoggedRequest {
         QByteArray method;
-        QByteArray target;   // raw request target: path plus "?" and the raw query string
+        QByteArray target; // raw request target: path plus "?" and the raw query string
         QByteArray path;
         QByteArray rawQuery;
-        QString queryText;   // the "query" parameter percent-decoded ("+" stays "+"); empty if none
+        QString queryText; // the "query" parameter percent-decoded ("+" stays "+"); empty if none
         QList<std::pair<QByteArray, QByteArray>> headers; // in arrival order
         QByteArray body;
         QJsonValue json = QJsonValue::Undefined; // the parsed body, when it is JSON
-        int status = 0;      // status of the reply decided for it; 0 when dropped
+        int status = 0;                          // status of the reply decided for it; 0 when dropped
         bool dropped = false;
-        QString detail;      // why the fake refused it, when it did
+        QString detail; // why the fake refused it, when it did
 
         bool hasHeader(QByteArrayView name) const;    // case-insensitive
         QByteArray header(QByteArrayView name) const; // first occurrence
@@ -129,7 +147,7 @@ public:
     QList<LoggedRequest> requests() const;
     int requestCount() const;
     int requestCount(const QString &path, const QString &method = {}) const; // path as for script()
-    QHash<QString, int> countsPerRoute() const; // full path → count
+    QHash<QString, int> countsPerRoute() const;                              // full path → count
     void clearLog();
     // Spins the event loop until the log holds `count` requests or `timeoutMs` passed.
     bool waitForRequests(int count, int timeoutMs = 5000);

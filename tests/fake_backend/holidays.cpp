@@ -17,14 +17,10 @@ QJsonArray Holidays::frenchFixedDates(int year)
         const char *localName, *name;
     };
     static const Fixed days[] = {
-        {1, 1, "Jour de l'an", "New Year's Day"},
-        {5, 1, "Fête du Travail", "Labour Day"},
-        {5, 8, "Victoire 1945", "Victory in Europe Day"},
-        {7, 14, "Fête nationale", "Bastille Day"},
-        {8, 15, "Assomption", "Assumption Day"},
-        {11, 1, "Toussaint", "All Saints' Day"},
-        {11, 11, "Armistice 1918", "Armistice Day"},
-        {12, 25, "Noël", "Christmas Day"},
+        {1, 1, "Jour de l'an", "New Year's Day"},         {5, 1, "Fête du Travail", "Labour Day"},
+        {5, 8, "Victoire 1945", "Victory in Europe Day"}, {7, 14, "Fête nationale", "Bastille Day"},
+        {8, 15, "Assomption", "Assumption Day"},          {11, 1, "Toussaint", "All Saints' Day"},
+        {11, 11, "Armistice 1918", "Armistice Day"},      {12, 25, "Noël", "Christmas Day"},
     };
     QJsonArray out;
     for (const Fixed &f : days) {

@@ -126,8 +126,7 @@ bool HttpConnection::parseHead(qsizetype headEnd)
         }
     }
     const QByteArray connection = request.header("Connection").toLower();
-    m_closeAfterReply =
-        version == "HTTP/1.0" ? !connection.contains("keep-alive") : connection.contains("close");
+    m_closeAfterReply = version == "HTTP/1.0" ? !connection.contains("keep-alive") : connection.contains("close");
     m_bodyLength = length;
     m_pending = request;
     return true;
@@ -167,8 +166,7 @@ void HttpConnection::drop()
 
 void HttpConnection::failTransport(int status, const char *message)
 {
-    const QJsonObject body{{QStringLiteral("success"), false},
-                           {QStringLiteral("message"), QString::fromUtf8(message)}};
+    const QJsonObject body{{QStringLiteral("success"), false}, {QStringLiteral("message"), QString::fromUtf8(message)}};
     m_awaitingReply = true;
     m_closeAfterReply = true;
     sendReply({status, QJsonDocument(body).toJson(QJsonDocument::Compact)});

@@ -35,7 +35,7 @@ private:
 
     QPointer<QTcpSocket> m_socket;
     QByteArray m_buffer;
-    HttpRequest m_pending;      // head parsed, body still arriving
+    HttpRequest m_pending;       // head parsed, body still arriving
     qsizetype m_bodyLength = -1; // -1: no head parsed yet
     bool m_awaitingReply = false;
     bool m_closeAfterReply = false;

@@ -17,7 +17,7 @@ struct HttpRequest {
     QByteArray path;     // the target up to the first "?"
     QByteArray rawQuery; // after the first "?", as sent
     bool hasQuery = false;
-    HeaderList headers;  // in arrival order, names as sent
+    HeaderList headers; // in arrival order, names as sent
     QByteArray body;
 
     // Case-insensitive header lookup; the first occurrence wins.

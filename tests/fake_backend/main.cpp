@@ -57,7 +57,7 @@ std::optional<QString> readPassword(const QString &path)
 {
     QFile file;
     const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                    : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
     if (!opened)
         return std::nullopt;
     QString password = QString::fromUtf8(file.readLine());
@@ -79,15 +79,13 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Loopback stand-in for the Daduded back end and the "
                                                     "public-holidays service."));
     parser.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Port on 127.0.0.1 (0: any free one)."), QStringLiteral("N"),
-                                  QStringLiteral("0"));
-    const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Serve the demo agency, dated around today."));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: any free one)."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Serve the demo agency, dated around today."));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Load collections from a JSON file."),
                                   QStringLiteral("FILE"));
-    const QCommandLineOption login(QStringLiteral("login"),
-                                   QStringLiteral("Service account login (default: demo)."), QStringLiteral("NAME"));
+    const QCommandLineOption login(QStringLiteral("login"), QStringLiteral("Service account login (default: demo)."),
+                                   QStringLiteral("NAME"));
     const QCommandLineOption passwordFile(QStringLiteral("password-file"),
                                           QStringLiteral("Read the service account password from FILE "
                                                          "(\"-\": standard input). Default: velmarine-demo."),
@@ -120,7 +118,8 @@ int main(int argc, char **argv)
     if (parser.isSet(verbose)) {
         QObject::connect(&fake, &FakeBackend::requestLogged, &fake, [&fake](int index) {
             const FakeBackend::LoggedRequest r = fake.requests().at(index);
-            say(QStringLiteral("%1 %2 → %3").arg(QString::fromLatin1(r.method), QString::fromLatin1(r.path))
+            say(QStringLiteral("%1 %2 → %3")
+                    .arg(QString::fromLatin1(r.method), QString::fromLatin1(r.path))
                     .arg(r.status));
         });
     }

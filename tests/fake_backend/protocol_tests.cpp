@@ -17,7 +17,7 @@ enum class Token { None, Live, Unknown, Expired, Revoked };
 struct ProtocolCase {
     const char *name;
     const char *method;
-    const char *target; // "{Q}" stands for the encoded people query
+    const char *target;      // "{Q}" stands for the encoded people query
     const char *contentType; // nullptr: no header
     Token token;
     const char *body;
@@ -26,7 +26,10 @@ struct ProtocolCase {
 };
 
 // Names the case in test names and messages.
-void PrintTo(const ProtocolCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ProtocolCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const ProtocolCase protocolCases[] = {
     {"UnknownRoute", "GET", "/api/v2/users/?query={Q}", "application/json", Token::Live, "", 404, "Not found"},
@@ -43,22 +46,16 @@ const ProtocolCase protocolCases[] = {
      "Content-Type manquant"},
     {"ContentTypeBeforeToken", "GET", "/api/v2/user/?query={Q}", nullptr, Token::None, "", 400,
      "Content-Type manquant"},
-    {"ReadAsPlainText", "GET", "/api/v2/user/?query={Q}", "text/plain", Token::Live, "", 400,
-     "Content-Type manquant"},
-    {"ContentTypeWithCharset", "GET", "/api/v2/user/?query={Q}", "application/json; charset=utf-8", Token::Live,
-     "", 200, nullptr},
-    {"ReadWithoutToken", "GET", "/api/v2/user/?query={Q}", "application/json", Token::None, "", 401,
-     "Token invalide"},
-    {"UnknownToken", "GET", "/api/v2/user/?query={Q}", "application/json", Token::Unknown, "", 401,
-     "Token invalide"},
-    {"ExpiredToken", "GET", "/api/v2/user/?query={Q}", "application/json", Token::Expired, "", 401,
-     "Token invalide"},
-    {"RevokedToken", "GET", "/api/v2/user/?query={Q}", "application/json", Token::Revoked, "", 401,
-     "Token invalide"},
+    {"ReadAsPlainText", "GET", "/api/v2/user/?query={Q}", "text/plain", Token::Live, "", 400, "Content-Type manquant"},
+    {"ContentTypeWithCharset", "GET", "/api/v2/user/?query={Q}", "application/json; charset=utf-8", Token::Live, "",
+     200, nullptr},
+    {"ReadWithoutToken", "GET", "/api/v2/user/?query={Q}", "application/json", Token::None, "", 401, "Token invalide"},
+    {"UnknownToken", "GET", "/api/v2/user/?query={Q}", "application/json", Token::Unknown, "", 401, "Token invalide"},
+    {"ExpiredToken", "GET", "/api/v2/user/?query={Q}", "application/json", Token::Expired, "", 401, "Token invalide"},
+    {"RevokedToken", "GET", "/api/v2/user/?query={Q}", "application/json", Token::Revoked, "", 401, "Token invalide"},
     {"WriteWithoutToken", "PUT", "/api/v2/postit/", "application/json", Token::None,
      R"({"action":"update","data":{"id":"1","etat":"1"}})", 401, "Token invalide"},
-    {"ReadWithBody", "GET", "/api/v2/user/?query={Q}", "application/json", Token::Live, "{}", 400,
-     "Requête invalide"},
+    {"ReadWithBody", "GET", "/api/v2/user/?query={Q}", "application/json", Token::Live, "{}", 400, "Requête invalide"},
     {"ReadWithoutQuery", "GET", "/api/v2/user/", "application/json", Token::Live, "", 400, "Requête invalide"},
     {"ReadWithOtherParameter", "GET", "/api/v2/user/?q={Q}", "application/json", Token::Live, "", 400,
      "Requête invalide"},
@@ -70,16 +67,21 @@ class ProtocolTest : public FakeBackendTest, public ::testing::WithParamInterfac
 TEST_P(ProtocolTest, AnswersAsTheBackEnd)
 {
     const ProtocolCase &c = GetParam();
-    ASSERT_TRUE(fake.seed(QStringLiteral("User"),
-                          QJsonDocument::fromJson(R"([{"id":"1","pseudo":"ana","entity":"interne","api_id":"FF0000"}])")
-                              .array()));
+    ASSERT_TRUE(fake.seed(
+        QStringLiteral("User"),
+        QJsonDocument::fromJson(R"([{"id":"1","pseudo":"ana","entity":"interne","api_id":"FF0000"}])").array()));
     const QDateTime t0(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
     fake.setServerNow(t0);
     QString token;
     switch (c.token) {
-    case Token::None: break;
-    case Token::Live: token = client.token(); break;
-    case Token::Unknown: token = QStringLiteral("0123456789abcdef0123456789abcdef"); break;
+    case Token::None:
+        break;
+    case Token::Live:
+        token = client.token();
+        break;
+    case Token::Unknown:
+        token = QStringLiteral("0123456789abcdef0123456789abcdef");
+        break;
     case Token::Expired:
         token = client.token();
         fake.setServerNow(t0.addSecs(3600));
@@ -105,8 +107,7 @@ TEST_P(ProtocolTest, AnswersAsTheBackEnd)
         EXPECT_EQ(r.object(), (QJsonObject{{QStringLiteral("success"), false},
                                            {QStringLiteral("message"), QString::fromUtf8(c.message)}}));
     } else {
-        EXPECT_EQ(r.object().value(QLatin1String("data")).toObject().value(QLatin1String("User")).toArray().size(),
-                  1);
+        EXPECT_EQ(r.object().value(QLatin1String("data")).toObject().value(QLatin1String("User")).toArray().size(), 1);
     }
     EXPECT_EQ(fake.requests().last().target, target); // the client sent the target unchanged
 }
@@ -122,7 +123,10 @@ struct EncodingCase {
 };
 
 // Names the case in test names and messages.
-void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EncodingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const EncodingCase encodingCases[] = {
     {"Canonical", "", "", 200, nullptr},
@@ -154,9 +158,10 @@ TEST_P(EncodingTest, AcceptsOnlyTheCanonicalEncoding)
         raw += c.to;
     const QByteArray target = "/api/v2/crm/?query=" + raw;
 
-    const HttpResult r = client.raw("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                                    "application/json\r\nF-Auth-Token: " + client.token().toLatin1()
-                                    + "\r\nConnection: close\r\n\r\n");
+    const HttpResult r = client.raw("GET " + target +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                    "application/json\r\nF-Auth-Token: " +
+                                    client.token().toLatin1() + "\r\nConnection: close\r\n\r\n");
 
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.status, c.status);
@@ -179,7 +184,10 @@ struct LoginCase {
 };
 
 // Names the case in test names and messages.
-void PrintTo(const LoginCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LoginCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const LoginCase loginCases[] = {
     {"Good", R"({"action":"auth","data":{"username":"demo","password":"velmarine-demo"}})", 200,
@@ -191,10 +199,9 @@ const LoginCase loginCases[] = {
     {"OtherAction", R"({"action":"login","data":{"username":"demo","password":"velmarine-demo"}})", 400,
      "Requête invalide"},
     {"NoAction", R"({"data":{"username":"demo","password":"velmarine-demo"}})", 400, "Requête invalide"},
-    {"ExtraDataKey", R"({"action":"auth","data":{"username":"demo","password":"velmarine-demo","remember":"1"}})",
-     400, "Requête invalide"},
-    {"ExtraTopLevelKey",
-     R"({"action":"auth","data":{"username":"demo","password":"velmarine-demo"},"token":"x"})", 400,
+    {"ExtraDataKey", R"({"action":"auth","data":{"username":"demo","password":"velmarine-demo","remember":"1"}})", 400,
+     "Requête invalide"},
+    {"ExtraTopLevelKey", R"({"action":"auth","data":{"username":"demo","password":"velmarine-demo"},"token":"x"})", 400,
      "Requête invalide"},
     {"PasswordNotText", R"({"action":"auth","data":{"username":"demo","password":12}})", 400, "Requête invalide"},
     {"NotJson", "action=auth&username=demo", 400, "Requête invalide"},
@@ -267,8 +274,8 @@ TEST_F(fake_backend, LoginVariantsAndTokenLifetime)
 TEST_F(fake_backend, LoginWithoutContentTypeIsRefusedAndTokenHeaderIsNoticed)
 {
     const QByteArray body = R"({"action":"auth","data":{"username":"demo","password":"velmarine-demo"}})";
-    const HttpResult bare = client.raw("POST /api/v2/auth/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
-                                       + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    const HttpResult bare = client.raw("POST /api/v2/auth/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                                       QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     EXPECT_EQ(bare.status, 400);
     EXPECT_EQ(bare.object().value(QLatin1String("message")).toString(), QStringLiteral("Content-Type manquant"));
     EXPECT_FALSE(fake.tokenHeaderSeenOnAuth());
@@ -284,8 +291,10 @@ TEST_F(fake_backend, KeepAliveConnectionServesRequestsInTurn)
 {
     const QString token = client.token();
     const QByteArray target = "/api/v2/user/?query=" + TestClient::encode(usersQuery);
-    const QByteArray one = "GET " + target + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                           "F-Auth-Token: " + token.toLatin1() + "\r\n\r\n";
+    const QByteArray one = "GET " + target +
+                           " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                           "F-Auth-Token: " +
+                           token.toLatin1() + "\r\n\r\n";
     const QByteArray closing = QByteArray(one).replace("\r\n\r\n", "\r\nConnection: close\r\n\r\n");
     // Two requests in one write, the second closing: both are answered, in order, also when
     // the first reply is late.
@@ -303,12 +312,22 @@ TEST_F(fake_backend, KeepAliveConnectionServesRequestsInTurn)
 // The shared checks hold on every back-end route, whatever the method.
 TEST_F(fake_backend, EveryRouteChecksContentTypeThenToken)
 {
-    const char *routes[][2] = {{"GET", "/user/"}, {"POST", "/user/"}, {"GET", "/equipment-room/"},
-                               {"GET", "/sprint/"}, {"PUT", "/sprint/"}, {"POST", "/sprint/"},
-                               {"DELETE", "/sprint/"}, {"GET", "/absence/"}, {"GET", "/postit/"},
-                               {"PUT", "/postit/"}, {"GET", "/equipment-room-booking/"},
-                               {"POST", "/equipment-room-booking/"}, {"PUT", "/equipment-room-booking/"},
-                               {"GET", "/crm/"}, {"GET", "/proposal/"}, {"GET", "/project/"},
+    const char *routes[][2] = {{"GET", "/user/"},
+                               {"POST", "/user/"},
+                               {"GET", "/equipment-room/"},
+                               {"GET", "/sprint/"},
+                               {"PUT", "/sprint/"},
+                               {"POST", "/sprint/"},
+                               {"DELETE", "/sprint/"},
+                               {"GET", "/absence/"},
+                               {"GET", "/postit/"},
+                               {"PUT", "/postit/"},
+                               {"GET", "/equipment-room-booking/"},
+                               {"POST", "/equipment-room-booking/"},
+                               {"PUT", "/equipment-room-booking/"},
+                               {"GET", "/crm/"},
+                               {"GET", "/proposal/"},
+                               {"GET", "/project/"},
                                {"GET", "/project-rate-card/"}};
     const Headers bareToken{{"F-Auth-Token", client.token().toLatin1()}};
     for (const auto &[method, route] : routes) {
@@ -316,8 +335,9 @@ TEST_F(fake_backend, EveryRouteChecksContentTypeThenToken)
         const QByteArray target = "/api/v2" + QByteArray(route);
         const QByteArray body = QByteArrayView(method) == "GET" ? QByteArray() : QByteArray("{}");
         if (QByteArrayView(method) != "GET") { // a body makes Qt add a Content-Type of its own
-            const HttpResult r = client.raw(method + (' ' + target) + " HTTP/1.1\r\nHost: x\r\nF-Auth-Token: "
-                                            + bareToken.first().second + "\r\nContent-Length: 2\r\n"
+            const HttpResult r = client.raw(method + (' ' + target) +
+                                            " HTTP/1.1\r\nHost: x\r\nF-Auth-Token: " + bareToken.first().second +
+                                            "\r\nContent-Length: 2\r\n"
                                             "Connection: close\r\n\r\n{}");
             EXPECT_EQ(r.status, 400);
         } else {

@@ -10,17 +10,28 @@
 namespace {
 
 // The client's texts, one JSON array of lines each, joined by a line feed.
-const char *usersLines = R"j(["{","    User(","        limit: 30","    )","    {","        id","        pseudo","        entity","        api_id","    }","}"])j";
-const char *equipmentLines = R"j(["{","    EquipmentRoom(","        limit: 30","    )","    {","        id","        label","        description","    }","}"])j";
-const char *sprintLines = R"j(["{","    Sprint(","        limit: 250","        filter:{","            assigned_people:{in:<PEOPLE>}","            start_date:{gte:\"<MON>\"}","            end_date:{leq:\"<FRI>\"}","        }","    )","    {","        title","        description","        id","        project_id","        time","        start_date","        end_date","        assigned_people","        project_rate_card_id","        start_hour","        end_hour","        last_update","        tags","        proposal_id","    }","}"])j";
-const char *absenceLines = R"j(["{","    Absence(","        limit: 250","        filter:{","            pseudo:{in:<PEOPLE2>}","            start_date:{gte:\"<FROM>\"}","            end_date:{leq:\"<TO>\"}","        }","    )","    {","       id  ","       pseudo  ","       start_date  ","       end_date   ","       type  ","       status  ","       half_day  ","       hr_detail","    }","}"])j";
-const char *postitLines = R"j(["{","    Postit(","        limit: 250","        filter:{","            assigned_to:{in:<PEOPLE2>}","            date:{gte:\"<MON>\",leq:\"<FRI>\"}","        }","    )","    {","        id","        type","        id_item","        libelle","        date","        status","        assigned_to","    }","}"])j";
-const char *bookingLines = R"j(["{","    EquipmentRoomBooking(","        limit: 250","        filter:{","            start_date:{gte:\"<MON>\"}","            end_date:{leq:\"<FRI> 23:59:59\"}","        }","    )","    {","       id  ","       equipment_room_id  ","       sprint_id  ","       title    ","       start_date   ","       end_date","       assign_to","    }","}"])j";
-const char *activeProjectsLines = R"j(["{","    Project(","        limit: 250","        filter: {","            actif:{eq:\"1\"}","        }","    ) {","        title","        id","        type","        company_name","        legal_entity","        progress","        actif","        last_updated_at","        is_internal","        is_rate_card_project","    }","}"])j";
-const char *oneProjectLines = R"j(["{","    Project(","        filter: {","            id:{eq:\"<ID>\"}","        }","    ) {","        title","        id","        type","        company_name","        legal_entity","        progress","        actif","        last_updated_at","        is_internal","        is_rate_card_project","    }","}"])j";
-const char *rateCardLines = R"j(["{","    ProjectRateCard(","        limit: 250","        filter: {","            project_id:{eq:\"<ID>\"}","        }","    ) {","        id","        rate_card_row_label","        category","        quantity","        unit_type","        advancement","    }","}"])j";
-const char *clientLines = R"j(["{","    Clients(","        filter: {","            id:{eq:\"<ID>\"}","        }","    ) {","        id","        company_id","        company","        designation","        lastname","        firstname","    }","}"])j";
-const char *proposalLines = R"j(["{","    Proposal(","        filter: {","          id:{eq:\"<ID>\"}  ","        }","    ) {","        id","        client_id","        title","    }","}"])j";
+const char *usersLines =
+    R"j(["{","    User(","        limit: 30","    )","    {","        id","        pseudo","        entity","        api_id","    }","}"])j";
+const char *equipmentLines =
+    R"j(["{","    EquipmentRoom(","        limit: 30","    )","    {","        id","        label","        description","    }","}"])j";
+const char *sprintLines =
+    R"j(["{","    Sprint(","        limit: 250","        filter:{","            assigned_people:{in:<PEOPLE>}","            start_date:{gte:\"<MON>\"}","            end_date:{leq:\"<FRI>\"}","        }","    )","    {","        title","        description","        id","        project_id","        time","        start_date","        end_date","        assigned_people","        project_rate_card_id","        start_hour","        end_hour","        last_update","        tags","        proposal_id","    }","}"])j";
+const char *absenceLines =
+    R"j(["{","    Absence(","        limit: 250","        filter:{","            pseudo:{in:<PEOPLE2>}","            start_date:{gte:\"<FROM>\"}","            end_date:{leq:\"<TO>\"}","        }","    )","    {","       id  ","       pseudo  ","       start_date  ","       end_date   ","       type  ","       status  ","       half_day  ","       hr_detail","    }","}"])j";
+const char *postitLines =
+    R"j(["{","    Postit(","        limit: 250","        filter:{","            assigned_to:{in:<PEOPLE2>}","            date:{gte:\"<MON>\",leq:\"<FRI>\"}","        }","    )","    {","        id","        type","        id_item","        libelle","        date","        status","        assigned_to","    }","}"])j";
+const char *bookingLines =
+    R"j(["{","    EquipmentRoomBooking(","        limit: 250","        filter:{","            start_date:{gte:\"<MON>\"}","            end_date:{leq:\"<FRI> 23:59:59\"}","        }","    )","    {","       id  ","       equipment_room_id  ","       sprint_id  ","       title    ","       start_date   ","       end_date","       assign_to","    }","}"])j";
+const char *activeProjectsLines =
+    R"j(["{","    Project(","        limit: 250","        filter: {","            actif:{eq:\"1\"}","        }","    ) {","        title","        id","        type","        company_name","        legal_entity","        progress","        actif","        last_updated_at","        is_internal","        is_rate_card_project","    }","}"])j";
+const char *oneProjectLines =
+    R"j(["{","    Project(","        filter: {","            id:{eq:\"<ID>\"}","        }","    ) {","        title","        id","        type","        company_name","        legal_entity","        progress","        actif","        last_updated_at","        is_internal","        is_rate_card_project","    }","}"])j";
+const char *rateCardLines =
+    R"j(["{","    ProjectRateCard(","        limit: 250","        filter: {","            project_id:{eq:\"<ID>\"}","        }","    ) {","        id","        rate_card_row_label","        category","        quantity","        unit_type","        advancement","    }","}"])j";
+const char *clientLines =
+    R"j(["{","    Clients(","        filter: {","            id:{eq:\"<ID>\"}","        }","    ) {","        id","        company_id","        company","        designation","        lastname","        firstname","    }","}"])j";
+const char *proposalLines =
+    R"j(["{","    Proposal(","        filter: {","          id:{eq:\"<ID>\"}  ","        }","    ) {","        id","        client_id","        title","    }","}"])j";
 
 QString escapeItem(QString s)
 {
@@ -53,11 +64,14 @@ QString clientText(const char *lines, const Fill &fill = {})
 QStringList selection(const QString &text)
 {
     const qsizetype open = text.lastIndexOf(u'{');
-    return text.mid(open + 1, text.indexOf(u'}', open) - open - 1).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                         Qt::SkipEmptyParts);
+    return text.mid(open + 1, text.indexOf(u'}', open) - open - 1)
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-QJsonArray parse(const char *json) { return QJsonDocument::fromJson(json).array(); }
+QJsonArray parse(const char *json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
 
 const QString hostilePseudo = QStringLiteral("a\"}\\");
 
@@ -79,10 +93,12 @@ void seedWorld(FakeBackend &fake)
         {"id":"4","title":"Ends after","assigned_people":"ana","start_date":"2026-03-06","end_date":"2026-03-09","time":1,"last_update":""},
         {"id":"5","title":"Not listed","assigned_people":"carol","start_date":"2026-03-03","end_date":"2026-03-03","time":1,"last_update":""},
         {"id":"7","title":"Two names","assigned_people":"ana bob","start_date":"2026-03-03","end_date":"2026-03-03","time":1,"last_update":""}])");
-    sprints.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("6")}, {QStringLiteral("title"), QStringLiteral("Hostile")},
+    sprints.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("6")},
+                               {QStringLiteral("title"), QStringLiteral("Hostile")},
                                {QStringLiteral("assigned_people"), hostilePseudo},
                                {QStringLiteral("start_date"), QStringLiteral("2026-03-03")},
-                               {QStringLiteral("end_date"), QStringLiteral("2026-03-03")}, {QStringLiteral("time"), 0.5},
+                               {QStringLiteral("end_date"), QStringLiteral("2026-03-03")},
+                               {QStringLiteral("time"), 0.5},
                                {QStringLiteral("last_update"), QString()}});
     fake.seed(QStringLiteral("Sprint"), sprints);
     fake.seed(QStringLiteral("Absence"), parse(R"([
@@ -108,14 +124,18 @@ void seedWorld(FakeBackend &fake)
         {"id":"42","title":"Closed","actif":"0","is_rate_card_project":"0"},
         {"id":"43","title":"No flag","is_rate_card_project":"0"},
         {"id":"44","title":"Active too","actif":"1","is_rate_card_project":"0"}])");
-    projects.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("x\\")}, {QStringLiteral("title"), QStringLiteral("Hostile")},
+    projects.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("x\\")},
+                                {QStringLiteral("title"), QStringLiteral("Hostile")},
                                 {QStringLiteral("is_rate_card_project"), QStringLiteral("0")}});
     fake.seed(QStringLiteral("Project"), projects);
     fake.seed(QStringLiteral("ProjectRateCard"), parse(R"([
         {"id":"51","project_id":"41","rate_card_row_label":"Jour","category":"Dev","quantity":3,"unit_type":"jour","advancement":"0.5"},
         {"id":"52","project_id":"44","rate_card_row_label":"Heure","category":"Dev","quantity":1,"unit_type":"heure","advancement":"0"},
         {"id":"53","project_id":"41","rate_card_row_label":"Forfait","category":"Gestion","quantity":1.5,"unit_type":"forfait","advancement":"1"}])"));
-    fake.seed(QStringLiteral("Clients"), parse(R"([{"id":"61","company":"A"},{"id":"62","company":"B","lastname":"L","firstname":"F","company_id":"9","designation":"D"},
+    fake.seed(
+        QStringLiteral("Clients"),
+        parse(
+            R"([{"id":"61","company":"A"},{"id":"62","company":"B","lastname":"L","firstname":"F","company_id":"9","designation":"D"},
         {"id":"63","company":"t\tn\nr\rz\u0000q'"}])"));
     fake.seed(QStringLiteral("Proposal"), parse(R"([{"id":"71","client_id":"61","title":"Devis"},{"id":"72"}])"));
 }
@@ -130,7 +150,10 @@ struct QueryCase {
 };
 
 // Names the case in test names and messages.
-void PrintTo(const QueryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const QueryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 QStringList numbers(int from, int to)
 {
@@ -140,25 +163,43 @@ QStringList numbers(int from, int to)
     return out;
 }
 
-const Fill week{{QStringLiteral("<MON>"), QStringLiteral("2026-03-02")}, {QStringLiteral("<FRI>"), QStringLiteral("2026-03-06")}};
-const Fill people2{{QStringLiteral("<PEOPLE2>"), quotedList({QStringLiteral("ana"), QStringLiteral("bob")}, QStringLiteral(", "))}};
+const Fill week{{QStringLiteral("<MON>"), QStringLiteral("2026-03-02")},
+                {QStringLiteral("<FRI>"), QStringLiteral("2026-03-06")}};
+const Fill people2{
+    {QStringLiteral("<PEOPLE2>"), quotedList({QStringLiteral("ana"), QStringLiteral("bob")}, QStringLiteral(", "))}};
 
 const QueryCase queryCases[] = {
     {"People", "/user/", "User", usersLines, {}, numbers(1, 30)},
     {"Equipment", "/equipment-room/", "EquipmentRoom", equipmentLines, {}, {"1", "2"}},
-    {"WeekSprints", "/sprint/", "Sprint", sprintLines,
-     week + Fill{{QStringLiteral("<PEOPLE>"), quotedList({QStringLiteral("ana"), QStringLiteral("bob"), hostilePseudo})}},
+    {"WeekSprints",
+     "/sprint/",
+     "Sprint",
+     sprintLines,
+     week +
+         Fill{{QStringLiteral("<PEOPLE>"), quotedList({QStringLiteral("ana"), QStringLiteral("bob"), hostilePseudo})}},
      {"1", "2", "6"}},
-    {"Absences", "/absence/", "Absence", absenceLines,
-     people2 + Fill{{QStringLiteral("<FROM>"), QStringLiteral("2026-02-04")}, {QStringLiteral("<TO>"), QStringLiteral("2026-04-04")}},
+    {"Absences",
+     "/absence/",
+     "Absence",
+     absenceLines,
+     people2 + Fill{{QStringLiteral("<FROM>"), QStringLiteral("2026-02-04")},
+                    {QStringLiteral("<TO>"), QStringLiteral("2026-04-04")}},
      {"11", "12"}},
     {"WeekPostits", "/postit/", "Postit", postitLines, people2 + week, {"21", "22"}},
     {"WeekBookings", "/equipment-room-booking/", "EquipmentRoomBooking", bookingLines, week, {"31", "32"}},
     {"ActiveProjects", "/project/", "Project", activeProjectsLines, {}, {"41", "44"}},
     {"OneProject", "/project/", "Project", oneProjectLines, {{QStringLiteral("<ID>"), QStringLiteral("41")}}, {"41"}},
-    {"OneProjectHostileId", "/project/", "Project", oneProjectLines,
-     {{QStringLiteral("<ID>"), escapeItem(QStringLiteral("x\\"))}}, {"x\\"}},
-    {"RateCards", "/project-rate-card/", "ProjectRateCard", rateCardLines, {{QStringLiteral("<ID>"), QStringLiteral("41")}},
+    {"OneProjectHostileId",
+     "/project/",
+     "Project",
+     oneProjectLines,
+     {{QStringLiteral("<ID>"), escapeItem(QStringLiteral("x\\"))}},
+     {"x\\"}},
+    {"RateCards",
+     "/project-rate-card/",
+     "ProjectRateCard",
+     rateCardLines,
+     {{QStringLiteral("<ID>"), QStringLiteral("41")}},
      {"51", "53"}},
     {"Client", "/crm/", "Clients", clientLines, {{QStringLiteral("<ID>"), QStringLiteral("62")}}, {"62"}},
     {"Proposal", "/proposal/", "Proposal", proposalLines, {{QStringLiteral("<ID>"), QStringLiteral("71")}}, {"71"}},
@@ -220,28 +261,53 @@ struct GrammarCase {
 };
 
 // Names the case in test names and messages.
-void PrintTo(const GrammarCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const GrammarCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const GrammarCase grammarCases[] = {
     {"OneLine", "/crm/", R"({Clients(filter:{id:{eq:"62"}}){id}})", 200, {"62"}},
-    {"TabsAndCarriageReturns", "/crm/", "{\tClients(\r\n filter : { id : { eq : \"62\" } } )\t{ id }\r\n}", 200, {"62"}},
+    {"TabsAndCarriageReturns",
+     "/crm/",
+     "{\tClients(\r\n filter : { id : { eq : \"62\" } } )\t{ id }\r\n}",
+     200,
+     {"62"}},
     {"EmptyFilter", "/crm/", "{ Clients( filter:{ } ) { id } }", 200, {"61", "62", "63"}},
     {"ControlEscapes", "/crm/", R"({ Clients( filter:{ company:{eq:"t\tn\nr\rz\0q\'"} } ) { id } })", 200, {"63"}},
     {"LimitZero", "/crm/", "{ Clients( limit: 0 ) { id } }", 200, {}},
-    {"LimitAfterFiltering", "/sprint/", R"({ Sprint( limit: 1 filter:{ assigned_people:{in:["bob"]} } ) { id } })", 200, {"2"}},
+    {"LimitAfterFiltering",
+     "/sprint/",
+     R"({ Sprint( limit: 1 filter:{ assigned_people:{in:["bob"]} } ) { id } })",
+     200,
+     {"2"}},
     {"EmptyList", "/sprint/", "{ Sprint( filter:{ assigned_people:{in:[]} } ) { id } }", 200, {}},
-    {"TwoConditionsOneField", "/sprint/",
-     R"({ Sprint( filter:{ start_date:{gte:"2026-03-03",leq:"2026-03-04"} } ) { id } })", 200, {"2", "5", "7", "6"}},
+    {"TwoConditionsOneField",
+     "/sprint/",
+     R"({ Sprint( filter:{ start_date:{gte:"2026-03-03",leq:"2026-03-04"} } ) { id } })",
+     200,
+     {"2", "5", "7", "6"}},
     {"EqOnAbsentField", "/sprint/", R"({ Sprint( filter:{ tags:{eq:""} } ) { id } })", 200, {}},
     {"UnicodeEscape", "/sprint/", R"({ Sprint( filter:{ assigned_people:{eq:"a\"}\u{5C}"} } ) { id } })", 200, {"6"}},
-    {"DateTimeAgainstDay", "/equipment-room-booking/",
-     R"({ EquipmentRoomBooking( filter:{ start_date:{gte:"2026-03-06"} } ) { id } })", 200, {"32", "34"}},
-    {"FilterOnlyField", "/project-rate-card/", R"({ ProjectRateCard( filter:{ project_id:{eq:"44"} } ) { id } })", 200, {"52"}},
+    {"DateTimeAgainstDay",
+     "/equipment-room-booking/",
+     R"({ EquipmentRoomBooking( filter:{ start_date:{gte:"2026-03-06"} } ) { id } })",
+     200,
+     {"32", "34"}},
+    {"FilterOnlyField",
+     "/project-rate-card/",
+     R"({ ProjectRateCard( filter:{ project_id:{eq:"44"} } ) { id } })",
+     200,
+     {"52"}},
     {"EntityOfAnotherRoute", "/sprint/", "{ User( limit: 30 ) { id } }", 400, {}},
     {"LowerCaseEntity", "/user/", "{ user( limit: 30 ) { id } }", 400, {}},
     {"UnknownField", "/user/", "{ User( limit: 30 ) { id nickname } }", 400, {}},
     {"UnknownFilterField", "/sprint/", R"({ Sprint( filter:{ owner:{eq:"ana"} } ) { id } })", 400, {}},
-    {"SelectingFilterOnlyField", "/project-rate-card/", R"({ ProjectRateCard( filter:{ project_id:{eq:"41"} } ) { project_id } })", 400, {}},
+    {"SelectingFilterOnlyField",
+     "/project-rate-card/",
+     R"({ ProjectRateCard( filter:{ project_id:{eq:"41"} } ) { project_id } })",
+     400,
+     {}},
     {"UnknownOperator", "/crm/", R"({ Clients( filter:{ id:{like:"6"} } ) { id } })", 400, {}},
     {"InWithText", "/crm/", R"({ Clients( filter:{ id:{in:"62"} } ) { id } })", 400, {}},
     {"EqWithList", "/crm/", R"({ Clients( filter:{ id:{eq:["62"]} } ) { id } })", 400, {}},
@@ -293,7 +359,8 @@ TEST_F(fake_backend, ProjectionAndEnvelopeSwitches)
         SCOPED_TRACE(on ? "switches on" : "switches off");
         fake.setAbsentAsNull(QStringLiteral("Sprint"), on);
         fake.setSuccessKey(QStringLiteral("Project"), on);
-        QJsonObject sprint{{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("time"), QStringLiteral("1")},
+        QJsonObject sprint{{QStringLiteral("id"), QStringLiteral("1")},
+                           {QStringLiteral("time"), QStringLiteral("1")},
                            {QStringLiteral("tags"), QJsonValue::Null}};
         if (on)
             sprint.insert(QStringLiteral("description"), QJsonValue::Null);

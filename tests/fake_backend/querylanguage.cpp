@@ -7,13 +7,16 @@ namespace {
 // Recursive descent over the text; the first error stops everything.
 class Parser {
 public:
-    explicit Parser(const QString &text) : m_text(text) {}
+    explicit Parser(const QString &text)
+        : m_text(text)
+    {
+    }
 
     QueryParse run()
     {
         Query query;
-        if (expect(u'{') && name(&query.entity) && expect(u'(') && arguments(&query) && expect(u')')
-            && expect(u'{') && selection(&query) && expect(u'}') && expect(u'}') && atEnd())
+        if (expect(u'{') && name(&query.entity) && expect(u'(') && arguments(&query) && expect(u')') && expect(u'{') &&
+            selection(&query) && expect(u'}') && expect(u'}') && atEnd())
             return {query, {}};
         return {std::nullopt, m_error};
     }
@@ -64,15 +67,9 @@ private:
         return m_pos == m_text.size() || fail(QStringLiteral("text after the final '}'"));
     }
 
-    static bool isNameStart(QChar c)
-    {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-    }
+    static bool isNameStart(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
     static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-    static bool isHexDigit(QChar c)
-    {
-        return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-    }
+    static bool isHexDigit(QChar c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
     bool peekName()
     {
@@ -193,13 +190,27 @@ private:
                 break;
             const QChar e = m_text.at(m_pos++);
             switch (e.unicode()) {
-            case u'\\': out->append(u'\\'); break;
-            case u'"': out->append(u'"'); break;
-            case u'\'': out->append(u'\''); break;
-            case u'n': out->append(u'\n'); break;
-            case u't': out->append(u'\t'); break;
-            case u'r': out->append(u'\r'); break;
-            case u'0': out->append(QChar(0)); break;
+            case u'\\':
+                out->append(u'\\');
+                break;
+            case u'"':
+                out->append(u'"');
+                break;
+            case u'\'':
+                out->append(u'\'');
+                break;
+            case u'n':
+                out->append(u'\n');
+                break;
+            case u't':
+                out->append(u'\t');
+                break;
+            case u'r':
+                out->append(u'\r');
+                break;
+            case u'0':
+                out->append(QChar(0));
+                break;
             case u'u':
                 if (!unicodeEscape(out))
                     return false;

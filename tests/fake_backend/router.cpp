@@ -15,16 +15,11 @@ namespace {
 const QHash<QByteArray, QString> &readRoutes()
 {
     static const QHash<QByteArray, QString> routes{
-        {"/user/", QStringLiteral("User")},
-        {"/equipment-room/", QStringLiteral("EquipmentRoom")},
-        {"/sprint/", QStringLiteral("Sprint")},
-        {"/absence/", QStringLiteral("Absence")},
-        {"/postit/", QStringLiteral("Postit")},
-        {"/equipment-room-booking/", QStringLiteral("EquipmentRoomBooking")},
-        {"/crm/", QStringLiteral("Clients")},
-        {"/proposal/", QStringLiteral("Proposal")},
-        {"/project/", QStringLiteral("Project")},
-        {"/project-rate-card/", QStringLiteral("ProjectRateCard")},
+        {"/user/", QStringLiteral("User")},       {"/equipment-room/", QStringLiteral("EquipmentRoom")},
+        {"/sprint/", QStringLiteral("Sprint")},   {"/absence/", QStringLiteral("Absence")},
+        {"/postit/", QStringLiteral("Postit")},   {"/equipment-room-booking/", QStringLiteral("EquipmentRoomBooking")},
+        {"/crm/", QStringLiteral("Clients")},     {"/proposal/", QStringLiteral("Proposal")},
+        {"/project/", QStringLiteral("Project")}, {"/project-rate-card/", QStringLiteral("ProjectRateCard")},
     };
     return routes;
 }
@@ -69,8 +64,8 @@ HttpReply Router::handle(const HttpRequest &request, QString *detail)
     // On a route that takes writes every write method reaches the body check, so that a
     // method that does not go with the action (a booking delete sent by DELETE) is a 400.
     const bool writeMethod = request.method == "POST" || request.method == "PUT" || request.method == "DELETE";
-    const bool allowed = isLogin ? request.method == "POST"
-                                 : request.method == "GET" || (writeMethod && routeTakesWrites(route));
+    const bool allowed =
+        isLogin ? request.method == "POST" : request.method == "GET" || (writeMethod && routeTakesWrites(route));
     if (!allowed)
         return methodNotAllowed(detail);
 
@@ -96,10 +91,11 @@ HttpReply Router::login(const HttpRequest &request, QString *detail)
     const QJsonDocument doc = QJsonDocument::fromJson(request.body);
     const QJsonObject body = doc.object();
     const QJsonObject data = body.value(QLatin1String("data")).toObject();
-    const bool wellFormed = doc.isObject() && body.size() == 2
-        && body.value(QLatin1String("action")) == QJsonValue(QStringLiteral("auth"))
-        && body.value(QLatin1String("data")).isObject() && data.size() == 2
-        && data.value(QLatin1String("username")).isString() && data.value(QLatin1String("password")).isString();
+    const bool wellFormed = doc.isObject() && body.size() == 2 &&
+                            body.value(QLatin1String("action")) == QJsonValue(QStringLiteral("auth")) &&
+                            body.value(QLatin1String("data")).isObject() && data.size() == 2 &&
+                            data.value(QLatin1String("username")).isString() &&
+                            data.value(QLatin1String("password")).isString();
     if (!wellFormed)
         return failure(400, QStringLiteral("Requête invalide"), detail,
                        QStringLiteral("login body is not {\"action\":\"auth\",\"data\":{username,password}}"));

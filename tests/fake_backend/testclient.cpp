@@ -15,8 +15,7 @@ QJsonObject HttpResult::object() const
 QNetworkReply *TestClient::start(const QByteArray &method, const QByteArray &target, const Headers &headers,
                                  const QByteArray &body, int transferTimeoutMs)
 {
-    const QUrl url =
-        QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(port()) + target, QUrl::StrictMode);
+    const QUrl url = QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(port()) + target, QUrl::StrictMode);
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
@@ -54,8 +53,8 @@ HttpResult TestClient::send(const QByteArray &method, const QByteArray &target, 
 HttpResult TestClient::login(const QString &user, const QString &password)
 {
     const QJsonObject body{{QStringLiteral("action"), QStringLiteral("auth")},
-                           {QStringLiteral("data"), QJsonObject{{QStringLiteral("username"), user},
-                                                                {QStringLiteral("password"), password}}}};
+                           {QStringLiteral("data"),
+                            QJsonObject{{QStringLiteral("username"), user}, {QStringLiteral("password"), password}}}};
     return send("POST", "/api/v2/auth/", json(), QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 

@@ -22,8 +22,14 @@ struct HttpResult {
 
 class TestClient {
 public:
-    explicit TestClient(const FakeBackend &fake) : m_fake(&fake) {}
-    explicit TestClient(quint16 port) : m_port(port) {} // a fake in another process
+    explicit TestClient(const FakeBackend &fake)
+        : m_fake(&fake)
+    {
+    }
+    explicit TestClient(quint16 port)
+        : m_port(port)
+    {
+    } // a fake in another process
 
     // `target` is the raw request target ("/api/v2/user/?query=%7B...").
     HttpResult send(const QByteArray &method, const QByteArray &target, const Headers &headers,
@@ -36,8 +42,7 @@ public:
     HttpResult login(const QString &user, const QString &password);
     QString token(); // logs in with the fake's default account
     HttpResult read(const QByteArray &route, const QString &queryText, const QString &token);
-    HttpResult write(const QByteArray &method, const QByteArray &route, const QJsonObject &body,
-                     const QString &token);
+    HttpResult write(const QByteArray &method, const QByteArray &route, const QJsonObject &body, const QString &token);
 
     // Writes `request` as is on a new connection and reads the reply until the server closes.
     HttpResult raw(const QByteArray &request);

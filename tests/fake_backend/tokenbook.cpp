@@ -24,8 +24,7 @@ QString TokenBook::issue()
 {
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
-    const QString token =
-        QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+    const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
     m_tokens.insert(token, m_expiresIn ? std::optional(now().addSecs(*m_expiresIn)) : std::nullopt);
     return token;
 }

@@ -35,7 +35,10 @@ struct Write {
     Apply apply;
 };
 
-QString key(const char *name) { return QString::fromLatin1(name); }
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
 
 bool isDay(const QString &t)
 {
@@ -58,12 +61,18 @@ bool isWholeNumber(const QJsonValue &v)
 bool hasKind(const QJsonValue &v, Kind kind)
 {
     switch (kind) {
-    case Kind::Text: return v.isString();
-    case Kind::Number: return v.isDouble();
-    case Kind::Integer: return isWholeNumber(v);
-    case Kind::Day: return v.isString() && isDay(v.toString());
-    case Kind::Hour: return v.isString() && isHour(v.toString());
-    case Kind::HourOrEmpty: return v.isString() && (v.toString().isEmpty() || isHour(v.toString()));
+    case Kind::Text:
+        return v.isString();
+    case Kind::Number:
+        return v.isDouble();
+    case Kind::Integer:
+        return isWholeNumber(v);
+    case Kind::Day:
+        return v.isString() && isDay(v.toString());
+    case Kind::Hour:
+        return v.isString() && isHour(v.toString());
+    case Kind::HourOrEmpty:
+        return v.isString() && (v.toString().isEmpty() || isHour(v.toString()));
     }
     return false;
 }
@@ -99,10 +108,19 @@ QJsonValue numericId(const QString &id)
     return ok ? QJsonValue(n) : QJsonValue(id);
 }
 
-HttpReply ok(const QJsonObject &body) { return jsonReply(200, body); }
+HttpReply ok(const QJsonObject &body)
+{
+    return jsonReply(200, body);
+}
 
-QJsonObject info(const char *text) { return {{QStringLiteral("info"), QString::fromUtf8(text)}}; }
-QJsonObject error(const char *text) { return {{QStringLiteral("error"), QString::fromUtf8(text)}}; }
+QJsonObject info(const char *text)
+{
+    return {{QStringLiteral("info"), QString::fromUtf8(text)}};
+}
+QJsonObject error(const char *text)
+{
+    return {{QStringLiteral("error"), QString::fromUtf8(text)}};
+}
 
 void copyOptional(const QJsonObject &data, QJsonObject &record, const QStringList &keys)
 {
@@ -135,8 +153,8 @@ QJsonObject bookingFrom(const QJsonObject &data, QJsonObject record)
 {
     const auto at = [&](const char *day, const char *hour) {
         const QString h = data.value(key(hour)).toString();
-        return data.value(key(day)).toString() + u' ' + (h.isEmpty() ? QStringLiteral("00:00") : h)
-            + QStringLiteral(":00");
+        return data.value(key(day)).toString() + u' ' + (h.isEmpty() ? QStringLiteral("00:00") : h) +
+               QStringLiteral(":00");
     };
     record.insert(QStringLiteral("equipment_room_id"),
                   data.value(QLatin1String("equipment_room_id")).isString()
@@ -149,8 +167,7 @@ QJsonObject bookingFrom(const QJsonObject &data, QJsonObject record)
     return record;
 }
 
-HttpReply deleteById(Context &c, const QJsonObject &data, const char *entity, const char *notFound,
-                     const char *deleted)
+HttpReply deleteById(Context &c, const QJsonObject &data, const char *entity, const char *notFound, const char *deleted)
 {
     const qint64 id = data.value(QLatin1String("id")).toInteger();
     const qsizetype i = c.collections.indexOfId(key(entity), QString::number(id));
@@ -166,17 +183,25 @@ HttpReply deleteById(Context &c, const QJsonObject &data, const char *entity, co
 }
 
 const QList<Field> sprintFields{
-    {"sprint_name", Kind::Text, true},    {"start_date", Kind::Day, true},
-    {"end_date", Kind::Day, true},        {"assigned_people", Kind::Text, true},
-    {"num_days", Kind::Number, true},     {"project_id", Kind::Text, false},
-    {"start_hour", Kind::HourOrEmpty, false}, {"end_hour", Kind::HourOrEmpty, false},
-    {"project_rate_card_id", Kind::Text, false}, {"description", Kind::Text, false},
+    {"sprint_name", Kind::Text, true},
+    {"start_date", Kind::Day, true},
+    {"end_date", Kind::Day, true},
+    {"assigned_people", Kind::Text, true},
+    {"num_days", Kind::Number, true},
+    {"project_id", Kind::Text, false},
+    {"start_hour", Kind::HourOrEmpty, false},
+    {"end_hour", Kind::HourOrEmpty, false},
+    {"project_rate_card_id", Kind::Text, false},
+    {"description", Kind::Text, false},
 };
 
 const QList<Write> &writes()
 {
     static const QList<Write> table{
-        {"/user/", "POST", "update", {{"id", Kind::Text, true}, {"api_id", Kind::Text, true}},
+        {"/user/",
+         "POST",
+         "update",
+         {{"id", Kind::Text, true}, {"api_id", Kind::Text, true}},
          [](const QJsonObject &d, Context &c) {
              const QString id = d.value(QLatin1String("id")).toString();
              const qsizetype i = c.collections.indexOfId(QStringLiteral("User"), id);
@@ -184,7 +209,7 @@ const QList<Write> &writes()
                  return ok({{QStringLiteral("success"), false},
                             {QStringLiteral("message"), error("Utilisateur introuvable")}});
              c.collections.mutableRecords(QStringLiteral("User"))[i].insert(QStringLiteral("api_id"),
-                                                                           d.value(QLatin1String("api_id")));
+                                                                            d.value(QLatin1String("api_id")));
              return ok({{QStringLiteral("success"), true},
                         {QStringLiteral("id"), numericId(id)},
                         {QStringLiteral("message"), info("Utilisateur mis à jour")}});
@@ -195,8 +220,8 @@ const QList<Write> &writes()
              const QString id = d.value(QLatin1String("id")).toString();
              const qsizetype i = c.collections.indexOfId(QStringLiteral("Sprint"), id);
              if (i < 0)
-                 return ok({{QStringLiteral("success"), false},
-                            {QStringLiteral("message"), error("Sprint introuvable")}});
+                 return ok(
+                     {{QStringLiteral("success"), false}, {QStringLiteral("message"), error("Sprint introuvable")}});
              QJsonObject &stored = c.collections.mutableRecords(QStringLiteral("Sprint"))[i];
              stored = sprintFrom(d, stored, c.now);
              return ok({{QStringLiteral("success"), true},
@@ -212,11 +237,17 @@ const QList<Write> &writes()
                         {QStringLiteral("id"), numericId(id)},
                         {QStringLiteral("message"), info("Sprint créé")}});
          }},
-        {"/sprint/", "DELETE", "delete", {{"id", Kind::Integer, true}},
+        {"/sprint/",
+         "DELETE",
+         "delete",
+         {{"id", Kind::Integer, true}},
          [](const QJsonObject &d, Context &c) {
              return deleteById(c, d, "Sprint", "Sprint introuvable", "Sprint supprimé");
          }},
-        {"/postit/", "PUT", "update", {{"id", Kind::Text, true}, {"etat", Kind::Text, true}},
+        {"/postit/",
+         "PUT",
+         "update",
+         {{"id", Kind::Text, true}, {"etat", Kind::Text, true}},
          [](const QJsonObject &d, Context &c) {
              const QString id = d.value(QLatin1String("id")).toString();
              const qsizetype i = c.collections.indexOfId(QStringLiteral("Postit"), id);
@@ -224,15 +255,21 @@ const QList<Write> &writes()
                  return ok({{QStringLiteral("success"), false},
                             {QStringLiteral("message"), QStringLiteral("Post-it introuvable")}});
              c.collections.mutableRecords(QStringLiteral("Postit"))[i].insert(QStringLiteral("status"),
-                                                                             d.value(QLatin1String("etat")));
+                                                                              d.value(QLatin1String("etat")));
              return ok({{QStringLiteral("success"), true},
                         {QStringLiteral("id"), numericId(id)},
                         {QStringLiteral("message"), QStringLiteral("Post-it mis à jour")}});
          }},
-        {"/equipment-room-booking/", "POST", "create",
-         {{"equipment_room_id", Kind::Integer, true}, {"title", Kind::Text, true},
-          {"start_date", Kind::Day, true}, {"end_date", Kind::Day, true},
-          {"start_hour", Kind::Hour, false}, {"end_hour", Kind::Hour, false}, {"assign_to", Kind::Text, false}},
+        {"/equipment-room-booking/",
+         "POST",
+         "create",
+         {{"equipment_room_id", Kind::Integer, true},
+          {"title", Kind::Text, true},
+          {"start_date", Kind::Day, true},
+          {"end_date", Kind::Day, true},
+          {"start_hour", Kind::Hour, false},
+          {"end_hour", Kind::Hour, false},
+          {"assign_to", Kind::Text, false}},
          [](const QJsonObject &d, Context &c) {
              const QString id = c.collections.takeNextId(QStringLiteral("EquipmentRoomBooking"));
              c.collections.mutableRecords(QStringLiteral("EquipmentRoomBooking"))
@@ -241,10 +278,17 @@ const QList<Write> &writes()
                         {QStringLiteral("id"), numericId(id)},
                         {QStringLiteral("message"), QStringLiteral("Réservation créée")}});
          }},
-        {"/equipment-room-booking/", "PUT", "update",
-         {{"id", Kind::Text, true}, {"equipment_room_id", Kind::Text, true}, {"title", Kind::Text, true},
-          {"start_date", Kind::Day, true}, {"end_date", Kind::Day, true}, {"start_hour", Kind::Hour, true},
-          {"end_hour", Kind::Hour, true}, {"assign_to", Kind::Text, false}},
+        {"/equipment-room-booking/",
+         "PUT",
+         "update",
+         {{"id", Kind::Text, true},
+          {"equipment_room_id", Kind::Text, true},
+          {"title", Kind::Text, true},
+          {"start_date", Kind::Day, true},
+          {"end_date", Kind::Day, true},
+          {"start_hour", Kind::Hour, true},
+          {"end_hour", Kind::Hour, true},
+          {"assign_to", Kind::Text, false}},
          [](const QJsonObject &d, Context &c) {
              const QString id = d.value(QLatin1String("id")).toString();
              const qsizetype i = c.collections.indexOfId(QStringLiteral("EquipmentRoomBooking"), id);
@@ -257,10 +301,12 @@ const QList<Write> &writes()
                         {QStringLiteral("id"), numericId(id)},
                         {QStringLiteral("message"), QStringLiteral("Réservation mise à jour")}});
          }},
-        {"/equipment-room-booking/", "POST", "delete", {{"id", Kind::Integer, true}},
+        {"/equipment-room-booking/",
+         "POST",
+         "delete",
+         {{"id", Kind::Integer, true}},
          [](const QJsonObject &d, Context &c) {
-             return deleteById(c, d, "EquipmentRoomBooking", "Réservation introuvable",
-                               "Réservation supprimée");
+             return deleteById(c, d, "EquipmentRoomBooking", "Réservation introuvable", "Réservation supprimée");
          }},
     };
     return table;
@@ -293,10 +339,9 @@ HttpReply handleWrite(const QByteArray &route, const HttpRequest &request, Colle
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(request.body, &parseError);
     const QJsonObject body = doc.object();
-    if (!doc.isObject() || body.size() != 2 || !body.value(QLatin1String("action")).isString()
-        || !body.value(QLatin1String("data")).isObject())
-        return failure(400, invalid, detail,
-                       QStringLiteral("body is not {\"action\": text, \"data\": object}"));
+    if (!doc.isObject() || body.size() != 2 || !body.value(QLatin1String("action")).isString() ||
+        !body.value(QLatin1String("data")).isObject())
+        return failure(400, invalid, detail, QStringLiteral("body is not {\"action\": text, \"data\": object}"));
     const QString action = body.value(QLatin1String("action")).toString();
     const QJsonObject data = body.value(QLatin1String("data")).toObject();
     const QString nullAt = firstNull(data, QStringLiteral("data"));
@@ -322,8 +367,7 @@ HttpReply handleWrite(const QByteArray &route, const HttpRequest &request, Colle
         if (v.isUndefined() && f.required)
             return failure(400, invalid, detail, QStringLiteral("missing key data.%1").arg(key(f.name)));
         if (!v.isUndefined() && !hasKind(v, f.kind))
-            return failure(400, invalid, detail,
-                           QStringLiteral("wrong type or form of data.%1").arg(key(f.name)));
+            return failure(400, invalid, detail, QStringLiteral("wrong type or form of data.%1").arg(key(f.name)));
     }
     Context context{collections, now};
     return write->apply(data, context);

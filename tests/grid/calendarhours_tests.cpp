@@ -23,17 +23,17 @@ TEST_P(CalHoursTest, FirstAndLastIntegerOrTheDefaults)
     EXPECT_EQ(w.calEnd, c.calEnd) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CalHoursTest,
-    ::testing::Values(CalHoursCase{"16,38", 16, 38}, CalHoursCase{"20", 20, 20}, CalHoursCase{"16,30,38", 16, 38},
-                      CalHoursCase{"", 16, 38}, CalHoursCase{"x", 16, 38}, CalHoursCase{",,20,,36,", 20, 36},
-                      CalHoursCase{"18,a,36", 18, 36},
-                      CalHoursCase{" 18,30", 30, 30},             // an item with a blank is skipped
-                      CalHoursCase{"+14,36", 14, 36},             // an optional sign
-                      CalHoursCase{"18.5,36", 36, 36},            // no decimal point
-                      CalHoursCase{"99999999999,30", 30, 30},     // too big to be an integer
-                      CalHoursCase{"38,16", 16, 38},              // an end before the start: the defaults
-                      CalHoursCase{"30,-2", 16, 38}, CalHoursCase{"0,47", 0, 47}));
+INSTANTIATE_TEST_SUITE_P(Texts, CalHoursTest,
+                         ::testing::Values(CalHoursCase{"16,38", 16, 38}, CalHoursCase{"20", 20, 20},
+                                           CalHoursCase{"16,30,38", 16, 38}, CalHoursCase{"", 16, 38},
+                                           CalHoursCase{"x", 16, 38}, CalHoursCase{",,20,,36,", 20, 36},
+                                           CalHoursCase{"18,a,36", 18, 36},
+                                           CalHoursCase{" 18,30", 30, 30},         // an item with a blank is skipped
+                                           CalHoursCase{"+14,36", 14, 36},         // an optional sign
+                                           CalHoursCase{"18.5,36", 36, 36},        // no decimal point
+                                           CalHoursCase{"99999999999,30", 30, 30}, // too big to be an integer
+                                           CalHoursCase{"38,16", 16, 38}, // an end before the start: the defaults
+                                           CalHoursCase{"30,-2", 16, 38}, CalHoursCase{"0,47", 0, 47}));
 
 TEST(HoursOff, DefaultIsNineToSixThirtyWithALunchBreakAndAShorterFriday)
 {

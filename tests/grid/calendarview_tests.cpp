@@ -45,9 +45,15 @@ QList<FakeBackend::LoggedRequest> weekQueries(const FakeBackend &fake)
 
 QJsonObject sprint(const char *id, const char *pseudo, const char *day)
 {
-    return QJsonObject{{"id", id},          {"title", "Atelier"},         {"time", 0.25},
-                       {"start_date", day}, {"start_hour", "09:00"},      {"end_date", day},
-                       {"end_hour", "11:00"}, {"assigned_people", pseudo}, {"last_update", ""}};
+    return QJsonObject{{"id", id},
+                       {"title", "Atelier"},
+                       {"time", 0.25},
+                       {"start_date", day},
+                       {"start_hour", "09:00"},
+                       {"end_date", day},
+                       {"end_hour", "11:00"},
+                       {"assigned_people", pseudo},
+                       {"last_update", ""}};
 }
 
 class CalendarViewTest : public StoreTest {
@@ -74,7 +80,10 @@ protected:
         clock.reset();
     }
 
-    bool waitUntilLoaded() { return testing_support::spinUntil([&] { return !view->isReloading(); }, 5s); }
+    bool waitUntilLoaded()
+    {
+        return testing_support::spinUntil([&] { return !view->isReloading(); }, 5s);
+    }
     bool waitForWeekQueries(int n)
     {
         return testing_support::spinUntil([&] { return fake.requestCount(sprintPath, "GET") >= n; }, 5s);
@@ -241,13 +250,12 @@ TEST_F(CalendarViewTest, AFailedLoadKeepsTheShownWeekAndRemovesTheProgressLayer)
 
 TEST_F(CalendarViewTest, VehicleModeLoadsBookingsInsteadOfSprints)
 {
-    fake.seed("EquipmentRoomBooking",
-              QJsonArray{QJsonObject{{"id", "7"},
-                                     {"equipment_room_id", "1"},
-                                     {"title", "Kangoo"},
-                                     {"start_date", "2026-03-04 09:00:00"},
-                                     {"end_date", "2026-03-04 12:00:00"},
-                                     {"assign_to", "1"}}});
+    fake.seed("EquipmentRoomBooking", QJsonArray{QJsonObject{{"id", "7"},
+                                                             {"equipment_room_id", "1"},
+                                                             {"title", "Kangoo"},
+                                                             {"start_date", "2026-03-04 09:00:00"},
+                                                             {"end_date", "2026-03-04 12:00:00"},
+                                                             {"assign_to", "1"}}});
     state->setCarEnable(true);
     ASSERT_TRUE(testing_support::spinUntil([&] { return store().reservationsReady(); }, 5s));
     EXPECT_EQ(store().reservations().size(), 1);

@@ -18,7 +18,10 @@ namespace {
 // A band content of a fixed height, as the all-day band will report it.
 class FixedHeightContent : public QWidget {
 public:
-    explicit FixedHeightContent(int height) : m_height(height) {}
+    explicit FixedHeightContent(int height)
+        : m_height(height)
+    {
+    }
     QSize sizeHint() const override { return QSize(100, m_height); }
     void setHeight(int height)
     {
@@ -86,8 +89,7 @@ TEST_F(DaysGridTest, ChangingCalHoursReshapesTheRowsAndTheHourHeightAtOnce)
     EXPECT_EQ(grid->calEnd(), 29);
     EXPECT_DOUBLE_EQ(grid->hourHeight(), 132); // 2 × 660 ÷ 10 rows
     EXPECT_EQ(heights.count(), 1);
-    EXPECT_EQ(grid->timeGrid()->rowLabels(),
-              (QStringList{"10h", "-", "11h", "-", "12h", "-", "13h", "-", "14h", "-"}));
+    EXPECT_EQ(grid->timeGrid()->rowLabels(), (QStringList{"10h", "-", "11h", "-", "12h", "-", "13h", "-", "14h", "-"}));
 
     // A window that cannot form rows falls back to the default one.
     settings->setValue(QStringLiteral("calHours"), QStringLiteral("38,16"));

@@ -410,7 +410,8 @@ TEST_F(SprintActionsTest, ASplitWhoseSecondHalfFailsGivesTheSprintItsHoursBack)
     EXPECT_EQ(stored["start_hour"].toString(), QStringLiteral("09:00"));
     EXPECT_EQ(stored["end_hour"].toString(), QStringLiteral("10:30"));
     EXPECT_EQ(fake.collection("Sprint").size(), 1);
-    EXPECT_TRUE(captured->lines().contains(QStringLiteral("⚠️ Split interrompu : le sprint 1 reprend ses horaires")));
+    EXPECT_TRUE(
+        captured->lines().contains(QStringLiteral("⚠️ Split interrompu : le sprint 1 reprend ses horaires")));
 }
 
 TEST_F(SprintActionsTest, AMenuBuiltBeforeTheWeekChangedActsOnNothing)

@@ -39,7 +39,10 @@ TEST(Codec, RejectsMalformedRepliesWithPath)
 {
     const RejectCase cases[] = {
         {"user missing api_id",
-         [] { return decodeError<UserResult>(bytes(R"({"success":true,"data":{"User":[{"id":"1","pseudo":"a","entity":"interne"}]}})")); },
+         [] {
+             return decodeError<UserResult>(
+                 bytes(R"({"success":true,"data":{"User":[{"id":"1","pseudo":"a","entity":"interne"}]}})"));
+         },
          "data.User[0].api_id"},
         {"equipment null label",
          [] {
@@ -47,7 +50,8 @@ TEST(Codec, RejectsMalformedRepliesWithPath)
                  bytes(R"({"success":true,"data":{"EquipmentRoom":[{"id":"1","label":null,"description":""}]}})"));
          },
          "value is null at \"data.EquipmentRoom[0].label\""},
-        {"success as number", [] { return decodeError<SprintSearchResponse>(bytes(R"({"success":1,"data":{"Sprint":[]}})")); },
+        {"success as number",
+         [] { return decodeError<SprintSearchResponse>(bytes(R"({"success":1,"data":{"Sprint":[]}})")); },
          "type mismatch at \"success\""},
         {"success as text", [] { return decodeError<UserResult>(bytes(R"({"success":"true","data":{"User":[]}})")); },
          "type mismatch at \"success\""},
@@ -88,7 +92,8 @@ TEST(Codec, RejectsMalformedRepliesWithPath)
          [] { return decodeError<SprintSearchResponse>(bytes(R"({"success":false,"message":"Token invalide"})")); },
          "key not found at \"data\""},
         {"project reply read as clients",
-         [] { return decodeError<ClientsResult>(bytes(R"({"data":{"Project":[]}})")); }, "key not found at \"data.Clients\""},
+         [] { return decodeError<ClientsResult>(bytes(R"({"data":{"Project":[]}})")); },
+         "key not found at \"data.Clients\""},
         {"project without is_rate_card_project",
          [] { return decodeError<ProjectResult>(bytes(R"({"data":{"Project":[{"id":"1","title":"t"}]}})")); },
          "data.Project[0].is_rate_card_project"},
@@ -122,10 +127,13 @@ TEST(Codec, RejectsMalformedRepliesWithPath)
          "data.EquipmentRoomBooking[0].id"},
         {"reservation creation id as text",
          [] { return decodeError<ReservationCreation>(bytes(R"({"success":true,"id":"77"})")); }, "id"},
-        {"integer with fraction", [] { return decodeError<AuthResponse>(bytes(R"({"success":true,"expires_in":3600.5})")); },
-         "expires_in"},
+        {"integer with fraction",
+         [] { return decodeError<AuthResponse>(bytes(R"({"success":true,"expires_in":3600.5})")); }, "expires_in"},
         {"remote holiday without localName",
-         [] { return decodeError<QList<RemoteHoliday>>(bytes(R"([{"date":"2026-01-01","name":"NY","countryCode":"FR"}])")); },
+         [] {
+             return decodeError<QList<RemoteHoliday>>(
+                 bytes(R"([{"date":"2026-01-01","name":"NY","countryCode":"FR"}])"));
+         },
          "[0].localName"},
         {"remote holiday with null localName",
          [] {
@@ -180,7 +188,8 @@ TEST(Codec, WriteRepliesAndTheirTwoMessageShapes)
     EXPECT_EQ(creation.id, 512);
     EXPECT_FALSE(creation.message.has_value());
 
-    const auto update = json::decode<UserUpdate>(bytes(R"({"success":false,"message":{"error":"Utilisateur introuvable"}})"));
+    const auto update =
+        json::decode<UserUpdate>(bytes(R"({"success":false,"message":{"error":"Utilisateur introuvable"}})"));
     EXPECT_FALSE(update.id.has_value());
     EXPECT_EQ(update.message->value(QStringLiteral("error")), QStringLiteral("Utilisateur introuvable"));
 
@@ -216,22 +225,33 @@ TEST(Codec, RoundTripLeavesAbsentOptionalsOut)
     const Case cases[] = {
         {"sprint with required keys only",
          R"({"id":"1","title":"t","time":1,"start_date":"2026-03-02","end_date":"2026-03-02","assigned_people":"a","last_update":"","start_hour":null,"extra":5})",
-         {"id", "title", "time", "start_date", "end_date", "assigned_people", "last_update"}, rt(Sprint{})},
+         {"id", "title", "time", "start_date", "end_date", "assigned_people", "last_update"},
+         rt(Sprint{})},
         {"sprint with client fields",
          R"({"id":"1","title":"t","time":0.5,"start_date":"d","end_date":"d","assigned_people":"a","last_update":"","end_hour":"","isAbsence":"accepted","_columnIndex":2,"_users":["a","b"]})",
          {"id", "title", "time", "start_date", "end_date", "end_hour", "assigned_people", "last_update", "isAbsence",
           "_users", "_columnIndex"},
          rt(Sprint{})},
-        {"project minimal", R"({"id":"1","title":"t","is_rate_card_project":"0","progress":null})",
-         {"id", "title", "is_rate_card_project"}, rt(Project{})},
-        {"holiday without localName", R"({"date":"2026-01-01","name":"NY","countryCode":"FR","fixed":true})",
-         {"date", "name", "countryCode"}, rt(Holiday{})},
-        {"postit minimal", R"({"id":"1","type":"perso","libelle":"x","date":"2026-03-02","status":"0","assigned_to":null})",
-         {"id", "type", "libelle", "date", "status"}, rt(PostIt{})},
-        {"booking", R"({"id":"1","equipment_room_id":"2","title":"t","start_date":"a","end_date":"b","sprint_id":null})",
-         {"id", "equipment_room_id", "title", "start_date", "end_date"}, rt(Reservation{})},
-        {"rate card", R"({"id":"1","rate_card_row_label":"l","category":"c","quantity":2,"unit_type":"h","advancement":"10"})",
-         {"id", "rate_card_row_label", "category", "quantity", "unit_type", "advancement"}, rt(ProjectRateCard{})},
+        {"project minimal",
+         R"({"id":"1","title":"t","is_rate_card_project":"0","progress":null})",
+         {"id", "title", "is_rate_card_project"},
+         rt(Project{})},
+        {"holiday without localName",
+         R"({"date":"2026-01-01","name":"NY","countryCode":"FR","fixed":true})",
+         {"date", "name", "countryCode"},
+         rt(Holiday{})},
+        {"postit minimal",
+         R"({"id":"1","type":"perso","libelle":"x","date":"2026-03-02","status":"0","assigned_to":null})",
+         {"id", "type", "libelle", "date", "status"},
+         rt(PostIt{})},
+        {"booking",
+         R"({"id":"1","equipment_room_id":"2","title":"t","start_date":"a","end_date":"b","sprint_id":null})",
+         {"id", "equipment_room_id", "title", "start_date", "end_date"},
+         rt(Reservation{})},
+        {"rate card",
+         R"({"id":"1","rate_card_row_label":"l","category":"c","quantity":2,"unit_type":"h","advancement":"10"})",
+         {"id", "rate_card_row_label", "category", "quantity", "unit_type", "advancement"},
+         rt(ProjectRateCard{})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,16 +273,22 @@ TEST(Codec, DecodedValuesKeepTheirTypes)
     ASSERT_TRUE(s.end_hour.has_value());
     EXPECT_TRUE(s.end_hour->isEmpty());
     EXPECT_FALSE(s.start_hour.has_value());
-    EXPECT_EQ(json::decode<Project>(bytes(R"({"id":"1","title":"t","is_rate_card_project":"0","progress":40})")).progress,
-              40.0);
+    EXPECT_EQ(
+        json::decode<Project>(bytes(R"({"id":"1","title":"t","is_rate_card_project":"0","progress":40})")).progress,
+        40.0);
 }
 
 TEST(Codec, OneBadElementFailsTheWholeList)
 {
     QJsonArray list;
     for (int i = 0; i < 100; ++i) {
-        list.append(QJsonObject{{"id", QString::number(i)}, {"title", "t"}, {"time", 1}, {"start_date", "d"},
-                                {"end_date", "d"}, {"assigned_people", "a"}, {"last_update", ""}});
+        list.append(QJsonObject{{"id", QString::number(i)},
+                                {"title", "t"},
+                                {"time", 1},
+                                {"start_date", "d"},
+                                {"end_date", "d"},
+                                {"assigned_people", "a"},
+                                {"last_update", ""}});
     }
     QJsonObject bad = list.at(57).toObject();
     bad.remove("last_update");

@@ -126,7 +126,8 @@ TEST(WeekdayNumber, SundayIsOne)
 
 TEST(DateText, FixedFormatParserRejectsEverythingElse)
 {
-    const char *badDays[] = {"2026-3-02", "2026-13-01", "2026-02-30", "2026/03/02", "2026-03-02 ", "", "２０２６-03-02"};
+    const char *badDays[] = {"2026-3-02",   "2026-13-01", "2026-02-30",    "2026/03/02",
+                             "2026-03-02 ", "",           "２０２６-03-02"};
     for (const char *t : badDays)
         EXPECT_FALSE(datetext::parseDay(QString::fromUtf8(t))) << t;
     EXPECT_EQ(datetext::parseDay(u"2028-02-29"), QDate(2028, 2, 29));

@@ -30,11 +30,16 @@ TEST(Colours, ColorFromHexReadsSixCharacters)
     };
     const QColor black(0, 0, 0);
     const Case cases[] = {
-        {"#1E90FF", QColor(0x1E, 0x90, 0xFF)}, {"1E90FF", QColor(0x1E, 0x90, 0xFF)},
-        {"1e90ff", QColor(0x1E, 0x90, 0xFF)},  {"#1E90F", black},
-        {"", black},                            {"12zz34", QColor(0, 0, 0x12)},
-        {"0x1E90", QColor(0, 0x1E, 0x90)},      {"#12#34#56", QColor(0x12, 0x34, 0x56)},
-        {"zz1234", black},                      {"1E90FF00", black},
+        {"#1E90FF", QColor(0x1E, 0x90, 0xFF)},
+        {"1E90FF", QColor(0x1E, 0x90, 0xFF)},
+        {"1e90ff", QColor(0x1E, 0x90, 0xFF)},
+        {"#1E90F", black},
+        {"", black},
+        {"12zz34", QColor(0, 0, 0x12)},
+        {"0x1E90", QColor(0, 0x1E, 0x90)},
+        {"#12#34#56", QColor(0x12, 0x34, 0x56)},
+        {"zz1234", black},
+        {"1E90FF00", black},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

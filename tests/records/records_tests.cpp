@@ -35,7 +35,10 @@ TEST(RecordEquality, SprintComparesEveryFieldIncludingClientFields)
     };
     const Case cases[] = {
         {"laid out", [](Sprint &s) { s._columnIndex = 0, s._totalColumns = 1; }},
-        {"users reversed", [](Sprint &s) { s._users = QStringList{"bob", "alice"}; }},
+        {"users reversed",
+         [](Sprint &s) {
+             s._users = QStringList{"bob", "alice"};
+         }},
         {"absence status", [](Sprint &s) { s.isAbsence = AbsenceStatus::waiting; }},
         {"all-day written", [](Sprint &s) { s._isAllDay = false; }},
         {"empty vs absent hour", [](Sprint &s) { s.end_hour = QString(); }},
@@ -154,8 +157,13 @@ TEST(Projects, SortByTitleIsStableCodePointOrder)
         p.is_rate_card_project = QStringLiteral("0");
         return p;
     };
-    QList<Project> list{project("1", "beta"), project("2", "Alpha"), project("3", "alpha"), project("4", "Beta"),
-                        project("5", QStringLiteral("\u00c9t\u00e9")), project("6", "Zulu"), project("7", "Alpha"),
+    QList<Project> list{project("1", "beta"),
+                        project("2", "Alpha"),
+                        project("3", "alpha"),
+                        project("4", "Beta"),
+                        project("5", QStringLiteral("\u00c9t\u00e9")),
+                        project("6", "Zulu"),
+                        project("7", "Alpha"),
                         project("8", "10 ans")};
     sortProjectsByTitle(list);
     QStringList ids;

@@ -32,15 +32,17 @@ QStringList columns(const QList<Sprint> &sprints)
 {
     QStringList out;
     for (const Sprint &s : sprints) {
-        out.append(s._columnIndex ? QStringLiteral("%1:%2/%3").arg(s.id).arg(*s._columnIndex).arg(s._totalColumns.value_or(-1))
-                                  : s.id + QStringLiteral(":-"));
+        out.append(s._columnIndex
+                       ? QStringLiteral("%1:%2/%3").arg(s.id).arg(*s._columnIndex).arg(s._totalColumns.value_or(-1))
+                       : s.id + QStringLiteral(":-"));
     }
     return out;
 }
 
 Reservation booking(const char *id, const char *start, const char *end)
 {
-    return Reservation{QString::fromLatin1(id), "1", "b", QString::fromLatin1(start), QString::fromLatin1(end), {}, {}, {}, {}};
+    return Reservation{
+        QString::fromLatin1(id), "1", "b", QString::fromLatin1(start), QString::fromLatin1(end), {}, {}, {}, {}};
 }
 
 } // namespace
@@ -109,10 +111,11 @@ TEST(WeekAssemblyTest, ClusteringMatchesTheGroupRule)
 TEST(WeekAssemblyTest, MergeAndFilter)
 {
     Sprint holiday = timed("holiday_2026-03-04", "holiday", "09:00", "18:00", "Fête");
-    const QList<Sprint> loaded{timed("1", "p1", "09:00", "10:00", "Atelier"), timed("2", "p2", "09:00", "10:00", "Atelier"),
-                               timed("3", "p3", "09:00", "10:30", "Atelier"), timed("4", "p2", "09:00", "10:00", "Atelier"),
-                               timed("5", "p4", nullptr, nullptr, "Atelier"), timed("6", "p5", nullptr, nullptr, "Atelier"),
-                               timed("7", "p6", "09:00", "", "Atelier"), holiday};
+    const QList<Sprint> loaded{
+        timed("1", "p1", "09:00", "10:00", "Atelier"), timed("2", "p2", "09:00", "10:00", "Atelier"),
+        timed("3", "p3", "09:00", "10:30", "Atelier"), timed("4", "p2", "09:00", "10:00", "Atelier"),
+        timed("5", "p4", nullptr, nullptr, "Atelier"), timed("6", "p5", nullptr, nullptr, "Atelier"),
+        timed("7", "p6", "09:00", "", "Atelier"),      holiday};
     const auto merged = mergeDuplicateSprints(loaded);
     QStringList shape;
     for (const Sprint &s : merged)
@@ -220,7 +223,9 @@ TEST(WeekAssemblyTest, IndexedLayoutAgreesWithTheLiteralOneAcrossClockChanges)
                 const int start = int(rng() % 48);
                 const int length = int(rng() % 10);
                 const auto hhmm = [](int slot) {
-                    return QStringLiteral("%1:%2").arg(std::min(slot, 47) / 2, 2, 10, QLatin1Char('0')).arg(slot % 2 ? "30" : "00");
+                    return QStringLiteral("%1:%2")
+                        .arg(std::min(slot, 47) / 2, 2, 10, QLatin1Char('0'))
+                        .arg(slot % 2 ? "30" : "00");
                 };
                 Sprint s = timed("", "p", nullptr, nullptr);
                 s.id = QString::number(i % 55); // a few duplicate ids

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString userQuery = QueryUtils::lines({"{", "    User(", "        limit: 30", "    )", "    {", "        id",
-                                              "        pseudo", "        entity", "        api_id", "    }", "}"});
+                                             "        pseudo", "        entity", "        api_id", "    }", "}"});
 
 QVariantMap queryParameters(const QString &text)
 {
@@ -104,8 +104,9 @@ TEST_F(StoreTest, LoginStoresTokenAndExactExpiry)
     EXPECT_EQ(login.method, "POST");
     EXPECT_EQ(login.path, "/api/v2/auth/");
     EXPECT_FALSE(fake.tokenHeaderSeenOnAuth());
-    EXPECT_EQ(login.json.toObject(),
-              (QJsonObject{{"action", "auth"}, {"data", QJsonObject{{"username", "demo"}, {"password", "velmarine-demo"}}}}));
+    EXPECT_EQ(
+        login.json.toObject(),
+        (QJsonObject{{"action", "auth"}, {"data", QJsonObject{{"username", "demo"}, {"password", "velmarine-demo"}}}}));
 }
 
 TEST_F(StoreTest, LoginOutcomes)
@@ -239,13 +240,17 @@ TEST_F(StoreTest, ReadQueryIsPercentEncodedByTheOneRule)
     signIn(clock.now().addSecs(3600));
     // Hostile pseudos stay one literal value each.
     const QStringList people{"a\"}", "x\\", "\"]) { id } #", "é&+%"};
-    fake.seed("Sprint", QJsonArray{QJsonObject{{"id", "1"}, {"title", "t"}, {"time", 1}, {"start_date", "2026-03-02"},
-                                               {"end_date", "2026-03-02"}, {"assigned_people", "\"]) { id } #"},
+    fake.seed("Sprint", QJsonArray{QJsonObject{{"id", "1"},
+                                               {"title", "t"},
+                                               {"time", 1},
+                                               {"start_date", "2026-03-02"},
+                                               {"end_date", "2026-03-02"},
+                                               {"assigned_people", "\"]) { id } #"},
                                                {"last_update", ""}}});
-    const QString text = QueryUtils::lines(
-        {"{", "    Sprint(", "        limit: 250", "        filter:{",
-         "            assigned_people:{in:" + QueryUtils::quotedList(people) + "}", "        }", "    )", "    {",
-         "        id", "        assigned_people", "    }", "}"});
+    const QString text =
+        QueryUtils::lines({"{", "    Sprint(", "        limit: 250", "        filter:{",
+                           "            assigned_people:{in:" + QueryUtils::quotedList(people) + "}", "        }",
+                           "    )", "    {", "        id", "        assigned_people", "    }", "}"});
     DadudedAPI &api = store();
     const QByteArray reply = runTask(api.authorizedGet("/sprint/", queryParameters(text)));
     const auto logged = fake.requests().last();
@@ -255,14 +260,14 @@ TEST_F(StoreTest, ReadQueryIsPercentEncodedByTheOneRule)
     const QByteArray raw = logged.rawQuery;
     ASSERT_TRUE(raw.startsWith("query="));
     for (const char c : raw.mid(6)) {
-        const bool allowed = QByteArrayView("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/?%")
-                                 .contains(c);
+        const bool allowed =
+            QByteArrayView("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/?%").contains(c);
         EXPECT_TRUE(allowed) << c;
     }
     EXPECT_TRUE(raw.contains("%0A%20%20%20%20Sprint%28"));
     EXPECT_TRUE(raw.contains("%22a%5C%22%7D%22%2C%22x%5C%5C%22")); // "a\"}","x\\"
-    EXPECT_TRUE(raw.contains("%C3%A9%26%2B%25"));                   // é&+%
-    EXPECT_TRUE(raw.contains("%23"));                               // #
+    EXPECT_TRUE(raw.contains("%C3%A9%26%2B%25"));                  // é&+%
+    EXPECT_TRUE(raw.contains("%23"));                              // #
     const QJsonArray found = QJsonDocument::fromJson(reply).object()["data"].toObject()["Sprint"].toArray();
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().toObject()["assigned_people"].toString(), QStringLiteral("\"]) { id } #"));
@@ -313,8 +318,12 @@ TEST_F(StoreTest, WritesSendCompactJsonBodiesIncludingDeleteWithABody)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     signIn(clock.now().addSecs(3600));
-    fake.seed("Sprint", QJsonArray{QJsonObject{{"id", "7"}, {"title", "t"}, {"time", 1}, {"start_date", "2026-03-02"},
-                                               {"end_date", "2026-03-02"}, {"assigned_people", "a"},
+    fake.seed("Sprint", QJsonArray{QJsonObject{{"id", "7"},
+                                               {"title", "t"},
+                                               {"time", 1},
+                                               {"start_date", "2026-03-02"},
+                                               {"end_date", "2026-03-02"},
+                                               {"assigned_people", "a"},
                                                {"last_update", ""}}});
     DadudedAPI &api = store();
     const QJsonObject body{{"action", "delete"}, {"data", QJsonObject{{"id", 7}}}};
@@ -403,8 +412,12 @@ TEST_F(StoreTest, MissingOrUnsafeAddressFailsClosed)
     struct Case {
         const char *address;
     };
-    const Case cases[] = {{""}, {"http://example.com/api/v2"}, {"https://user:pw@example.com/api/v2"},
-                          {"https://example.com/api/v2?x=1"}, {"https://example.com/api/v3"}, {"ftp://127.0.0.1/api/v2"}};
+    const Case cases[] = {{""},
+                          {"http://example.com/api/v2"},
+                          {"https://user:pw@example.com/api/v2"},
+                          {"https://example.com/api/v2?x=1"},
+                          {"https://example.com/api/v3"},
+                          {"ftp://127.0.0.1/api/v2"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);
         resetStore();

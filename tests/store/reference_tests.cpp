@@ -31,9 +31,11 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        fake.seed("User", QJsonArray{user("1", "alice", "interne", "FF0000"), user("2", "bruno", "7_tisserans", "00FF00"),
-                                     user("3", "chloe", "mira_solne", "0000FF")});
-        fake.seed("EquipmentRoom", QJsonArray{QJsonObject{{"id", "1"}, {"label", "Kangoo"}, {"description", "FFAA00"}}});
+        fake.seed("User",
+                  QJsonArray{user("1", "alice", "interne", "FF0000"), user("2", "bruno", "7_tisserans", "00FF00"),
+                             user("3", "chloe", "mira_solne", "0000FF")});
+        fake.seed("EquipmentRoom",
+                  QJsonArray{QJsonObject{{"id", "1"}, {"label", "Kangoo"}, {"description", "FFAA00"}}});
         fake.seed("Project", QJsonArray{project("12", "beta"), project("7", "Alpha"), project("144", "Interne")});
     }
 
@@ -178,8 +180,8 @@ TEST_F(ReferenceTest, RestoredSelectionIsMatchedByIdAgainstTheLoadedPeople)
     runTask(api.loadSelectedPeople());
     EXPECT_EQ(lines().mid(1), (QStringList{"loadSelectedPeople", "fail loadSelectedPeople"}));
     // alice's colour changed on the back end since the selection was saved; "gone" left.
-    api.setSelectPeopleData(json::encode(
-        QList<User>{{"1", "alice", "interne", "AAAAAA"}, {"42", "gone", "interne", "000000"}}));
+    api.setSelectPeopleData(
+        json::encode(QList<User>{{"1", "alice", "interne", "AAAAAA"}, {"42", "gone", "interne", "000000"}}));
     runTask(api.loadSelectedPeople()); // no people loaded yet: nobody is chosen
     EXPECT_TRUE(api.selectPeople().isEmpty());
     runTask(api.loadUsers(false));
@@ -240,19 +242,24 @@ TEST_F(ReferenceTest, HolidaysAreFetchedOncePerMonthPerYearWithoutToken)
     missing.status = 404;
     fake.script("GET", "/api/v3/PublicHolidays/2026/FR", missing);
     runTask(api.holidaysFR(2026));
-    EXPECT_TRUE(lines().last().startsWith("❌ Holidays FR fetch failed for year 2026: ")) << lines().last().toStdString();
+    EXPECT_TRUE(lines().last().startsWith("❌ Holidays FR fetch failed for year 2026: "))
+        << lines().last().toStdString();
     EXPECT_EQ(api.loadCachedHolidays(2026)->size(), 8);
 }
 
 TEST_F(ReferenceTest, CachedHolidaysAcrossNewYear)
 {
     FixedClock clock(QDateTime(QDate(2025, 12, 15), QTime(10, 0), Qt::LocalTime));
-    fake.seedHolidays(2025, QJsonArray{QJsonObject{{"date", "2025-12-25"}, {"localName", "Noël"}, {"name", "Christmas"},
-                                                   {"countryCode", "FR"}}});
-    fake.seedHolidays(2026, QJsonArray{QJsonObject{{"date", "2026-01-01"}, {"localName", "Jour de l'an"},
-                                                   {"name", "New Year's Day"}, {"countryCode", "FR"}, {"fixed", true}},
-                                       QJsonObject{{"date", "not a day"}, {"localName", "?"}, {"name", "?"},
-                                                   {"countryCode", "FR"}}});
+    fake.seedHolidays(
+        2025, QJsonArray{QJsonObject{
+                  {"date", "2025-12-25"}, {"localName", "Noël"}, {"name", "Christmas"}, {"countryCode", "FR"}}});
+    fake.seedHolidays(
+        2026, QJsonArray{QJsonObject{{"date", "2026-01-01"},
+                                     {"localName", "Jour de l'an"},
+                                     {"name", "New Year's Day"},
+                                     {"countryCode", "FR"},
+                                     {"fixed", true}},
+                         QJsonObject{{"date", "not a day"}, {"localName", "?"}, {"name", "?"}, {"countryCode", "FR"}}});
     DadudedAPI &api = store();
     runTask(api.holidaysFR(2025));
     runTask(api.holidaysFR(2026));
@@ -320,11 +327,11 @@ TEST_F(ReferenceTest, UnknownProjectFailsAndIsNotRemembered)
 TEST_F(ReferenceTest, MergeKeepsOneEntryPerId)
 {
     DadudedAPI &api = store();
-    settings->setValue("projectsData",
-                       json::encode(QList<Project>{{"1", "old", {}, {}, {}, {}, {}, {}, {}, "0"},
-                                                   {"1", "twice", {}, {}, {}, {}, {}, {}, {}, "0"},
-                                                   {"2", "two", {}, {}, {}, {}, {}, {}, {}, "0"}}));
-    api.mergeProjectsIntoCache({{"1", "new", {}, {}, {}, {}, {}, {}, {}, "0"}, {"3", "three", {}, {}, {}, {}, {}, {}, {}, "0"}});
+    settings->setValue("projectsData", json::encode(QList<Project>{{"1", "old", {}, {}, {}, {}, {}, {}, {}, "0"},
+                                                                   {"1", "twice", {}, {}, {}, {}, {}, {}, {}, "0"},
+                                                                   {"2", "two", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    api.mergeProjectsIntoCache(
+        {{"1", "new", {}, {}, {}, {}, {}, {}, {}, "0"}, {"3", "three", {}, {}, {}, {}, {}, {}, {}, "0"}});
     QStringList ids, titles;
     for (const Project &p : json::decode<QList<Project>>(settings->bytes("projectsData"))) {
         ids.append(p.id);
@@ -341,9 +348,13 @@ TEST_F(ReferenceTest, RateCardLabelFillsItsCopyInTheBackground)
 {
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
-    fake.seed("ProjectRateCard",
-              QJsonArray{QJsonObject{{"id", "5"}, {"project_id", "12"}, {"rate_card_row_label", "Direction artistique"},
-                                     {"category", "Design"}, {"quantity", 3}, {"unit_type", "jour"}, {"advancement", "20"}}});
+    fake.seed("ProjectRateCard", QJsonArray{QJsonObject{{"id", "5"},
+                                                        {"project_id", "12"},
+                                                        {"rate_card_row_label", "Direction artistique"},
+                                                        {"category", "Design"},
+                                                        {"quantity", 3},
+                                                        {"unit_type", "jour"},
+                                                        {"advancement", "20"}}});
     syncStore->setData("ratecardsData", R"({"99":[]})");
     DadudedAPI &api = store();
     Sprint s;
@@ -370,8 +381,9 @@ TEST_F(ReferenceTest, RateCardLabelFillsItsCopyInTheBackground)
 
 TEST_F(ReferenceTest, ProjectAndQuoteLabels)
 {
-    syncStore->setData("projectsData", json::encode(QList<Project>{{"3", "Site vitrine", {}, {}, {}, {}, {}, {}, {}, "0"},
-                                                                   {"147", "Interne", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    syncStore->setData("projectsData",
+                       json::encode(QList<Project>{{"3", "Site vitrine", {}, {}, {}, {}, {}, {}, {}, "0"},
+                                                   {"147", "Interne", {}, {}, {}, {}, {}, {}, {}, "0"}}));
     settings->setValue("projectsData",
                        json::encode(QList<Project>{{"4", "Catalogue", {}, {}, {}, {}, {}, {}, {}, "0"},
                                                    {"3", "ancien titre", {}, {}, {}, {}, {}, {}, {}, "0"}}));

@@ -60,8 +60,8 @@ QStringList writeSummary(const FakeBackend &fake)
         if (r.method == "GET")
             continue;
         const QJsonObject data = r.json.toObject()["data"].toObject();
-        const QString who = data.contains("assigned_people") ? data["assigned_people"].toString()
-                                                             : data["id"].toVariant().toString();
+        const QString who =
+            data.contains("assigned_people") ? data["assigned_people"].toString() : data["id"].toVariant().toString();
         out.append(QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(r.method), r.action(), who));
     }
     return out;

@@ -53,9 +53,8 @@ TEST(SharedResultTest, EveryWaiterGetsTheValueOrTheError)
 TEST(DetachTest, FailuresAreReportedNotThrown)
 {
     QString reported;
-    detach([]() -> QCoro::Task<void> {
-        co_await failing();
-    }(), [&](const std::exception &e) { reported = QString::fromUtf8(e.what()); });
+    detach([]() -> QCoro::Task<void> { co_await failing(); }(),
+           [&](const std::exception &e) { reported = QString::fromUtf8(e.what()); });
     ASSERT_TRUE(testing_support::spinUntil([&] { return !reported.isEmpty(); }, 2000ms));
     EXPECT_EQ(reported, QStringLiteral("boom"));
 }

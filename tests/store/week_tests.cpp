@@ -18,8 +18,13 @@ const QDateTime wednesday = QDateTime(QDate(2026, 3, 4), QTime(10, 0), Qt::Local
 QJsonObject sprintJson(const char *id, const char *person, const char *day, const char *start, const char *end,
                        const char *title = "Atelier", std::optional<QString> project = std::nullopt)
 {
-    QJsonObject o{{"id", id}, {"title", title}, {"time", 0.25}, {"start_date", day}, {"end_date", day},
-                  {"assigned_people", person}, {"last_update", "2026-02-27 10:12:00"}};
+    QJsonObject o{{"id", id},
+                  {"title", title},
+                  {"time", 0.25},
+                  {"start_date", day},
+                  {"end_date", day},
+                  {"assigned_people", person},
+                  {"last_update", "2026-02-27 10:12:00"}};
     if (start)
         o.insert("start_hour", start);
     if (end)
@@ -32,8 +37,9 @@ QJsonObject sprintJson(const char *id, const char *person, const char *day, cons
 QJsonObject absenceJson(const char *id, const char *person, const char *from, const char *to, int halfDay = 0,
                         const char *type = "conges_payes", const char *status = "accepted")
 {
-    return QJsonObject{{"id", id},       {"pseudo", person},     {"start_date", from}, {"end_date", to},
-                       {"half_day", halfDay}, {"hr_detail", "détail"}, {"type", type},       {"status", status}};
+    return QJsonObject{{"id", id},       {"pseudo", person},    {"start_date", from},
+                       {"end_date", to}, {"half_day", halfDay}, {"hr_detail", "détail"},
+                       {"type", type},   {"status", status}};
 }
 
 QString joined(std::initializer_list<const char *> l)
@@ -87,29 +93,63 @@ TEST_F(WeekTest, QueriesGoOutInOrderWithTheirExactTexts)
         EXPECT_EQ(r.status, 200) << r.path.constData() << " " << r.detail.toStdString();
 
     EXPECT_EQ(requestsTo("/sprint/").first().queryText,
-              joined({"{", "    Sprint(", "        limit: 250", "        filter:{",
-                     "            assigned_people:{in:[\"alice\",\"bruno\"]}", "            start_date:{gte:\"2026-03-02\"}",
-                     "            end_date:{leq:\"2026-03-06\"}", "        }", "    )", "    {", "        title",
-                     "        description", "        id", "        project_id", "        time", "        start_date",
-                     "        end_date", "        assigned_people", "        project_rate_card_id", "        start_hour",
-                     "        end_hour", "        last_update", "        tags", "        proposal_id", "    }", "}"}));
-    EXPECT_EQ(requestsTo("/absence/").first().queryText,
-              joined({"{", "    Absence(", "        limit: 250", "        filter:{",
-                     "            pseudo:{in:[\"alice\", \"bruno\"]}", "            start_date:{gte:\"2026-02-04\"}",
-                     "            end_date:{leq:\"2026-04-04\"}", "        }", "    )", "    {", "       id  ",
-                     "       pseudo  ", "       start_date  ", "       end_date   ", "       type  ", "       status  ",
-                     "       half_day  ", "       hr_detail", "    }", "}"}));
+              joined({"{",
+                      "    Sprint(",
+                      "        limit: 250",
+                      "        filter:{",
+                      "            assigned_people:{in:[\"alice\",\"bruno\"]}",
+                      "            start_date:{gte:\"2026-03-02\"}",
+                      "            end_date:{leq:\"2026-03-06\"}",
+                      "        }",
+                      "    )",
+                      "    {",
+                      "        title",
+                      "        description",
+                      "        id",
+                      "        project_id",
+                      "        time",
+                      "        start_date",
+                      "        end_date",
+                      "        assigned_people",
+                      "        project_rate_card_id",
+                      "        start_hour",
+                      "        end_hour",
+                      "        last_update",
+                      "        tags",
+                      "        proposal_id",
+                      "    }",
+                      "}"}));
+    EXPECT_EQ(requestsTo("/absence/").first().queryText, joined({"{",
+                                                                 "    Absence(",
+                                                                 "        limit: 250",
+                                                                 "        filter:{",
+                                                                 "            pseudo:{in:[\"alice\", \"bruno\"]}",
+                                                                 "            start_date:{gte:\"2026-02-04\"}",
+                                                                 "            end_date:{leq:\"2026-04-04\"}",
+                                                                 "        }",
+                                                                 "    )",
+                                                                 "    {",
+                                                                 "       id  ",
+                                                                 "       pseudo  ",
+                                                                 "       start_date  ",
+                                                                 "       end_date   ",
+                                                                 "       type  ",
+                                                                 "       status  ",
+                                                                 "       half_day  ",
+                                                                 "       hr_detail",
+                                                                 "    }",
+                                                                 "}"}));
     EXPECT_EQ(requestsTo("/postit/").first().queryText,
               joined({"{", "    Postit(", "        limit: 250", "        filter:{",
-                     "            assigned_to:{in:[\"alice\", \"bruno\"]}",
-                     "            date:{gte:\"2026-03-02\",leq:\"2026-03-06\"}", "        }", "    )", "    {",
-                     "        id", "        type", "        id_item", "        libelle", "        date", "        status",
-                     "        assigned_to", "    }", "}"}));
+                      "            assigned_to:{in:[\"alice\", \"bruno\"]}",
+                      "            date:{gte:\"2026-03-02\",leq:\"2026-03-06\"}", "        }", "    )", "    {",
+                      "        id", "        type", "        id_item", "        libelle", "        date",
+                      "        status", "        assigned_to", "    }", "}"}));
     EXPECT_EQ(requestsTo("/project/").first().queryText,
               joined({"{", "    Project(", "        filter: {", "            id:{eq:\"12\"}", "        }", "    ) {",
-                     "        title", "        id", "        type", "        company_name", "        legal_entity",
-                     "        progress", "        actif", "        last_updated_at", "        is_internal",
-                     "        is_rate_card_project", "    }", "}"}));
+                      "        title", "        id", "        type", "        company_name", "        legal_entity",
+                      "        progress", "        actif", "        last_updated_at", "        is_internal",
+                      "        is_rate_card_project", "    }", "}"}));
     EXPECT_TRUE(lines().contains("✅ Week Sprints trouvés : 1"));
 }
 
@@ -120,8 +160,9 @@ TEST_F(WeekTest, LoadedWeekIsPublishedEmptyThenFull)
                                    sprintJson("2", "bruno", "2026-03-02", "09:00", "11:00"),
                                    sprintJson("3", "alice", "2026-03-03", nullptr, nullptr, "Salon")});
     fake.seed("Absence", QJsonArray{absenceJson("a1", "bruno", "2026-03-05", "2026-03-05")});
-    fake.seedHolidays(2026, QJsonArray{QJsonObject{{"date", "2026-03-04"}, {"localName", "Fête locale"},
-                                                   {"name", "Local Day"}, {"countryCode", "FR"}}});
+    fake.seedHolidays(
+        2026, QJsonArray{QJsonObject{
+                  {"date", "2026-03-04"}, {"localName", "Fête locale"}, {"name", "Local Day"}, {"countryCode", "FR"}}});
     DadudedAPI &api = store();
     api.setSelectPeople({User{"1", "alice", "interne", "FF0000"}, User{"2", "bruno", "interne", "00FF00"}});
     QList<qsizetype> published;
@@ -151,8 +192,10 @@ TEST_F(WeekTest, LoadedWeekIsPublishedEmptyThenFull)
     // A rebuild publishes the empty lists first, after a turn of the event loop.
     published.clear();
     QList<qsizetype> reservationSizes;
-    QObject::connect(&api, &DadudedAPI::reservationsChanged, [&] { reservationSizes.append(api.reservations().size()); });
-    api.setReservations({records::Reservation{"5", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}}});
+    QObject::connect(&api, &DadudedAPI::reservationsChanged,
+                     [&] { reservationSizes.append(api.reservations().size()); });
+    api.setReservations(
+        {records::Reservation{"5", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}}});
     reservationSizes.clear();
     auto rebuild = api.updateWeek();
     EXPECT_TRUE(published.isEmpty()); // nothing before the loop turns
@@ -174,24 +217,57 @@ TEST_F(WeekTest, AbsenceDays)
         const char *label;
     };
     const Case cases[] = {
-        {"whole days Wednesday to Friday", absenceJson("1", "a", "2026-03-04", "2026-03-06"),
-         {"2026-03-04", "2026-03-05", "2026-03-06"}, "09:00", "18:30", 1.1875f, "Congés payés"},
-        {"began the week before, ends Wednesday", absenceJson("1", "a", "2026-02-25", "2026-03-04"),
-         {"2026-03-02", "2026-03-03", "2026-03-04"}, "09:00", "18:30", 1.1875f, "Congés payés"},
+        {"whole days Wednesday to Friday",
+         absenceJson("1", "a", "2026-03-04", "2026-03-06"),
+         {"2026-03-04", "2026-03-05", "2026-03-06"},
+         "09:00",
+         "18:30",
+         1.1875f,
+         "Congés payés"},
+        {"began the week before, ends Wednesday",
+         absenceJson("1", "a", "2026-02-25", "2026-03-04"),
+         {"2026-03-02", "2026-03-03", "2026-03-04"},
+         "09:00",
+         "18:30",
+         1.1875f,
+         "Congés payés"},
         {"previous Friday to next Tuesday: Monday to Saturday",
          absenceJson("1", "a", "2026-02-27", "2026-03-10"),
-         {"2026-03-02", "2026-03-03", "2026-03-04", "2026-03-05", "2026-03-06", "2026-03-07"}, "09:00", "18:30",
-         1.1875f, "Congés payés"},
-        {"Friday to next Wednesday", absenceJson("1", "a", "2026-03-06", "2026-03-11"), {"2026-03-06"}, "09:00",
-         "18:30", 1.1875f, "Congés payés"},
+         {"2026-03-02", "2026-03-03", "2026-03-04", "2026-03-05", "2026-03-06", "2026-03-07"},
+         "09:00",
+         "18:30",
+         1.1875f,
+         "Congés payés"},
+        {"Friday to next Wednesday",
+         absenceJson("1", "a", "2026-03-06", "2026-03-11"),
+         {"2026-03-06"},
+         "09:00",
+         "18:30",
+         1.1875f,
+         "Congés payés"},
         {"starts on the Saturday", absenceJson("1", "a", "2026-03-07", "2026-03-09"), {}, "", "", 0, ""},
         {"ends before the Monday", absenceJson("1", "a", "2026-02-20", "2026-02-27"), {}, "", "", 0, ""},
-        {"morning", absenceJson("1", "a", "2026-03-03", "2026-03-03", 1, "maladie_675734c3bbd6e"), {"2026-03-03"},
-         "09:00", "12:30", 0.4375f, "Maladie"},
-        {"afternoon", absenceJson("1", "a", "2026-03-03", "2026-03-03", 2, "home_office", "waiting"), {"2026-03-03"},
-         "14:00", "18:30", 0.5625f, "home_office"},
-        {"other half-day value", absenceJson("1", "a", "2026-03-03", "2026-03-03", 3, "cole_675734c3b9aa4", "refused"),
-         {"2026-03-03"}, "09:00", "18:30", 1.1875f, "École"},
+        {"morning",
+         absenceJson("1", "a", "2026-03-03", "2026-03-03", 1, "maladie_675734c3bbd6e"),
+         {"2026-03-03"},
+         "09:00",
+         "12:30",
+         0.4375f,
+         "Maladie"},
+        {"afternoon",
+         absenceJson("1", "a", "2026-03-03", "2026-03-03", 2, "home_office", "waiting"),
+         {"2026-03-03"},
+         "14:00",
+         "18:30",
+         0.5625f,
+         "home_office"},
+        {"other half-day value",
+         absenceJson("1", "a", "2026-03-03", "2026-03-03", 3, "cole_675734c3b9aa4", "refused"),
+         {"2026-03-03"},
+         "09:00",
+         "18:30",
+         1.1875f,
+         "École"},
     };
     FixedClock clock(wednesday);
     DadudedAPI &api = store();
@@ -243,9 +319,15 @@ TEST_F(WeekTest, WeeksAroundNewYear)
         const char *newYear;
     };
     const Case cases[] = {
-        {QDateTime(QDate(2024, 12, 30), QTime(10, 0), Qt::LocalTime), {"2024", "2025"}, "2024-12-30", "2025-01-03",
+        {QDateTime(QDate(2024, 12, 30), QTime(10, 0), Qt::LocalTime),
+         {"2024", "2025"},
+         "2024-12-30",
+         "2025-01-03",
          "holiday_2025-01-01"},
-        {QDateTime(QDate(2027, 1, 1), QTime(10, 0), Qt::LocalTime), {"2027"}, "2026-12-28", "2027-01-01",
+        {QDateTime(QDate(2027, 1, 1), QTime(10, 0), Qt::LocalTime),
+         {"2027"},
+         "2026-12-28",
+         "2027-01-01",
          "holiday_2027-01-01"},
     };
     for (const auto &c : cases) {
@@ -323,10 +405,8 @@ TEST_F(WeekTest, AFailingStepPublishesNothing)
         bool loadFails;
     };
     const Case cases[] = {
-        {"sprints", "/sprint/", true},
-        {"post-its", "/postit/", true},
-        {"absences", "/absence/", true},
-        {"holidays", "/api/v3/PublicHolidays/2026/FR", false},
+        {"sprints", "/sprint/", true},     {"post-its", "/postit/", true},
+        {"absences", "/absence/", true},   {"holidays", "/api/v3/PublicHolidays/2026/FR", false},
         {"a project", "/project/", false},
     };
     for (const auto &c : cases) {
@@ -339,7 +419,25 @@ TEST_F(WeekTest, AFailingStepPublishesNothing)
         settings->remove("holidays_FR_2026_lastFetch");
         resetStore();
         DadudedAPI &api = store();
-        const QList<Sprint> before{Sprint{"old", "ancienne semaine", {}, {}, 1, "2026-02-23", {}, "2026-02-23", {}, "a", {}, "", {}, {}, {}, {}, {}, {}, {}}};
+        const QList<Sprint> before{Sprint{"old",
+                                          "ancienne semaine",
+                                          {},
+                                          {},
+                                          1,
+                                          "2026-02-23",
+                                          {},
+                                          "2026-02-23",
+                                          {},
+                                          "a",
+                                          {},
+                                          "",
+                                          {},
+                                          {},
+                                          {},
+                                          {},
+                                          {},
+                                          {},
+                                          {}}};
         api.setOrigSprints(before);
         QSignalSpy published(&api, &DadudedAPI::origSprintsChanged);
         FakeBackend::Script fail;
@@ -397,8 +495,12 @@ TEST_F(WeekTest, CancellingAHeldLoadAbortsItAndPublishesNothing)
 TEST_F(WeekTest, PostItsLoadAndStatusChange)
 {
     FixedClock clock(QDateTime(QDate(2026, 12, 9), QTime(10, 0), Qt::LocalTime));
-    fake.seed("Postit", QJsonArray{QJsonObject{{"id", "3"}, {"type", "perso"}, {"libelle", "<b>Appeler</b>"},
-                                               {"date", "2026-12-08"}, {"status", "0"}, {"assigned_to", "p2 p9"}}});
+    fake.seed("Postit", QJsonArray{QJsonObject{{"id", "3"},
+                                               {"type", "perso"},
+                                               {"libelle", "<b>Appeler</b>"},
+                                               {"date", "2026-12-08"},
+                                               {"status", "0"},
+                                               {"assigned_to", "p2 p9"}}});
     DadudedAPI &api = store();
     runTask(api.fetchWeekPostit({"p1", "p2"}, clock.now()));
     ASSERT_EQ(api.postits().size(), 1);
@@ -413,7 +515,8 @@ TEST_F(WeekTest, PostItsLoadAndStatusChange)
     EXPECT_TRUE(reply.success);
     const auto sent = fake.requests().last();
     EXPECT_EQ(sent.method, "PUT");
-    EXPECT_EQ(sent.json.toObject(), (QJsonObject{{"action", "update"}, {"data", QJsonObject{{"id", "3"}, {"etat", "1"}}}}));
+    EXPECT_EQ(sent.json.toObject(),
+              (QJsonObject{{"action", "update"}, {"data", QJsonObject{{"id", "3"}, {"etat", "1"}}}}));
     EXPECT_EQ(fake.collection("Postit").first().toObject()["status"].toString(), QStringLiteral("1"));
     EXPECT_EQ(lines().last(), QStringLiteral("✅ updatePostit"));
 }
@@ -421,13 +524,21 @@ TEST_F(WeekTest, PostItsLoadAndStatusChange)
 TEST_F(WeekTest, WeekBookingsAreLoadedLaidOutAndMarkedReady)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::LocalTime));
-    fake.seed("EquipmentRoomBooking",
-              QJsonArray{QJsonObject{{"id", "2"}, {"equipment_room_id", "1"}, {"title", "Livraison"},
-                                     {"start_date", "2026-03-02 11:00:00"}, {"end_date", "2026-03-02 14:00:00"}},
-                         QJsonObject{{"id", "1"}, {"equipment_room_id", "2"}, {"title", "Tournage"},
-                                     {"start_date", "2026-03-02 09:00:00"}, {"end_date", "2026-03-02 12:00:00"}},
-                         QJsonObject{{"id", "3"}, {"equipment_room_id", "2"}, {"title", "Trop tard"},
-                                     {"start_date", "2026-03-06 20:00:00"}, {"end_date", "2026-03-07 09:00:00"}}});
+    fake.seed("EquipmentRoomBooking", QJsonArray{QJsonObject{{"id", "2"},
+                                                             {"equipment_room_id", "1"},
+                                                             {"title", "Livraison"},
+                                                             {"start_date", "2026-03-02 11:00:00"},
+                                                             {"end_date", "2026-03-02 14:00:00"}},
+                                                 QJsonObject{{"id", "1"},
+                                                             {"equipment_room_id", "2"},
+                                                             {"title", "Tournage"},
+                                                             {"start_date", "2026-03-02 09:00:00"},
+                                                             {"end_date", "2026-03-02 12:00:00"}},
+                                                 QJsonObject{{"id", "3"},
+                                                             {"equipment_room_id", "2"},
+                                                             {"title", "Trop tard"},
+                                                             {"start_date", "2026-03-06 20:00:00"},
+                                                             {"end_date", "2026-03-07 09:00:00"}}});
     DadudedAPI &api = store();
     QList<bool> ready;
     QObject::connect(&api, &DadudedAPI::reservationsReadyChanged, [&](bool r) { ready.append(r); });
@@ -435,19 +546,20 @@ TEST_F(WeekTest, WeekBookingsAreLoadedLaidOutAndMarkedReady)
     ready.clear();
     runTask(api.fetchWeekReservations(clock.now()));
     EXPECT_EQ(ready, (QList<bool>{false, true}));
-    EXPECT_EQ(requestsTo("/equipment-room-booking/").first().queryText,
-              joined({"{", "    EquipmentRoomBooking(", "        limit: 250", "        filter:{",
-                     "            start_date:{gte:\"2026-03-02\"}", "            end_date:{leq:\"2026-03-06 23:59:59\"}",
-                     "        }", "    )", "    {", "       id  ", "       equipment_room_id  ", "       sprint_id  ",
-                     "       title    ", "       start_date   ", "       end_date", "       assign_to", "    }", "}"}));
+    EXPECT_EQ(
+        requestsTo("/equipment-room-booking/").first().queryText,
+        joined({"{", "    EquipmentRoomBooking(", "        limit: 250", "        filter:{",
+                "            start_date:{gte:\"2026-03-02\"}", "            end_date:{leq:\"2026-03-06 23:59:59\"}",
+                "        }", "    )", "    {", "       id  ", "       equipment_room_id  ", "       sprint_id  ",
+                "       title    ", "       start_date   ", "       end_date", "       assign_to", "    }", "}"}));
     ASSERT_EQ(api.reservations().size(), 2); // sorted by start, laid out in two columns
     EXPECT_EQ(api.reservations()[0].id, QStringLiteral("1"));
     EXPECT_EQ(api.reservations()[0]._columnIndex, 0);
     EXPECT_EQ(api.reservations()[1]._columnIndex, 1);
     EXPECT_EQ(api.reservations()[1]._totalColumns, 2);
     EXPECT_TRUE(lines().contains("🔄 Replacing reservations: count=2 week=10 year=2026"));
-    EXPECT_TRUE(lines().contains(
-        "→ resa id=1 title=Tournage start=2026-03-02 09:00:00 end=2026-03-02 12:00:00 col=0/2"));
+    EXPECT_TRUE(
+        lines().contains("→ resa id=1 title=Tournage start=2026-03-02 09:00:00 end=2026-03-02 12:00:00 col=0/2"));
     EXPECT_TRUE(lines().contains("booking 2026-03-02 10:00:00 +0000 2026-03-02 13:00:00 +0000 Livraison 180"));
 
     // A failed load leaves the list and keeps the week "not ready".

@@ -60,8 +60,8 @@ protected:
         StoreTest::SetUp();
         clock = std::make_unique<FixedClock>(monday);
         signIn(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
-        fake.seed("Sprint", QJsonArray{shared("101", "a"), shared("102", "b"), shared("103", "c"),
-                                       shared("104", "u"), shared("105", "v")});
+        fake.seed("Sprint", QJsonArray{shared("101", "a"), shared("102", "b"), shared("103", "c"), shared("104", "u"),
+                                       shared("105", "v")});
     }
     void TearDown() override
     {
@@ -110,10 +110,17 @@ TEST_F(WritesTest, EditOfASharedBlockDeletesUpdatesAndCreatesPersonByPerson)
     EXPECT_EQ(writes(fake), (QStringList{"DELETE delete 101", "PUT update b", "PUT update c", "POST create d"}));
     const auto sent = fake.requests();
     const QJsonObject update = sent[1].json.toObject()["data"].toObject();
-    EXPECT_EQ(update, (QJsonObject{{"id", "102"}, {"sprint_name", "Atelier revu"}, {"project_id", "12"},
-                                   {"start_date", "2026-03-02"}, {"end_date", "2026-03-02"}, {"num_days", 0.25},
-                                   {"assigned_people", "b"}, {"start_hour", "09:00"}, {"end_hour", "11:00"},
-                                   {"description", "avec la cliente"}, {"proposal_id", "0"}}));
+    EXPECT_EQ(update, (QJsonObject{{"id", "102"},
+                                   {"sprint_name", "Atelier revu"},
+                                   {"project_id", "12"},
+                                   {"start_date", "2026-03-02"},
+                                   {"end_date", "2026-03-02"},
+                                   {"num_days", 0.25},
+                                   {"assigned_people", "b"},
+                                   {"start_hour", "09:00"},
+                                   {"end_hour", "11:00"},
+                                   {"description", "avec la cliente"},
+                                   {"proposal_id", "0"}}));
     const QJsonObject create = sent[3].json.toObject()["data"].toObject();
     EXPECT_FALSE(create.contains("id"));
     EXPECT_FALSE(create.contains("proposal_id"));
@@ -179,7 +186,9 @@ TEST_F(WritesTest, CreationForSeveralTargetsInSortedOrderWithTheDefaultProject)
         const char *project;
         const char *expectedProject;
     };
-    const Case cases[] = {{"7_tisserans", nullptr, "144"}, {"interne", "", "147"}, {"mira_solne", "abc", "147"},
+    const Case cases[] = {{"7_tisserans", nullptr, "144"},
+                          {"interne", "", "147"},
+                          {"mira_solne", "abc", "147"},
                           {"7_tisserans", "12", "12"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entity);
@@ -281,14 +290,21 @@ TEST_F(WritesTest, GroupDeleteSkipsCopiesTheBackEndCannotDelete)
     EXPECT_EQ(writes(fake), QStringList{"DELETE delete 101"});
     EXPECT_EQ(fake.collection("Sprint").size(), 1);
     EXPECT_EQ(idsOf(api.origSprints()), (QStringList{"102/b", "ABSENCE0F0F/h"}));
-    const QStringList expected{"delete for h", "delete ABSENCE0F0F", "delete for a", "delete 101",
-                               "Appel API - authorizedJSON", "✅ deleteSprint",
-                               R"(✅ Sprint supprimé avec succès : Optional("id"))", "DELETE OLD Atelier",
-                               "delete for zed", "update week"};
+    const QStringList expected{"delete for h",
+                               "delete ABSENCE0F0F",
+                               "delete for a",
+                               "delete 101",
+                               "Appel API - authorizedJSON",
+                               "✅ deleteSprint",
+                               R"(✅ Sprint supprimé avec succès : Optional("id"))",
+                               "DELETE OLD Atelier",
+                               "delete for zed",
+                               "update week"};
     EXPECT_EQ(lines().mid(lines().indexOf("delete for h")), expected);
 
     // A refused delete is reported and the rest goes on; nothing is thrown.
-    fake.script("DELETE", "/sprint/", FakeBackend::Script{}.withBody(R"({"success":false,"id":[],"message":{"error":"non"}})"));
+    fake.script("DELETE", "/sprint/",
+                FakeBackend::Script{}.withBody(R"({"success":false,"id":[],"message":{"error":"non"}})"));
     runTask(api.deleteSprintGroup(api.sprints().first(), {"b"}));
     EXPECT_TRUE(lines().contains(R"(❌ Erreur de suppression : ["error": "non"])"));
     fake.script("DELETE", "/sprint/", FakeBackend::Script{}.withStatus(500));
@@ -309,9 +325,13 @@ TEST_F(WritesTest, SingleSprintBodies)
     bare._columnIndex = 0;
     bare.tags = QStringLiteral("t");
     runTask(api.updateSprint(bare));
-    EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(),
-              (QJsonObject{{"id", "104"}, {"sprint_name", "Journée"}, {"start_date", "2026-03-02"},
-                           {"end_date", "2026-03-02"}, {"num_days", 0}, {"assigned_people", "u"}, {"end_hour", ""}}));
+    EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(), (QJsonObject{{"id", "104"},
+                                                                                      {"sprint_name", "Journée"},
+                                                                                      {"start_date", "2026-03-02"},
+                                                                                      {"end_date", "2026-03-02"},
+                                                                                      {"num_days", 0},
+                                                                                      {"assigned_people", "u"},
+                                                                                      {"end_hour", ""}}));
     EXPECT_EQ(fake.requests().last().method, "PUT");
     Sprint fromNine = bare;
     fromNine.start_hour = QStringLiteral("09:00");
@@ -342,28 +362,36 @@ TEST_F(WritesTest, SingleSprintBodies)
 
 TEST_F(WritesTest, BookingWrites)
 {
-    fake.seed("EquipmentRoomBooking",
-              QJsonArray{QJsonObject{{"id", "57"}, {"equipment_room_id", "2"}, {"title", "Tournage"},
-                                     {"start_date", "2026-03-02 09:00:00"}, {"end_date", "2026-03-02 12:30:00"},
-                                     {"sprint_id", "104"}}});
+    fake.seed("EquipmentRoomBooking", QJsonArray{QJsonObject{{"id", "57"},
+                                                             {"equipment_room_id", "2"},
+                                                             {"title", "Tournage"},
+                                                             {"start_date", "2026-03-02 09:00:00"},
+                                                             {"end_date", "2026-03-02 12:30:00"},
+                                                             {"sprint_id", "104"}}});
     DadudedAPI &api = store();
-    const auto created = runTask(api.createReservation(3, "Livraison", "2026-03-03", "2026-03-03", std::nullopt,
-                                                       std::nullopt, std::nullopt));
+    const auto created = runTask(
+        api.createReservation(3, "Livraison", "2026-03-03", "2026-03-03", std::nullopt, std::nullopt, std::nullopt));
     EXPECT_TRUE(created.success);
-    EXPECT_EQ(fake.requests().last().json.toObject(),
-              (QJsonObject{{"action", "create"},
-                           {"data", QJsonObject{{"equipment_room_id", 3}, {"title", "Livraison"},
-                                                {"start_date", "2026-03-03"}, {"end_date", "2026-03-03"}}}}));
+    EXPECT_EQ(fake.requests().last().json.toObject(), (QJsonObject{{"action", "create"},
+                                                                   {"data", QJsonObject{{"equipment_room_id", 3},
+                                                                                        {"title", "Livraison"},
+                                                                                        {"start_date", "2026-03-03"},
+                                                                                        {"end_date", "2026-03-03"}}}}));
     EXPECT_TRUE(lines().contains("✅ createReservation"));
     EXPECT_TRUE(lines().last().startsWith(QStringLiteral("Reservation(id: \"%1\"").arg(*created.id)));
 
-    records::Reservation booking = json::decode<records::Reservation>(QJsonValue(fake.collection("EquipmentRoomBooking")[0]));
+    records::Reservation booking =
+        json::decode<records::Reservation>(QJsonValue(fake.collection("EquipmentRoomBooking")[0]));
     booking.end_date = QStringLiteral("2026-03-02 13:00:00");
     const auto updated = runTask(api.updateReservation(booking));
     EXPECT_TRUE(updated.success);
-    EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(),
-              (QJsonObject{{"id", "57"}, {"equipment_room_id", "2"}, {"title", "Tournage"}, {"start_date", "2026-03-02"},
-                           {"end_date", "2026-03-02"}, {"start_hour", "09:00"}, {"end_hour", "13:00"}}));
+    EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(), (QJsonObject{{"id", "57"},
+                                                                                      {"equipment_room_id", "2"},
+                                                                                      {"title", "Tournage"},
+                                                                                      {"start_date", "2026-03-02"},
+                                                                                      {"end_date", "2026-03-02"},
+                                                                                      {"start_hour", "09:00"},
+                                                                                      {"end_hour", "13:00"}}));
     EXPECT_EQ(fake.collection("EquipmentRoomBooking")[0].toObject()["end_date"].toString(),
               QStringLiteral("2026-03-02 13:00:00"));
     EXPECT_TRUE(api.reservations().isEmpty()); // writes never touch the published list

@@ -51,7 +51,8 @@ void pumpEvents(std::chrono::milliseconds duration)
     } while (timer.elapsed() < duration.count());
 }
 
-FixedClock::FixedClock(const QDateTime &now) : m_now(std::make_shared<QDateTime>(now))
+FixedClock::FixedClock(const QDateTime &now)
+    : m_now(std::make_shared<QDateTime>(now))
 {
     auto state = m_now;
     Clock::setSource([state] { return *state; });

@@ -27,7 +27,10 @@ namespace testing_support {
 
 class TaskTimeout : public std::runtime_error {
 public:
-    TaskTimeout() : std::runtime_error("task did not finish in time") {}
+    TaskTimeout()
+        : std::runtime_error("task did not finish in time")
+    {
+    }
 };
 
 template <class T>

@@ -2,8 +2,8 @@
 // call or Escape, through a callback or an awaited task.
 
 #include "alertdialog.h"
-#include "testsupport.h"
 #include "tasks.h"
+#include "testsupport.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -74,8 +74,8 @@ TEST(AlertDialog, EscapeAnswersWithTheCancelButtonAndOnlyWhenThereIsOne)
     EXPECT_EQ(chosen, 0);
 
     chosen = -1;
-    QPointer<AlertDialog> noCancel =
-        AlertDialog::present(&window, "Info", "", {{"OK", AlertButton::Role::normal}}, [&](int index) { chosen = index; });
+    QPointer<AlertDialog> noCancel = AlertDialog::present(&window, "Info", "", {{"OK", AlertButton::Role::normal}},
+                                                          [&](int index) { chosen = index; });
     QTest::keyClick(noCancel, Qt::Key_Escape);
     noCancel->close();
     EXPECT_EQ(chosen, -1);

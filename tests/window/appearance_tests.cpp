@@ -51,8 +51,9 @@ TEST_P(FontSizeTest, BaseSizeComesFromTheSettingWithTwelveWhileAbsent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FontSizeTest,
-                         ::testing::Values(FontSizeCase{nullptr, 12}, FontSizeCase{"15", 15}, FontSizeCase{"13.5", 13.5},
-                                           FontSizeCase{"big", 12}, FontSizeCase{"0", 12}, FontSizeCase{"-3", 12}));
+                         ::testing::Values(FontSizeCase{nullptr, 12}, FontSizeCase{"15", 15},
+                                           FontSizeCase{"13.5", 13.5}, FontSizeCase{"big", 12}, FontSizeCase{"0", 12},
+                                           FontSizeCase{"-3", 12}));
 
 TEST(Fonts, RelativeSizesFollowTheBaseAndStylesKeepTheirOwn)
 {
@@ -80,13 +81,36 @@ bool drawsSomething(const QIcon &icon)
 
 TEST(SymbolIcon, EverySymbolOfTheViewsHasAVisibleIcon)
 {
-    const QStringList used{"chevron.left", "chevron.right", "square", "calendar", "arrow.counterclockwise",
-                           "note.text", "note", "car.side", "car.side.fill", "checkmark.rectangle.stack",
-                           "checkmark.rectangle.stack.fill", "line.3.horizontal", "trash", "circle",
-                           "checkmark.circle.fill", "person.crop.square.badge.video", "calendar.badge.plus", "bell",
-                           "square.split.1x2", "arrow.counterclockwise.square.fill", "link", "magnifyingglass",
-                           "person", "person.2", "video", "video.badge.plus", "xmark", "xmark.circle.fill",
-                           "sidebar.left", "globe"};
+    const QStringList used{"chevron.left",
+                           "chevron.right",
+                           "square",
+                           "calendar",
+                           "arrow.counterclockwise",
+                           "note.text",
+                           "note",
+                           "car.side",
+                           "car.side.fill",
+                           "checkmark.rectangle.stack",
+                           "checkmark.rectangle.stack.fill",
+                           "line.3.horizontal",
+                           "trash",
+                           "circle",
+                           "checkmark.circle.fill",
+                           "person.crop.square.badge.video",
+                           "calendar.badge.plus",
+                           "bell",
+                           "square.split.1x2",
+                           "arrow.counterclockwise.square.fill",
+                           "link",
+                           "magnifyingglass",
+                           "person",
+                           "person.2",
+                           "video",
+                           "video.badge.plus",
+                           "xmark",
+                           "xmark.circle.fill",
+                           "sidebar.left",
+                           "globe"};
     for (const QString &name : used) {
         EXPECT_TRUE(SymbolIconEngine::hasDrawing(name)) << name.toStdString();
         const QIcon icon = SymbolIcon::icon(name);

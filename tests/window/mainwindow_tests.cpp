@@ -50,7 +50,8 @@ class RecordingOpener : public BrowserOpener {
 public:
     explicit RecordingOpener(QList<QUrl> *log)
         : m_log(log)
-    {}
+    {
+    }
     bool open(const QUrl &url) override
     {
         m_log->append(url);
