@@ -36,6 +36,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments().mid(1);
     const QString workingDirectory = QDir::currentPath();
     SingleInstance instance;
+    // After "Relancer l'application" the ending instance may still hold the socket.
+    instance.waitForPredecessor();
     if (instance.start(arguments, workingDirectory) == SingleInstance::Role::Secondary)
         return 0;
 

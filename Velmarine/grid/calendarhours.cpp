@@ -44,25 +44,57 @@ QList<int> parseIntegers(QStringView text)
     return out;
 }
 
-SlotWindow parseCalHours(QStringView text)
+SlotWindow calHoursBounds(QStringView text)
 {
     const QList<int> values = parseIntegers(text);
-    SlotWindow window;
-    window.calStart = values.isEmpty() ? defaultStart : values.first();
-    window.calEnd = values.isEmpty() ? defaultEnd : values.last();
+    if (values.isEmpty())
+        return SlotWindow{defaultStart, defaultEnd};
+    return SlotWindow{values.first(), values.last()};
+}
+
+SlotWindow parseCalHours(QStringView text)
+{
+    const SlotWindow window = calHoursBounds(text);
     if (window.calEnd < window.calStart)
         return SlotWindow{defaultStart, defaultEnd};
     return window;
 }
 
-QList<QList<int>> parseHoursOff(QStringView text)
+QList<QList<int>> hoursOffGroups(QStringView text)
 {
     QList<QList<int>> groups;
+    if (text.isEmpty())
+        return groups;
     for (QStringView group : text.split(QLatin1Char(';'), Qt::KeepEmptyParts))
         groups.append(parseIntegers(group));
+    return groups;
+}
+
+QList<QList<int>> parseHoursOff(QStringView text)
+{
+    QList<QList<int>> groups = hoursOffGroups(text);
     while (groups.size() < dayCount)
         groups.append(QList<int>{});
     return groups;
+}
+
+QString formatCalHours(int calStart, int calEnd)
+{
+    return QString::number(calStart) + QLatin1Char(',') + QString::number(calEnd);
+}
+
+QString formatHoursOff(const QList<QList<int>> &groups)
+{
+    QStringList texts;
+    texts.reserve(groups.size());
+    for (const QList<int> &group : groups) {
+        QStringList items;
+        items.reserve(group.size());
+        for (int slot : group)
+            items.append(QString::number(slot));
+        texts.append(items.join(QLatin1Char(',')));
+    }
+    return texts.join(QLatin1Char(';'));
 }
 
 bool isOpen(const QList<QList<int>> &hoursOff, int slot, int day)

@@ -33,12 +33,21 @@ std::optional<int> parseInteger(QStringView item);
 // The integers of a ","-separated text, in text order; empty items and non-integers are skipped.
 QList<int> parseIntegers(QStringView text);
 
-// First and last integer of the text; 16 and 38 when it holds none. A window whose end lies
-// before its start cannot form rows: it gives the defaults too.
+// First and last integer of the text as they stand (a text with one integer gives it for
+// both); 16 and 38 when it holds none. The end may lie before the start.
+SlotWindow calHoursBounds(QStringView text);
+// calHoursBounds, except that a window whose end lies before its start cannot form rows: it
+// gives the defaults.
 SlotWindow parseCalHours(QStringView text);
-// One group per ";"-separated part (empty groups keep their place), at least five: the days
-// a shorter text does not reach have no open slot.
+// The groups exactly as the text has them: one per ";"-separated part, in order, an empty
+// part an empty group; the empty text has none.
+QList<QList<int>> hoursOffGroups(QStringView text);
+// hoursOffGroups made at least five long: the days a shorter text does not reach have no
+// open slot.
 QList<QList<int>> parseHoursOff(QStringView text);
+// The setting texts: "start,end"; each group's slots joined by ",", the groups by ";".
+QString formatCalHours(int calStart, int calEnd);
+QString formatHoursOff(const QList<QList<int>> &groups);
 // Whether `slot` is open on weekday `day` (0 = Monday).
 bool isOpen(const QList<QList<int>> &hoursOff, int slot, int day);
 

@@ -11,6 +11,7 @@
 #include "schedulecalendar.h"
 #include "settings.h"
 #include "sprintkind.h"
+#include "tasks.h"
 #include "timegrid.h"
 
 #include <QLocale>
@@ -162,6 +163,9 @@ void DaysGrid::onSettingChanged(const QString &key)
             m_timeGrid->setHoursOff(hoursOff());
     } else if (key == QLatin1String("fontSize") || key == QLatin1String("userName")) {
         repaintBlocks();
+    } else if (key == QLatin1String("isMultiUser")) {
+        // Shared sprints merge or separate: the week already loaded is assembled again.
+        detach(m_api.updateWeek(), QStringLiteral("updateWeek"));
     }
 }
 

@@ -34,11 +34,7 @@ AccessStatus statusIn(const Context &context, AccessKind kind)
 {
     if (!context.settings)
         return AccessStatus::Denied;
-    const QString key = CalendarManager::settingsKey(kind);
-    if (!context.settings->contains(key))
-        return AccessStatus::NotDetermined;
-    // Anything but "full" is missing access.
-    return context.settings->text(key) == fullValue ? AccessStatus::FullAccess : AccessStatus::Denied;
+    return CalendarManager::accessStatus(*context.settings, kind);
 }
 
 Error eventAccessError()
@@ -166,6 +162,20 @@ QString CalendarManager::remindersDirectory() const
 CalendarManager::AccessStatus CalendarManager::accessStatus(AccessKind kind) const
 {
     return statusIn(*m_context, kind);
+}
+
+CalendarManager::AccessStatus CalendarManager::accessStatus(const Settings &settings, AccessKind kind)
+{
+    const QString key = settingsKey(kind);
+    if (!settings.contains(key))
+        return AccessStatus::NotDetermined;
+    // Anything but "full" is missing access.
+    return settings.text(key) == fullValue ? AccessStatus::FullAccess : AccessStatus::Denied;
+}
+
+void CalendarManager::grantAccess(Settings &settings, AccessKind kind)
+{
+    settings.setValue(settingsKey(kind), fullValue);
 }
 
 QCoro::Task<void> CalendarManager::addEvent(QString title, QDateTime start, QDateTime end)

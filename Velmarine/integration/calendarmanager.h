@@ -34,6 +34,11 @@ public:
     QString calendarDirectory() const;
     QString remindersDirectory() const;
     AccessStatus accessStatus(AccessKind kind) const;
+    // The answer as the settings hold it.
+    static AccessStatus accessStatus(const Settings &settings, AccessKind kind);
+    // Grants access from the preferences, where the user can go back on a refusal: the
+    // question is not asked again.
+    static void grantAccess(Settings &settings, AccessKind kind);
 
     // Adds an event from `start` to `end`. Throws Error "CalendarAccess" 1 when access is
     // refused or missing, the request's own error, or Error "CalendarStore" when the item

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -12,7 +13,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QThread>
 #include <QtEndian>
+#include <cerrno>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +77,49 @@ QByteArray SingleInstance::encodeMessage(const QStringList &arguments)
     QByteArray message(4, '\0');
     qToBigEndian(quint32(payload.size()), message.data());
     return message + payload;
+}
+
+bool SingleInstance::isProcessRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    // The state letter follows the command name in parentheses: Z (zombie) and X (dead) have
+    // ended and hold no socket any more.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || close + 2 >= line.size())
+            return true;
+        const char state = line.at(close + 2);
+        return state != 'Z' && state != 'X';
+    }
+    if (QFile::exists(QStringLiteral("/proc/self/stat")))
+        return false; // /proc is there and knows no such process
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+bool SingleInstance::waitForPredecessor(std::chrono::milliseconds limit)
+{
+    const QByteArray text = qgetenv(predecessorVariable);
+    if (text.isNull())
+        return true;
+    // Only this launch waits: whatever it starts later must not.
+    qunsetenv(predecessorVariable);
+    bool ok = false;
+    const qint64 pid = text.toLongLong(&ok);
+    if (!ok || pid <= 0 || pid == qint64(::getpid()))
+        return true;
+    QElapsedTimer timer;
+    timer.start();
+    while (isProcessRunning(pid)) {
+        if (timer.elapsed() >= limit.count()) {
+            Diagnostics::print(QStringLiteral("⚠️ Instance unique : l'instance précédente est encore là"));
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 SingleInstance::Role SingleInstance::start(const QStringList &arguments, const QString &workingDirectory)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 class QLocalServer;
 class QLocalSocket;
@@ -21,6 +22,8 @@ public:
 
     // Largest accepted message (the JSON list, after its 4-byte length).
     static constexpr qsizetype maxMessageSize = 64 * 1024;
+    // Set by a relaunch (Relauncher) to the process id of the instance that is ending.
+    static constexpr const char *predecessorVariable = "VELMARINE_RELAUNCH_OF";
 
     // `serverName`: a plain name (in the temporary folder) or an absolute socket path.
     explicit SingleInstance(QString serverName = defaultServerName(), QObject *parent = nullptr);
@@ -29,6 +32,14 @@ public:
     // "velmarine-<uid>" in the user's private runtime folder.
     static QString defaultServerName();
     QString serverName() const { return m_serverName; }
+
+    // A relaunched instance: takes the ending instance's id out of the environment and waits
+    // until that process has gone (its socket with it), at most `limit`, so that this launch
+    // is not handed over to it. True when there is nothing to wait for any more.
+    bool waitForPredecessor(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Whether a process with that id runs (a process that has ended but was not yet reaped
+    // counts as gone).
+    static bool isProcessRunning(qint64 pid);
 
     // Hands `arguments` to the running instance, or becomes it. Blocks briefly (at most a
     // few seconds) and is meant to be called once, before the event loop runs.

@@ -9,6 +9,7 @@
 #include "namedcolors.h"
 #include "peoplefilter.h"
 #include "peoplelist.h"
+#include "prominentbutton.h"
 #include "sectionheader.h"
 #include "settings.h"
 #include "tasks.h"
@@ -53,18 +54,6 @@ QCoro::Task<void> sendColor(QPointer<DadudedAPI> api, records::User changed, QSt
     }
 }
 
-QPushButton *prominentButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: palette(highlight); color: palette(highlighted-text);"
-                       " border: none; border-radius: 5px; padding: 3px 8px; text-align: left; }"
-                       "QPushButton:pressed { background: palette(dark); }"));
-    return button;
-}
-
 } // namespace
 
 FilterView::FilterView(DadudedAPI &api, MainViewState &state, QWidget *parent)
@@ -93,7 +82,7 @@ FilterView::FilterView(DadudedAPI &api, MainViewState &state, QWidget *parent)
 
     layout->addWidget(new SectionHeader(QStringLiteral("DIVERS"), QStringLiteral("globe"), this));
     for (const ErpPage page : ErpPages::all()) {
-        QPushButton *button = prominentButton(ErpPages::label(page), this);
+        QPushButton *button = makeProminentButton(ErpPages::label(page), this);
         connect(button, &QPushButton::clicked, this, [this, page] { openPage(page); });
         layout->addWidget(button);
         m_linkButtons.append(button);

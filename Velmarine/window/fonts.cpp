@@ -3,6 +3,7 @@
 #include "settings.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 
 Fonts Fonts::fromSettings(const Settings &settings)
@@ -14,7 +15,10 @@ double Fonts::baseSizeFrom(const Settings &settings)
 {
     bool ok = false;
     const double size = settings.value(QStringLiteral("fontSize")).toDouble(&ok);
-    return ok && std::isfinite(size) && size > 0 ? size : defaultBaseSize;
+    if (!ok || !std::isfinite(size))
+        return defaultBaseSize;
+    // The size stepper has no lower bound: below 1 the text stays at 1, the setting keeps its value.
+    return std::max(size, minimumBaseSize);
 }
 
 QFont Fonts::headline() const

@@ -10,12 +10,14 @@ class Settings;
 class Fonts {
 public:
     static constexpr double defaultBaseSize = 12;
+    static constexpr double minimumBaseSize = 1;
 
     explicit Fonts(double baseSize = defaultBaseSize)
         : m_baseSize(baseSize)
     {
     }
-    // The base size from "fontSize"; a value that is no positive number counts as absent.
+    // The base size from "fontSize"; a value that is no number counts as absent, one below 1
+    // gives 1.
     static Fonts fromSettings(const Settings &settings);
     static double baseSizeFrom(const Settings &settings);
 

@@ -2,8 +2,11 @@
 
 #include "alertdialog.h"
 #include "browseropener.h"
+#include "inspectorpanel.h"
 #include "mainview.h"
 #include "openedurls.h"
+#include "prefview.h"
+#include "relaunch.h"
 #include "updatecontroller.h"
 #include "updatefeed.h"
 
@@ -36,6 +39,12 @@ MainWindow::MainWindow(DadudedAPI &api, UpdateController &updates, QSize frameSi
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    // The inspector's preferences, made each time it opens; their update button is the
+    // menu's command.
+    m_view->inspector()->setContentMaker([&api, this](QWidget *parent) -> QWidget * {
+        return new PrefView(api, m_checkForUpdates, Relauncher::shared(), parent);
+    });
 }
 
 void MainWindow::openArguments(const QStringList &arguments)

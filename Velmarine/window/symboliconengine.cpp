@@ -288,6 +288,18 @@ const QHash<QString, Drawing> &drawings()
              for (double y : {8.5, 11.0, 13.5})
                  stroke(p, polyline({{5, y}, {7, y}}), k.ink, 1.4);
          }},
+        {QStringLiteral("gearshape"),
+         [](QPainter &p, const Pens &k) {
+             // Eight teeth around a ring with a hole.
+             for (int tooth = 0; tooth < 8; ++tooth) {
+                 const double a = qDegreesToRadians(tooth * 45.0);
+                 stroke(p, polyline({{12 + 6.5 * std::cos(a), 12 + 6.5 * std::sin(a)},
+                                     {12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a)}}),
+                        k.ink, 3.0);
+             }
+             stroke(p, circle(12, 12, 6.5), k.ink, 2.0);
+             stroke(p, circle(12, 12, 2.5), k.ink, 1.6);
+         }},
         {QStringLiteral("globe"),
          [](QPainter &p, const Pens &k) {
              stroke(p, circle(12, 12, 8.5), k.ink, 1.6);

@@ -41,7 +41,7 @@ struct FontSizeCase {
 
 class FontSizeTest : public ::testing::TestWithParam<FontSizeCase> {};
 
-TEST_P(FontSizeTest, BaseSizeComesFromTheSettingWithTwelveWhileAbsent)
+TEST_P(FontSizeTest, BaseSizeComesFromTheSettingWithTwelveWhileAbsentAndOneAtLeast)
 {
     QTemporaryDir dir;
     Settings settings(dir.filePath(QStringLiteral("s.ini")));
@@ -52,8 +52,9 @@ TEST_P(FontSizeTest, BaseSizeComesFromTheSettingWithTwelveWhileAbsent)
 
 INSTANTIATE_TEST_SUITE_P(Values, FontSizeTest,
                          ::testing::Values(FontSizeCase{nullptr, 12}, FontSizeCase{"15", 15},
-                                           FontSizeCase{"13.5", 13.5}, FontSizeCase{"big", 12}, FontSizeCase{"0", 12},
-                                           FontSizeCase{"-3", 12}));
+                                           FontSizeCase{"13.5", 13.5}, FontSizeCase{"big", 12}, FontSizeCase{"0", 1},
+                                           FontSizeCase{"-3", 1}, FontSizeCase{"0.5", 1},
+                                           FontSizeCase{"1", 1}, FontSizeCase{"inf", 12}));
 
 TEST(Fonts, RelativeSizesFollowTheBaseAndStylesKeepTheirOwn)
 {

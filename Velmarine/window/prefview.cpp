@@ -1,0 +1,83 @@
+#include "prefview.h"
+
+#include "dadudedapi.h"
+#include "sectionheader.h"
+#include "settings.h"
+
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PrefView::PrefView(DadudedAPI &api, QAction *checkForUpdates, Relauncher &relauncher, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_settings(api.settings())
+    , m_checkForUpdates(checkForUpdates)
+    , m_relauncher(relauncher)
+{
+    setObjectName(QStringLiteral("PrefView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 8);
+    layout->setSpacing(4);
+
+    // "UTILISATEUR": the header carries the disclosure control; the content comes and goes.
+    auto *userHeader = new QWidget(this);
+    auto *headerLine = new QHBoxLayout(userHeader);
+    headerLine->setContentsMargins(0, 0, 0, 0);
+    headerLine->addWidget(new SectionHeader(QStringLiteral("UTILISATEUR"), QStringLiteral("gearshape"), userHeader), 1);
+    m_userToggle = new QToolButton(userHeader);
+    m_userToggle->setAutoRaise(true);
+    m_userToggle->setArrowType(Qt::RightArrow);
+    m_userToggle->setAccessibleName(QStringLiteral("UTILISATEUR"));
+    m_userToggle->setToolTip(QStringLiteral("Afficher ou masquer l'utilisateur"));
+    connect(m_userToggle, &QToolButton::clicked, this, [this] { setExpandedPeople(!m_isExpandedPeople); });
+    headerLine->addWidget(m_userToggle);
+    layout->addWidget(userHeader);
+    layout->addWidget(makeUserSection());
+
+    layout->addWidget(new SectionHeader(QStringLiteral("CONFIGURATION"), QStringLiteral("calendar"), this));
+    layout->addWidget(makeConfigurationSection());
+
+    layout->addWidget(new SectionHeader(QStringLiteral("ENREGISTREMENT"), QStringLiteral("person"), this));
+    layout->addWidget(makeAccountSection());
+    layout->addStretch(1);
+
+    connect(&m_settings, &Settings::changed, this, &PrefView::onSettingChanged);
+    connect(&api, &DadudedAPI::usersChanged, this, &PrefView::rebuildUserRows);
+    connect(&api, &DadudedAPI::userChanged, this, &PrefView::rebuildUserRows);
+}
+
+PrefView::~PrefView() = default;
+
+void PrefView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window coming back from a minimise shows it again: nothing to reload then.
+    if (event->spontaneous())
+        return;
+    loadWorkingSlots();
+    loadHourSteppers();
+    if (m_isExpandedPeople)
+        restoreCurrentUser();
+}
+
+void PrefView::onSettingChanged(const QString &key)
+{
+    if (key == QLatin1String("userEntity")) {
+        showEntity();
+        rebuildUserRows();
+    } else if (key == QLatin1String("isMultiUser")) {
+        showMultiUser();
+    } else if (key == QLatin1String("fontSize")) {
+        showFontSize();
+    } else if (key == QLatin1String("calHours")) {
+        // The rows follow the text; the steppers keep their values until shown again.
+        rebuildSlotRows();
+    } else if (key == QLatin1String("selectedBrowser")) {
+        showBrowser();
+    } else if (key == CalendarManager::settingsKey(AccessKind::Events) ||
+               key == CalendarManager::settingsKey(AccessKind::Reminders)) {
+        showAccess();
+    }
+}
