@@ -41,7 +41,8 @@ bool Relauncher::relaunch()
     process.setProcessEnvironment(environment);
     qint64 pid = 0;
     if (!process.startDetached(&pid)) {
-        Diagnostics::print(QStringLiteral("❌ Relance impossible (%1) : l'application continue").arg(process.errorString()));
+        Diagnostics::print(
+            QStringLiteral("❌ Relance impossible (%1) : l'application continue").arg(process.errorString()));
         return false;
     }
     Diagnostics::print(QStringLiteral("🔄 Relance de l'application"));

@@ -11,9 +11,9 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QThread>
 #include <QtEndian>
 #include <cerrno>
 #include <signal.h>

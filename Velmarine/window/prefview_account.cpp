@@ -122,15 +122,15 @@ void PrefView::resetCachedData()
     // The reset is done whatever the answer: the alert only offers the relaunch.
     // The relauncher outlives the panel (closing the inspector must not lose the answer).
     QPointer<Relauncher> relauncher(&m_relauncher);
-    m_resetAlert = AlertDialog::present(
-        window(), QStringLiteral("Reset données"),
-        QStringLiteral("Le reset des données à été effectué. L'application va redémarrer."),
-        {{QStringLiteral("Annuler"), AlertButton::Role::cancel},
-         {QStringLiteral("Relancer l'application"), AlertButton::Role::destructive}},
-        [relauncher](int choice) {
-            if (choice == 1 && relauncher)
-                relauncher->relaunch();
-        });
+    m_resetAlert =
+        AlertDialog::present(window(), QStringLiteral("Reset données"),
+                             QStringLiteral("Le reset des données à été effectué. L'application va redémarrer."),
+                             {{QStringLiteral("Annuler"), AlertButton::Role::cancel},
+                              {QStringLiteral("Relancer l'application"), AlertButton::Role::destructive}},
+                             [relauncher](int choice) {
+                                 if (choice == 1 && relauncher)
+                                     relauncher->relaunch();
+                             });
 }
 
 void PrefView::relaunchApplication()

@@ -274,7 +274,7 @@ void PrefView::chooseBrowser()
         return;
     }
     const QString current = m_settings.selectedBrowser();
-    const QString folder = !current.isEmpty() ? QFileInfo(current).absolutePath()
+    const QString folder = !current.isEmpty()                  ? QFileInfo(current).absolutePath()
                            : QDir(applicationsFolder).exists() ? applicationsFolder
                                                                : QStringLiteral("/usr/bin");
     auto *dialog = new QFileDialog(window(), QStringLiteral("Choisissez un navigateur"), folder);

@@ -115,6 +115,7 @@ void PrefView::rebuildUserRows()
         auto *row = new RoundedRow(person.pseudo, look, m_userContent);
         connect(row, &RoundedRow::clicked, this, [this, person] { selectUser(person); });
         m_userRowsLayout->addWidget(row);
+        row->show(); // at once, not on the next turn of the event loop
         m_userRows.append(row);
         row->setChecked(m_selectPeople && *m_selectPeople == person);
     }

@@ -23,8 +23,7 @@ SwitchToggle::SwitchToggle(const QString &text, QWidget *parent)
 QSize SwitchToggle::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text()) + gap + trackWidth + 2,
-                 std::max(metrics.height(), trackHeight) + 4);
+    return QSize(metrics.horizontalAdvance(text()) + gap + trackWidth + 2, std::max(metrics.height(), trackHeight) + 4);
 }
 
 bool SwitchToggle::hitButton(const QPoint &pos) const

@@ -293,8 +293,9 @@ const QHash<QString, Drawing> &drawings()
              // Eight teeth around a ring with a hole.
              for (int tooth = 0; tooth < 8; ++tooth) {
                  const double a = qDegreesToRadians(tooth * 45.0);
-                 stroke(p, polyline({{12 + 6.5 * std::cos(a), 12 + 6.5 * std::sin(a)},
-                                     {12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a)}}),
+                 stroke(p,
+                        polyline({{12 + 6.5 * std::cos(a), 12 + 6.5 * std::sin(a)},
+                                  {12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a)}}),
                         k.ink, 3.0);
              }
              stroke(p, circle(12, 12, 6.5), k.ink, 2.0);

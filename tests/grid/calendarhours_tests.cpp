@@ -102,7 +102,7 @@ TEST(CalHoursBounds, FirstAndLastIntegerAsTheyStandEvenWhenTheEndComesFirst)
         const char *text;
         SlotWindow bounds;
     };
-    const Case cases[] = {{"16,38", {16, 38}}, {"20", {20, 20}},   {"38,16", {38, 16}}, {"", {16, 38}},
+    const Case cases[] = {{"16,38", {16, 38}}, {"20", {20, 20}},    {"38,16", {38, 16}},   {"", {16, 38}},
                           {"x,y", {16, 38}},   {"30,-2", {30, -2}}, {"12,20,42", {12, 42}}};
     for (const Case &c : cases)
         EXPECT_EQ(CalendarHours::calHoursBounds(QString::fromUtf8(c.text)), c.bounds) << c.text;
@@ -116,12 +116,12 @@ TEST(HoursOffGroups, TheGroupsOfTheTextAndNoMoreAndTheirTextBackUnchanged)
         const char *written; // the groups written back (nullptr: the text itself)
     };
     const Case cases[] = {
-        {"", {}, nullptr},                               // no group at all, not five empty ones
-        {";", {{}, {}}, nullptr},                        // two empty days
-        {"18,19;;20", {{18, 19}, {}, {20}}, nullptr},    // an empty group keeps its place
-        {"36,18,20;19", {{36, 18, 20}, {19}}, nullptr},  // never sorted
+        {"", {}, nullptr},                                               // no group at all, not five empty ones
+        {";", {{}, {}}, nullptr},                                        // two empty days
+        {"18,19;;20", {{18, 19}, {}, {20}}, nullptr},                    // an empty group keeps its place
+        {"36,18,20;19", {{36, 18, 20}, {19}}, nullptr},                  // never sorted
         {"1;2;3;4;5;6;7", {{1}, {2}, {3}, {4}, {5}, {6}, {7}}, nullptr}, // beyond Friday kept
-        {"18, 19;x", {{18}, {}}, "18;"},                // what is no integer is dropped
+        {"18, 19;x", {{18}, {}}, "18;"},                                 // what is no integer is dropped
         {";18;", {{}, {18}, {}}, nullptr},
     };
     for (const Case &c : cases) {

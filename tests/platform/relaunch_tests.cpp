@@ -97,7 +97,8 @@ TEST(Relaunch, AStartThatFailsKeepsTheApplicationRunning)
     pumpEvents(800ms);
     EXPECT_EQ(terminations, 0);
     ASSERT_EQ(lines.lines().size(), 1);
-    EXPECT_TRUE(lines.lines().at(0).startsWith(QStringLiteral("❌ Relance impossible"))) << lines.lines().at(0).toStdString();
+    EXPECT_TRUE(lines.lines().at(0).startsWith(QStringLiteral("❌ Relance impossible")))
+        << lines.lines().at(0).toStdString();
 }
 
 // ---- the new instance waits for the old one ---------------------------------------------------------
@@ -146,7 +147,8 @@ TEST_F(PredecessorTest, GivesUpAfterTheLimitWithALine)
     EXPECT_FALSE(instance.waitForPredecessor(300ms));
     EXPECT_GE(timer.elapsed(), 300);
     EXPECT_LT(timer.elapsed(), 3000);
-    EXPECT_EQ(lines.lines(), QStringList{QStringLiteral("⚠️ Instance unique : l'instance précédente est encore là")});
+    EXPECT_EQ(lines.lines(),
+              QStringList{QStringLiteral("⚠️ Instance unique : l'instance précédente est encore là")});
 }
 
 TEST_F(PredecessorTest, NonsenseInTheVariableIsNoReasonToWait)
@@ -181,8 +183,9 @@ TEST_F(PredecessorTest, ARelaunchedInstanceIsNotHandedOverToTheEndingOne)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VELMARINE_OLD_SOCKET"), socket);
     m_process.setProcessEnvironment(environment);
-    m_process.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=PredecessorTest.ARelaunchedInstanceIsNotHandedOverToTheEndingOne")});
+    m_process.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=PredecessorTest.ARelaunchedInstanceIsNotHandedOverToTheEndingOne")});
     ASSERT_TRUE(m_process.waitForStarted(5000));
     QByteArray output;
     ASSERT_TRUE(testing_support::spinUntil(

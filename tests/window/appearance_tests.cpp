@@ -53,8 +53,8 @@ TEST_P(FontSizeTest, BaseSizeComesFromTheSettingWithTwelveWhileAbsentAndOneAtLea
 INSTANTIATE_TEST_SUITE_P(Values, FontSizeTest,
                          ::testing::Values(FontSizeCase{nullptr, 12}, FontSizeCase{"15", 15},
                                            FontSizeCase{"13.5", 13.5}, FontSizeCase{"big", 12}, FontSizeCase{"0", 1},
-                                           FontSizeCase{"-3", 1}, FontSizeCase{"0.5", 1},
-                                           FontSizeCase{"1", 1}, FontSizeCase{"inf", 12}));
+                                           FontSizeCase{"-3", 1}, FontSizeCase{"0.5", 1}, FontSizeCase{"1", 1},
+                                           FontSizeCase{"inf", 12}));
 
 TEST(Fonts, RelativeSizesFollowTheBaseAndStylesKeepTheirOwn)
 {
