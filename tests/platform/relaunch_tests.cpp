@@ -113,15 +113,20 @@ protected:
             m_process.waitForFinished(2000);
         }
     }
+    // A process standing for the ending instance, named in the relaunch variable.
+    void startPredecessor(const char *seconds)
+    {
+        m_process.start(QStringLiteral("sleep"), {QString::fromLatin1(seconds)});
+        ASSERT_TRUE(m_process.waitForStarted(5000));
+        qputenv(SingleInstance::predecessorVariable, QByteArray::number(m_process.processId()));
+    }
     QProcess m_process;
 };
 
 TEST_F(PredecessorTest, WaitsUntilTheProcessHasGoneAndOnlyOnce)
 {
-    m_process.start(QStringLiteral("sleep"), {QStringLiteral("0.6")});
-    ASSERT_TRUE(m_process.waitForStarted(5000));
+    startPredecessor("0.6");
     EXPECT_TRUE(SingleInstance::isProcessRunning(m_process.processId()));
-    qputenv(SingleInstance::predecessorVariable, QByteArray::number(m_process.processId()));
     SingleInstance instance(QStringLiteral("unused"));
     QElapsedTimer timer;
     timer.start();
@@ -138,9 +143,7 @@ TEST_F(PredecessorTest, WaitsUntilTheProcessHasGoneAndOnlyOnce)
 TEST_F(PredecessorTest, GivesUpAfterTheLimitWithALine)
 {
     CapturedLines lines;
-    m_process.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(m_process.waitForStarted(5000));
-    qputenv(SingleInstance::predecessorVariable, QByteArray::number(m_process.processId()));
+    startPredecessor("30");
     SingleInstance instance(QStringLiteral("unused"));
     QElapsedTimer timer;
     timer.start();
