@@ -1,0 +1,24 @@
+#pragma once
+// The iCalendar reader: include this one header to use it.
+//
+//   const auto calendar = iCalendarParser::ICParser::parseCalendar(text);
+//   for (const iCalendarParser::ICEvent &event : calendar->events) ...
+//
+// icparser.h     the entry and its steps (unfolding, grouping)
+// icalendar.h    the calendar; icevent.h the event; ictimezone.h the time zones
+// icdatetime.h   date-time values, their four forms and the zones they are read in
+// icattendee.h   attendees; icrrule.h recurrence rules
+// ictext.h       parameters and TEXT escapes; icpropertyline.h lines and lookups
+
+#include "icalendar.h"
+#include "icattendee.h"
+#include "iccomponent.h"
+#include "icconstant.h"
+#include "icdatetime.h"
+#include "icevent.h"
+#include "icparser.h"
+#include "icproductidentifier.h"
+#include "icpropertyline.h"
+#include "icrrule.h"
+#include "ictext.h"
+#include "ictimezone.h"

@@ -1,0 +1,132 @@
+#include "icdatetime.h"
+
+#include "ictext.h"
+
+namespace iCalendarParser {
+
+QString caseName(DateTimeType type)
+{
+    return type == DateTimeType::date ? QStringLiteral("date") : QStringLiteral("dateTime");
+}
+
+DateTimeType icalValueType(QStringView propertyName)
+{
+    const auto value = firstParameter(propertyName, u"VALUE");
+    return value && *value == u"DATE" ? DateTimeType::date : DateTimeType::dateTime;
+}
+
+std::optional<QStringView> icalTimeZoneId(QStringView propertyName)
+{
+    return firstParameter(propertyName, u"TZID");
+}
+
+namespace {
+
+// `count` ASCII digits from `at`, or -1.
+int digits(QStringView text, qsizetype at, int count)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text[at + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+std::optional<QDate> dateAt(QStringView text)
+{
+    const int y = digits(text, 0, 4);
+    const int m = digits(text, 4, 2);
+    const int d = digits(text, 6, 2);
+    // QDate has no year 0 and would take it for 1 BC.
+    if (y <= 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
+        return std::nullopt;
+    return QDate(y, m, d);
+}
+
+} // namespace
+
+std::optional<QDate> parseICalDate(QStringView text)
+{
+    if (text.size() != 8)
+        return std::nullopt;
+    return dateAt(text);
+}
+
+std::optional<std::pair<QDate, QTime>> parseICalDateTime(QStringView text)
+{
+    if (text.size() != 15 || text[8] != u'T')
+        return std::nullopt;
+    const auto day = dateAt(text);
+    if (!day)
+        return std::nullopt;
+    const int h = digits(text, 9, 2);
+    const int mi = digits(text, 11, 2);
+    const int s = digits(text, 13, 2);
+    if (h < 0 || mi < 0 || s < 0 || !QTime::isValid(h, mi, s))
+        return std::nullopt;
+    return std::pair(*day, QTime(h, mi, s));
+}
+
+std::optional<QDateTime> ICalDateFormatter::parse(QStringView text) const
+{
+    switch (m_pattern) {
+    case Pattern::date:
+        if (const auto day = parseICalDate(text))
+            return wallClockInstant(*day, QTime(0, 0), m_zone);
+        return std::nullopt;
+    case Pattern::zonedDateTime:
+        if (const auto dt = parseICalDateTime(text))
+            return wallClockInstant(dt->first, dt->second, m_zone);
+        return std::nullopt;
+    case Pattern::utcDateTime:
+        if (text.size() != 16 || text.back() != u'Z')
+            return std::nullopt;
+        if (const auto dt = parseICalDateTime(text.chopped(1)))
+            return QDateTime(dt->first, dt->second, Qt::UTC);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, bool isDateTime, ICReadContext &context)
+{
+    const auto pattern =
+        isDateTime ? (timeZoneId ? ICalDateFormatter::Pattern::zonedDateTime : ICalDateFormatter::Pattern::utcDateTime)
+                   : ICalDateFormatter::Pattern::date;
+    if (pattern == ICalDateFormatter::Pattern::utcDateTime)
+        return ICalDateFormatter(pattern, QTimeZone::utc());
+    if (timeZoneId) {
+        if (const auto &zone = context.zone(*timeZoneId))
+            return ICalDateFormatter(pattern, *zone);
+    }
+    return ICalDateFormatter(pattern, context.deviceZone());
+}
+
+ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, bool isDateTime)
+{
+    ICReadContext context;
+    return makeICalDateFormatter(timeZoneId, isDateTime, context);
+}
+
+std::optional<ICDateTime> ICDateTime::fromProperty(QStringView name, QStringView value, ICReadContext &context)
+{
+    const DateTimeType type = icalValueType(name);
+    const std::optional<QStringView> tzId = icalTimeZoneId(name);
+    const auto instant = makeICalDateFormatter(tzId, type == DateTimeType::dateTime, context).parse(value);
+    if (!instant)
+        return std::nullopt;
+    if (type == DateTimeType::date)
+        return fromDate(*instant);
+    return fromDateTime(*instant, tzId ? std::optional<QString>(tzId->toString()) : std::nullopt);
+}
+
+std::optional<ICDateTime> ICDateTime::fromProperty(QStringView name, QStringView value)
+{
+    ICReadContext context;
+    return fromProperty(name, value, context);
+}
+
+} // namespace iCalendarParser

@@ -1,0 +1,103 @@
+#pragma once
+// Date-time values (DTSTART, DTEND, DTSTAMP, UNTIL...) and the parser of one value.
+//
+// A value is read in one of four forms, chosen by the property's parameters:
+//
+//   TZID     VALUE=DATE  text               instant
+//   present  no          yyyyMMdd'T'HHmmss  that wall-clock time in the TZID's zone
+//   present  yes         yyyyMMdd           midnight of that day in the TZID's zone
+//   absent   no          yyyyMMdd'T'HHmmssZ that time in UTC
+//   absent   yes         yyyyMMdd           midnight of that day in the device's zone
+//
+// A TZID that names no zone the system knows (see knownTimeZone) is read in the device's
+// zone, and the value keeps its TZID text, so a user that knows the zone under another name
+// (a Windows zone name) can correct the instant. Digits are read as fixed ASCII fields of the
+// Gregorian calendar, whatever the user's locale; the whole text must match. A floating time
+// (no TZID, no "Z") and a TZID value that ends in "Z" are not read.
+
+#include "icreadcontext.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace iCalendarParser {
+
+enum class DateTimeType { date, dateTime };
+
+// "date", "dateTime"
+QString caseName(DateTimeType type);
+
+struct ICDateTime {
+    QDateTime date; // the instant read, in UTC
+    DateTimeType type = DateTimeType::dateTime;
+    // The TZID text as written; only for dateTime values, absent without a TZID.
+    std::optional<QString> tzId;
+
+    // A day value (type date, no zone).
+    static ICDateTime fromDate(const QDateTime &instant) { return {instant, DateTimeType::date, std::nullopt}; }
+    // A date-time value, with the zone identifier it was written with.
+    static ICDateTime fromDateTime(const QDateTime &instant, std::optional<QString> tzId = std::nullopt)
+    {
+        return {instant, DateTimeType::dateTime, std::move(tzId)};
+    }
+
+    // Reads a property line's value; `name` is the line's full name with its parameters
+    // (VALUE and TZID are read from it). Nothing when the value does not match its form.
+    static std::optional<ICDateTime> fromProperty(QStringView name, QStringView value);
+    static std::optional<ICDateTime> fromProperty(QStringView name, QStringView value, ICReadContext &context);
+
+    // A date-time in UTC form (no TZID).
+    bool isUtc() const { return type == DateTimeType::dateTime && !tzId; }
+    // The zone of `tzId` when the system knows it.
+    std::optional<QTimeZone> knownZone() const { return tzId ? knownTimeZone(*tzId) : std::nullopt; }
+    // A TZID the system does not know: `date` is then the wall-clock time read in the
+    // device's zone, not the instant the writer meant.
+    bool hasUnknownZone() const { return tzId && !knownTimeZone(*tzId); }
+
+    friend bool operator==(const ICDateTime &, const ICDateTime &) = default;
+};
+
+// VALUE=DATE (exact, case-sensitive) in the first VALUE parameter gives date; anything else,
+// or no VALUE parameter, gives dateTime.
+DateTimeType icalValueType(QStringView propertyName);
+// The value of the first TZID parameter, as written.
+std::optional<QStringView> icalTimeZoneId(QStringView propertyName);
+
+// The parser of one date-time value: a pattern and a zone, per the table above.
+class ICalDateFormatter {
+public:
+    enum class Pattern {
+        zonedDateTime, // yyyyMMdd'T'HHmmss
+        utcDateTime,   // yyyyMMdd'T'HHmmss'Z'
+        date,          // yyyyMMdd
+    };
+
+    ICalDateFormatter(Pattern pattern, QTimeZone zone)
+        : m_pattern(pattern)
+        , m_zone(std::move(zone))
+    {
+    }
+
+    Pattern pattern() const { return m_pattern; }
+    const QTimeZone &zone() const { return m_zone; }
+    // The instant of `text` (UTC), or nothing when the whole text does not match.
+    std::optional<QDateTime> parse(QStringView text) const;
+
+private:
+    Pattern m_pattern;
+    QTimeZone m_zone; // invalid: the device's local time as the C library sees it
+};
+
+// The parser for a value with that TZID (none: UTC for a date-time, the device's zone for
+// a day) and kind.
+ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, bool isDateTime);
+ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, bool isDateTime, ICReadContext &context);
+
+// "yyyyMMdd" and "yyyyMMdd'T'HHmmss" read as ASCII digits of the Gregorian calendar; nothing
+// unless the text is exactly that long and every field is in range.
+std::optional<QDate> parseICalDate(QStringView text);
+std::optional<std::pair<QDate, QTime>> parseICalDateTime(QStringView text);
+
+} // namespace iCalendarParser
