@@ -32,6 +32,31 @@ QString rawText(ParticipationStatus status)
     return {};
 }
 
+namespace {
+
+// The value without any "mailto:", in any case (a URI scheme is case-insensitive).
+QString withoutMailto(QStringView value)
+{
+    constexpr QStringView scheme = u"mailto:";
+    QString out;
+    qsizetype from = 0;
+    qsizetype colon = value.indexOf(u':', scheme.size() - 1);
+    while (colon >= 0) {
+        const qsizetype start = colon - (scheme.size() - 1);
+        if (start >= from && value.sliced(start, scheme.size()).compare(scheme, Qt::CaseInsensitive) == 0) {
+            out.append(value.sliced(from, start - from));
+            from = colon + 1;
+        }
+        colon = value.indexOf(u':', colon + 1);
+    }
+    if (from == 0)
+        return value.toString();
+    out.append(value.sliced(from));
+    return out;
+}
+
+} // namespace
+
 ICAttendee parseAttendee(const ICPropertyLine &line)
 {
     ICAttendee attendee;
@@ -45,8 +70,7 @@ ICAttendee parseAttendee(const ICPropertyLine &line)
             others.insert(name.toString(), value.toString());
         return true;
     });
-    // A URI scheme is case-insensitive: "MAILTO:" is the same scheme as "mailto:".
-    attendee.email = line.value().toString().remove(QStringLiteral("mailto:"), Qt::CaseInsensitive);
+    attendee.email = withoutMailto(line.value());
     if (!others.isEmpty())
         attendee.nonStandardProperties = std::move(others);
     return attendee;

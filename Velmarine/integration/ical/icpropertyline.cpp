@@ -4,6 +4,24 @@
 
 namespace iCalendarParser {
 
+namespace {
+
+// QStringView::startsWith with exact comparison, inlined: lookups call it for every line,
+// and most lines differ in their first character.
+inline bool hasPrefix(QStringView text, QStringView prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    const QChar *t = text.data();
+    for (const QChar c : prefix) {
+        if (*t++ != c)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ICPropertyLine::ICPropertyLine(const QString &name, const QString &value)
     : m_text(name + u':' + value)
     , m_nameBegin(0)
@@ -15,7 +33,7 @@ ICPropertyLine::ICPropertyLine(const QString &name, const QString &value)
 const ICPropertyLine *findProperty(QStringView named, const ICPropertyLines &in)
 {
     for (const ICPropertyLine &line : in) {
-        if (line.name().startsWith(named))
+        if (hasPrefix(line.name(), named))
             return &line;
     }
     return nullptr;
@@ -25,7 +43,7 @@ QList<const ICPropertyLine *> findProperties(QStringView named, const ICProperty
 {
     QList<const ICPropertyLine *> found;
     for (const ICPropertyLine &line : in) {
-        if (line.name().startsWith(named))
+        if (hasPrefix(line.name(), named))
             found.append(&line);
     }
     return found;
@@ -43,7 +61,7 @@ std::optional<QMap<QString, QString>> nonStandardProperties(const ICPropertyLine
 {
     std::optional<QMap<QString, QString>> map;
     for (const ICPropertyLine &line : in) {
-        if (!line.name().startsWith(u"X-"))
+        if (!hasPrefix(line.name(), u"X-"))
             continue;
         if (!map)
             map.emplace();
