@@ -17,7 +17,11 @@ namespace iCalendarParser {
 
 class ICPropertyLine {
 public:
-    ICPropertyLine() = default;
+    // The line with an empty name and an empty value.
+    ICPropertyLine()
+        : m_text(QStringLiteral(":"))
+    {
+    }
     ICPropertyLine(const QString &name, const QString &value);
     // A line whose name is [nameBegin, colon) and whose value is (colon, end) of `text`.
     ICPropertyLine(const QString &text, qsizetype nameBegin, qsizetype colon, qsizetype end)

@@ -103,6 +103,12 @@ TEST(UnfoldLines, LinesShareOneBufferAndKeepTheirTextAfterTheInputIsGone)
     EXPECT_EQ(lines[1].name(), u"B;P=x");
     EXPECT_EQ(lines[1].value(), u"2");
     EXPECT_EQ(lines[0], ICPropertyLine(QStringLiteral("A"), QStringLiteral("1")));
+    // Lines made by hand may hold a colon in their name.
+    const ICPropertyLine byHand(QStringLiteral("A:B"), QStringLiteral("c"));
+    EXPECT_EQ(byHand.name(), u"A:B");
+    EXPECT_EQ(byHand.value(), u"c");
+    EXPECT_TRUE(ICPropertyLine().name().isEmpty());
+    EXPECT_TRUE(ICPropertyLine().value().isEmpty());
 }
 
 TEST(NormalizedLineEnds, TurnsLoneLineFeedsIntoCrLfOnlyWhenTheTextHasNoCrLf)
