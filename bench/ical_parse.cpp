@@ -75,8 +75,8 @@ void libicalParse()
 // The reader as the import uses it: UTF-8 bytes decoded, line ends checked, then read.
 void readerParse()
 {
-    const QString text = iCalendarParser::ICParser::normalizedLineEnds(QString::fromUtf8(bytes()));
-    auto calendar = iCalendarParser::ICParser::parseCalendar(text);
+    QString text = iCalendarParser::ICParser::normalizedLineEnds(QString::fromUtf8(bytes()));
+    auto calendar = iCalendarParser::ICParser::parseCalendar(std::move(text));
     benchmark::DoNotOptimize(calendar);
 }
 
@@ -108,7 +108,7 @@ static void Reader(benchmark::State &state)
 }
 BENCHMARK(Reader)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The reading alone, on text already decoded.
+// The reading alone, on text already decoded (and kept: the unfolding copies it).
 static void ReaderDecodedText(benchmark::State &state)
 {
     if (!haveBytes(state))

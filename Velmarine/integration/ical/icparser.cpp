@@ -2,6 +2,8 @@
 
 #include "icconstant.h"
 
+#include <cstring>
+
 namespace iCalendarParser {
 
 namespace {
@@ -11,29 +13,32 @@ bool isFold(QStringView text, qsizetype cr)
     return cr + 2 < text.size() && text[cr + 1] == u'\n' && (text[cr + 2] == u' ' || text[cr + 2] == u'\t');
 }
 
-// The text with every fold removed; the text itself (shared) when it has none.
-QString unfolded(const QString &text)
+// The text with every fold removed, in place: a text handed over (not shared) is not copied.
+QString unfolded(QString text)
 {
-    const QStringView view(text);
-    qsizetype cr = view.indexOf(u'\r');
-    while (cr >= 0 && !isFold(view, cr))
-        cr = view.indexOf(u'\r', cr + 1);
-    if (cr < 0)
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype from = 0;
-    while (cr >= 0) {
-        if (isFold(view, cr)) {
-            out.append(view.sliced(from, cr - from));
-            from = cr + 3;
-            cr = view.indexOf(u'\r', from);
-        } else {
+    const auto firstFold = [](QStringView view, qsizetype from) {
+        qsizetype cr = view.indexOf(u'\r', from);
+        while (cr >= 0 && !isFold(view, cr))
             cr = view.indexOf(u'\r', cr + 1);
-        }
+        return cr;
+    };
+    qsizetype fold = firstFold(text, 0);
+    if (fold < 0)
+        return text;
+    const qsizetype size = text.size();
+    QChar *data = text.data(); // copies a shared text once
+    // Reading runs ahead of writing, so the scan sees the text as it was.
+    const QStringView view(data, size);
+    qsizetype write = fold;
+    while (fold >= 0) {
+        const qsizetype from = fold + 3;
+        fold = firstFold(view, from);
+        const qsizetype end = fold < 0 ? size : fold;
+        std::memmove(data + write, data + from, size_t(end - from) * sizeof(QChar));
+        write += end - from;
     }
-    out.append(view.sliced(from));
-    return out;
+    text.truncate(write);
+    return text;
 }
 
 void appendLine(ICPropertyLines &lines, const QString &buffer, qsizetype begin, qsizetype end)
@@ -52,9 +57,9 @@ void appendLine(ICPropertyLines &lines, const QString &buffer, qsizetype begin, 
 
 } // namespace
 
-ICPropertyLines ICParser::unfoldLines(const QString &text)
+ICPropertyLines ICParser::unfoldLines(QString text)
 {
-    const QString buffer = unfolded(text);
+    const QString buffer = unfolded(std::move(text));
     const QStringView view(buffer);
     ICPropertyLines lines;
     qsizetype lineBegin = 0;
@@ -125,9 +130,9 @@ QList<ICTimeZone> ICParser::makeTimeZones(const ICPropertyLines &lines, ICReadCo
     return zones;
 }
 
-std::optional<ICalendar> ICParser::parseCalendar(const QString &text)
+std::optional<ICalendar> ICParser::parseCalendar(QString text)
 {
-    const ICPropertyLines lines = unfoldLines(text);
+    const ICPropertyLines lines = unfoldLines(std::move(text));
     const ICPropertyLine *prodId = findProperty(u"PRODID", lines);
     if (!prodId)
         return std::nullopt;

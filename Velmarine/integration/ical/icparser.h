@@ -20,15 +20,15 @@ struct ICParser {
     // Reads a whole calendar text whose lines end in CR LF (a lone CR or LF stays inside its
     // line; see normalizedLineEnds). Nothing when no line's name starts with "PRODID", or
     // when the first such line's value has no segment (see ICProductIdentifier); the text
-    // needs no VCALENDAR wrapper.
-    static std::optional<ICalendar> parseCalendar(const QString &text);
+    // needs no VCALENDAR wrapper. A text handed over with std::move is unfolded in place.
+    static std::optional<ICalendar> parseCalendar(QString text);
 
     // Unfolds and cuts the text into property lines, in text order: every CR LF followed by
     // a space or a tab is removed with that blank; the rest is cut at every CR LF. A line
     // gives the name up to its first colon after any leading colons, and the value after
     // that colon; a line without a name, without a colon after it or with an empty value is
     // dropped (":a:b" gives the name "a" and the value "b"; "NAME:" is dropped).
-    static ICPropertyLines unfoldLines(const QString &text);
+    static ICPropertyLines unfoldLines(QString text);
 
     // The complete components named `named` (exact, case-sensitive BEGIN and END values) in
     // text order, at most `limit` of them when it is not negative. Once a nested block of

@@ -103,6 +103,14 @@ TEST(UnfoldLines, LinesShareOneBufferAndKeepTheirTextAfterTheInputIsGone)
     EXPECT_EQ(lines[1].name(), u"B;P=x");
     EXPECT_EQ(lines[1].value(), u"2");
     EXPECT_EQ(lines[0], ICPropertyLine(QStringLiteral("A"), QStringLiteral("1")));
+    // Unfolding works in place only on a text handed over: the caller's text stays whole.
+    const QString folded = QStringLiteral("A:x\r\n y\r\nB:z\r\n\tw\r\n");
+    const QString kept = folded;
+    EXPECT_EQ(pairs(ICParser::unfoldLines(kept)), pairs({{"A", "xy"}, {"B", "zw"}}));
+    EXPECT_EQ(kept, QStringLiteral("A:x\r\n y\r\nB:z\r\n\tw\r\n"));
+    QString handedOver = folded;
+    handedOver.detach();
+    EXPECT_EQ(pairs(ICParser::unfoldLines(std::move(handedOver))), pairs({{"A", "xy"}, {"B", "zw"}}));
     // Lines made by hand may hold a colon in their name.
     const ICPropertyLine byHand(QStringLiteral("A:B"), QStringLiteral("c"));
     EXPECT_EQ(byHand.name(), u"A:B");
