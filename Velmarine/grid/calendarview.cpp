@@ -99,7 +99,7 @@ QCoro::Task<void> CalendarView::applyCarMode()
             // dropped without a message
         }
     } else {
-        api.setReservations(QList<DadudedAPI::Reservation>());
+        api.clearReservations();
     }
 }
 

@@ -45,8 +45,10 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     // changes in place, kept in step with the choice of people and the display modes.
     connect(&m_api, &DadudedAPI::sprintsChanged, this, &DaysGrid::rebuildSprintBlocks);
     connect(&m_api, &DadudedAPI::sprintChanged, this, [this](qsizetype index) {
-        if (EventView *block = blockAt(index))
-            block->onSprintChanged();
+        for (EventView *block : sprintBlocks()) {
+            if (block->currentIndex() == index)
+                block->onSprintChanged();
+        }
     });
     connect(&m_api, &DadudedAPI::selectPeopleChanged, this, &DaysGrid::syncSprintBlocks);
     connect(&m_api, &DadudedAPI::usersChanged, this, &DaysGrid::repaintBlocks);

@@ -9,6 +9,7 @@
 #include "calendarhours.h"
 #include "gridmetrics.h"
 #include "records.h"
+#include "sprintref.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -72,29 +73,30 @@ public:
     QSize sizeHint() const override;
 
     // ---- sprint blocks (daysgrid_blocks.cpp) ---------------------------------------------
-    // Whether the sprint at `index` of the store's displayed week gets a block: it starts in
-    // the shown working week, and it is timed with one of its people selected, or it is a
-    // public holiday.
-    bool isTimedSprintShown(qsizetype index, const QSet<QString> &selectedPseudos) const;
-    // Makes the block of the sprint at `index` in the rows, with its click and context menu.
-    EventView *sprintBlock(qsizetype index);
-    // The blocks in the rows, by ascending index; the block of an index, if shown.
+    // Whether a sprint of the store's displayed week gets a block: it starts in the shown
+    // working week, and it is timed with one of its people selected, or it is a public holiday.
+    bool isTimedSprintShown(const records::Sprint &sprint, const QSet<QString> &selectedPseudos) const;
+    // Makes the block of a displayed sprint in the rows, with its click and context menu.
+    EventView *sprintBlock(const records::Sprint &shown);
+    // The blocks in the rows, in the order of the displayed week; the block of a sprint id.
     QList<EventView *> sprintBlocks() const;
-    EventView *blockAt(qsizetype index) const;
+    EventView *blockFor(const QString &id) const;
 
     // ---- sprint actions (daysgrid_sprintactions.cpp) ---------------------------------------
+    // Every action names its sprint by id (SprintRef) and reads it from the displayed week
+    // when it runs; a sprint no longer displayed is left alone.
     // A click: asks for the editor on the sprint (not for absences and holidays).
-    void editSprint(qsizetype index);
+    void editSprint(const SprintRef &ref);
     // The block's context menu, with its own calendar bridge; nothing when it has no item.
-    QMenu *sprintContextMenu(qsizetype index, QWidget *parent = nullptr);
+    QMenu *sprintContextMenu(const SprintRef &ref, QWidget *parent = nullptr);
     // A calendar bridge that asks its access question over this grid.
     std::shared_ptr<CalendarManager> makeCalendarManager();
-    QCoro::Task<void> addToSystemCalendar(qsizetype index, std::shared_ptr<CalendarManager> calendar);
-    QCoro::Task<void> addReminder(qsizetype index, std::shared_ptr<CalendarManager> calendar);
+    QCoro::Task<void> addToSystemCalendar(SprintRef ref, std::shared_ptr<CalendarManager> calendar);
+    QCoro::Task<void> addReminder(SprintRef ref, std::shared_ptr<CalendarManager> calendar);
     // Cuts the sprint in two halves for all its people.
-    void splitSprint(qsizetype index);
+    void splitSprint(const SprintRef &ref);
     // Decides which delete confirmation the sprint needs and asks for it.
-    void requestDelete(qsizetype index);
+    void requestDelete(const SprintRef &ref);
 
     // What the editor sheet and the delete confirmations work on.
     const records::Sprint &sprintViewEventUpdate() const { return m_sprintViewEventUpdate; }
@@ -107,8 +109,8 @@ public:
     void setShowAlertDeleteAll(bool shown);
 
 Q_SIGNALS:
-    // The editor is asked for on the sprint at `index` (`sprintViewType` is `edition`).
-    void editRequested(qsizetype index);
+    // The editor is asked for on the sprint with that id (`sprintViewType` is `edition`).
+    void editRequested(const QString &id);
     void sprintViewTypeChanged();
     // One of the two delete confirmations was switched on or off.
     void deleteConfirmationChanged();
@@ -128,14 +130,15 @@ private:
     void refreshNowMarker();
     // Every block anew (the store replaced its list, or the rows are new).
     void rebuildSprintBlocks();
-    // Blocks for exactly the indices shown now; the blocks of indices still shown stay.
+    // Blocks for exactly the sprints shown now; the blocks of sprints still shown stay.
     void syncSprintBlocks();
     void retireBlock(EventView *block);
     void updateBlockMeasures(bool force);
     void repaintBlocks();
-    void showSprintContextMenu(qsizetype index, const QPoint &globalPosition);
-    // The sprint at `index` when it still has the id `id`; otherwise a line says why not.
-    std::optional<records::Sprint> sprintStillAt(qsizetype index, const QString &id, const QString &action) const;
+    void showSprintContextMenu(const SprintRef &ref, const QPoint &globalPosition);
+    // The displayed sprint that `ref` names; when it is no longer displayed, a line says that
+    // `action` was dropped.
+    std::optional<records::Sprint> displayedSprint(const SprintRef &ref, const QString &action) const;
 
     DadudedAPI &m_api;
     MainViewState &m_state;
@@ -151,7 +154,7 @@ private:
     NowMarker *m_marker = nullptr;
     QTimer m_minuteTimer;
     QSizeF m_lastContentSize;
-    QMap<qsizetype, QPointer<EventView>> m_blocks;
+    QList<QPointer<EventView>> m_blocks;
     records::Sprint m_sprintViewEventUpdate;
     std::optional<records::SprintViewType> m_sprintViewType;
     bool m_showAlertDeleteAskMulti = false;

@@ -11,12 +11,8 @@
 #include "timegrid.h"
 #include "weekassembly.h"
 
-bool DaysGrid::isTimedSprintShown(qsizetype index, const QSet<QString> &selectedPseudos) const
+bool DaysGrid::isTimedSprintShown(const records::Sprint &s, const QSet<QString> &selectedPseudos) const
 {
-    const auto &sprints = m_api.sprints();
-    if (index < 0 || index >= sprints.size())
-        return false;
-    const records::Sprint &s = sprints.at(index);
     if (!isInSameWorkWeek(m_state.weekDate(), s.startDateTime()))
         return false;
     if (s.assigned_people.contains(QLatin1String("holiday")))
@@ -30,13 +26,13 @@ bool DaysGrid::isTimedSprintShown(qsizetype index, const QSet<QString> &selected
     return false;
 }
 
-EventView *DaysGrid::sprintBlock(qsizetype index)
+EventView *DaysGrid::sprintBlock(const records::Sprint &shown)
 {
-    auto *block = new EventView(m_api, index, m_columnWidth, m_hourHeight, m_state.checkEnable(), m_timeGrid);
+    auto *block = new EventView(m_api, shown, m_columnWidth, m_hourHeight, m_state.checkEnable(), m_timeGrid);
     connect(block, &EventView::clicked, this, &DaysGrid::editSprint);
     connect(block, &EventView::contextMenuRequested, this, &DaysGrid::showSprintContextMenu);
     block->show();
-    m_blocks.insert(index, block);
+    m_blocks.append(block);
     return block;
 }
 
@@ -50,9 +46,13 @@ QList<EventView *> DaysGrid::sprintBlocks() const
     return out;
 }
 
-EventView *DaysGrid::blockAt(qsizetype index) const
+EventView *DaysGrid::blockFor(const QString &id) const
 {
-    return m_blocks.value(index);
+    for (const QPointer<EventView> &block : m_blocks) {
+        if (block && block->id() == id)
+            return block;
+    }
+    return nullptr;
 }
 
 void DaysGrid::rebuildSprintBlocks()
@@ -67,30 +67,41 @@ void DaysGrid::syncSprintBlocks()
 {
     if (!m_timeGrid)
         return;
-    QList<qsizetype> shown;
+    const QList<records::Sprint> &sprints = m_api.sprints();
+    QList<bool> shown(sprints.size(), false);
     if (!m_state.carEnable()) {
         const QSet<QString> pseudos = selectedPseudos();
-        for (qsizetype i = 0; i < m_api.sprints().size(); ++i) {
-            if (isTimedSprintShown(i, pseudos))
-                shown.append(i);
-        }
+        for (qsizetype i = 0; i < sprints.size(); ++i)
+            shown[i] = isTimedSprintShown(sprints[i], pseudos);
     }
-    for (auto it = m_blocks.begin(); it != m_blocks.end();) {
-        if (!it.value() || !shown.contains(it.key())) {
-            if (it.value())
-                retireBlock(it.value());
-            it = m_blocks.erase(it);
+    // A block stays while the sprint it holds (by id) is still shown, one block per sprint.
+    QList<QPointer<EventView>> kept;
+    QList<EventView *> byIndex(sprints.size(), nullptr);
+    for (const QPointer<EventView> &block : std::as_const(m_blocks)) {
+        if (!block)
+            continue;
+        const qsizetype index = block->currentIndex();
+        if (index >= 0 && shown[index] && !byIndex[index]) {
+            byIndex[index] = block;
+            kept.append(block);
         } else {
-            ++it;
+            retireBlock(block);
         }
     }
-    for (qsizetype index : shown) {
-        if (!m_blocks.contains(index))
-            sprintBlock(index);
+    m_blocks = kept;
+    for (qsizetype i = 0; i < sprints.size(); ++i) {
+        if (shown[i] && !byIndex[i])
+            byIndex[i] = sprintBlock(sprints[i]);
     }
     // Later sprints are drawn over earlier ones.
-    for (EventView *block : sprintBlocks())
-        block->raise();
+    QList<QPointer<EventView>> ordered;
+    for (EventView *block : std::as_const(byIndex)) {
+        if (block) {
+            block->raise();
+            ordered.append(block);
+        }
+    }
+    m_blocks = ordered;
 }
 
 void DaysGrid::retireBlock(EventView *block)

@@ -8,11 +8,11 @@
 #include "dadudedapi.h"
 #include "diagnostics.h"
 #include "error.h"
+#include "schedulechanges.h"
 #include "settings.h"
 #include "sprintcommitplan.h"
 #include "sprintkind.h"
 #include "sprintmenu.h"
-#include "sprintsplit.h"
 #include "symbolicon.h"
 #include "tasks.h"
 
@@ -26,69 +26,30 @@ QString failureText(const std::exception &e)
     return error ? error->description() : QString::fromUtf8(e.what());
 }
 
-// Both halves are computed before anything is written: the second half keeps the middle
-// and the people of the sprint as it was, whatever the first write changes in the lists.
-QCoro::Task<void> splitTask(QPointer<DadudedAPI> api, records::Sprint loaded, records::Sprint first,
-                            records::Sprint second, QStringList targets)
-{
-    if (!api)
-        co_return;
-    const QList<records::User> noPeople;
-    try {
-        co_await api->saveSprint(loaded, first, noPeople, targets, false);
-    } catch (...) {
-        co_return; // ends at once, like the rest of the grid's quick writes: the store has printed why
-    }
-    if (!api)
-        co_return;
-    bool secondWritten = true;
-    try {
-        co_await api->createSprintForTargets(second, noPeople, targets);
-    } catch (...) {
-        secondWritten = false;
-    }
-    if (!api)
-        co_return;
-    if (!secondWritten) {
-        // The first half is written but the second is not: the sprint would lose the time of
-        // its second half. It gets its own hours back instead.
-        Diagnostics::print(
-            QStringLiteral("⚠️ Split interrompu : le sprint %1 reprend ses horaires").arg(loaded.id));
-        try {
-            co_await api->saveSprint(first, loaded, noPeople, targets, false);
-        } catch (...) {
-        }
-        co_return;
-    }
-    if (api)
-        co_await api->updateWeek();
-}
-
 } // namespace
 
-std::optional<records::Sprint> DaysGrid::sprintStillAt(qsizetype index, const QString &id, const QString &action) const
+std::optional<records::Sprint> DaysGrid::displayedSprint(const SprintRef &ref, const QString &action) const
 {
-    const auto &sprints = m_api.sprints();
-    if (index >= 0 && index < sprints.size() && sprints.at(index).id == id)
-        return sprints.at(index);
-    // The displayed week was rebuilt meanwhile: acting on whatever sits there now would
-    // change another sprint.
-    Diagnostics::print(
-        QStringLiteral("⚠️ %1 abandonné : le sprint %2 n'est plus à la position %3").arg(action, id).arg(index));
+    const qsizetype index = ref.indexIn(m_api.sprints());
+    if (index >= 0)
+        return m_api.sprints().at(index);
+    // The displayed week was rebuilt without it meanwhile (a reload, another change).
+    Diagnostics::print(QStringLiteral("⚠️ %1 abandonné : le sprint %2 n'est plus affiché").arg(action, ref.id));
     return std::nullopt;
 }
 
-void DaysGrid::editSprint(qsizetype index)
+void DaysGrid::editSprint(const SprintRef &ref)
 {
-    if (index < 0 || index >= m_api.sprints().size())
+    const qsizetype index = ref.indexIn(m_api.sprints());
+    if (index < 0)
         return;
     const records::Sprint s = m_api.sprints().at(index);
     if (SprintKind::isReadOnly(s))
         return;
     m_sprintViewEventUpdate = s;
-    Diagnostics::print(QStringLiteral("sprintViewEventUpdate ") + QString::fromUtf8(json::encode(s)));
+    Diagnostics::print(QStringLiteral("sprintViewEventUpdate ") + records::describe(s));
     setSprintViewType(records::SprintViewType::edition);
-    Q_EMIT editRequested(index);
+    Q_EMIT editRequested(s.id);
 }
 
 void DaysGrid::setSprintViewType(std::optional<records::SprintViewType> type)
@@ -120,9 +81,10 @@ std::shared_ptr<CalendarManager> DaysGrid::makeCalendarManager()
     return std::make_shared<CalendarManager>(CalendarAccessQuestion::request(this), m_settings);
 }
 
-QMenu *DaysGrid::sprintContextMenu(qsizetype index, QWidget *parent)
+QMenu *DaysGrid::sprintContextMenu(const SprintRef &ref, QWidget *parent)
 {
-    if (index < 0 || index >= m_api.sprints().size())
+    const qsizetype index = ref.indexIn(m_api.sprints());
+    if (index < 0)
         return nullptr;
     const records::Sprint s = m_api.sprints().at(index);
     const QList<SprintMenu::Item> items = SprintMenu::items(s);
@@ -133,28 +95,28 @@ QMenu *DaysGrid::sprintContextMenu(qsizetype index, QWidget *parent)
     // One bridge per menu, shared by its two calendar items and kept by their tasks.
     const std::shared_ptr<CalendarManager> calendar = makeCalendarManager();
     const QPointer<DaysGrid> self(this);
-    const QString id = s.id;
+    const SprintRef shown = SprintRef::of(s);
     for (const SprintMenu::Item &item : items) {
         QAction *action = menu->addAction(item.text);
         SymbolIcon::apply(action, item.symbol);
         action->setProperty("destructive", item.destructive);
         const SprintMenu::Action kind = item.action;
         const QString text = item.text;
-        connect(action, &QAction::triggered, this, [self, index, id, kind, text, calendar] {
-            if (!self || !self->sprintStillAt(index, id, text))
+        connect(action, &QAction::triggered, this, [self, shown, kind, text, calendar] {
+            if (!self || !self->displayedSprint(shown, text))
                 return;
             switch (kind) {
             case SprintMenu::Action::addToSystemCalendar:
-                detach(self->addToSystemCalendar(index, calendar), QStringLiteral("addToSystemCalendar"));
+                detach(self->addToSystemCalendar(shown, calendar), QStringLiteral("addToSystemCalendar"));
                 return;
             case SprintMenu::Action::addReminder:
-                detach(self->addReminder(index, calendar), QStringLiteral("addReminder"));
+                detach(self->addReminder(shown, calendar), QStringLiteral("addReminder"));
                 return;
             case SprintMenu::Action::split:
-                self->splitSprint(index);
+                self->splitSprint(shown);
                 return;
             case SprintMenu::Action::requestDelete:
-                self->requestDelete(index);
+                self->requestDelete(shown);
                 return;
             }
         });
@@ -162,18 +124,19 @@ QMenu *DaysGrid::sprintContextMenu(qsizetype index, QWidget *parent)
     return menu;
 }
 
-void DaysGrid::showSprintContextMenu(qsizetype index, const QPoint &globalPosition)
+void DaysGrid::showSprintContextMenu(const SprintRef &ref, const QPoint &globalPosition)
 {
-    QMenu *menu = sprintContextMenu(index);
+    QMenu *menu = sprintContextMenu(ref);
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
 }
 
-QCoro::Task<void> DaysGrid::addToSystemCalendar(qsizetype index, std::shared_ptr<CalendarManager> calendar)
+QCoro::Task<void> DaysGrid::addToSystemCalendar(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
 {
-    if (index < 0 || index >= m_api.sprints().size())
+    const qsizetype index = ref.indexIn(m_api.sprints());
+    if (index < 0)
         co_return;
     // Everything is read before the first suspension; nothing of the grid is used after it.
     const records::Sprint s = m_api.sprints().at(index);
@@ -187,9 +150,10 @@ QCoro::Task<void> DaysGrid::addToSystemCalendar(qsizetype index, std::shared_ptr
     }
 }
 
-QCoro::Task<void> DaysGrid::addReminder(qsizetype index, std::shared_ptr<CalendarManager> calendar)
+QCoro::Task<void> DaysGrid::addReminder(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
 {
-    if (index < 0 || index >= m_api.sprints().size())
+    const qsizetype index = ref.indexIn(m_api.sprints());
+    if (index < 0)
         co_return;
     const records::Sprint s = m_api.sprints().at(index);
     const QString title = SprintMenu::reminderTitle(s, m_api.proposalTitle(s), m_api.projectTitle(s));
@@ -201,23 +165,23 @@ QCoro::Task<void> DaysGrid::addReminder(qsizetype index, std::shared_ptr<Calenda
     }
 }
 
-void DaysGrid::splitSprint(qsizetype index)
+void DaysGrid::splitSprint(const SprintRef &ref)
 {
-    if (index < 0 || index >= m_api.sprints().size())
+    const qsizetype index = ref.indexIn(m_api.sprints());
+    if (index < 0)
         return;
     const records::Sprint s = m_api.sprints().at(index);
     // A holiday exists only in the loaded week: splitting it would create a sprint
     // assigned to "holiday" on the shared back end.
     if (SprintKind::isReadOnly(s))
         return;
-    const auto [first, second] = SprintSplit::halves(s);
-    detach(splitTask(QPointer<DadudedAPI>(&m_api), s, first, second, SprintKind::people(s)),
-           QStringLiteral("splitSprint"));
+    detachChange(m_api.changes().splitSprint(s));
 }
 
-void DaysGrid::requestDelete(qsizetype index)
+void DaysGrid::requestDelete(const SprintRef &ref)
 {
-    if (index < 0 || index >= m_api.sprints().size())
+    const qsizetype index = ref.indexIn(m_api.sprints());
+    if (index < 0)
         return;
     const records::Sprint s = m_api.sprints().at(index);
     if (SprintKind::isHoliday(s))

@@ -12,6 +12,7 @@
 #include "helpers.h"
 #include "namedcolors.h"
 #include "optionmonitor.h"
+#include "schedulechanges.h"
 #include "settings.h"
 #include "sprintkind.h"
 #include "stripedrectangleascending.h"
@@ -63,11 +64,11 @@ double drawWrapped(QPainter &p, const QRectF &rect, const QString &text)
 
 } // namespace
 
-EventView::EventView(DadudedAPI &api, qsizetype index, double columnWidth, double hourHeight, bool checkEnable,
-                     QWidget *parent)
+EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double columnWidth, double hourHeight,
+                     bool checkEnable, QWidget *parent)
     : QWidget(parent)
     , m_api(api)
-    , m_index(index)
+    , m_ref(SprintRef::of(shown))
     , m_columnWidth(columnWidth)
     , m_hourHeight(hourHeight)
     , m_checkEnable(checkEnable)
@@ -89,6 +90,19 @@ EventView::EventView(DadudedAPI &api, qsizetype index, double columnWidth, doubl
             openInSelectedBrowser(*m_meetingLink);
     });
     m_progress->hide();
+    // A block made anew while its sprint is still being written (the rebuild comes before
+    // the end of the change) keeps the progress indicator until the change is over.
+    ScheduleChanges &changes = m_api.changes();
+    connect(&changes, &ScheduleChanges::changeStarted, this, [this](const QString &id, ScheduleChanges::Record record) {
+        if (record == ScheduleChanges::Record::sprint)
+            onChangeStarted(id);
+    });
+    connect(&changes, &ScheduleChanges::changeFinished, this,
+            [this](const QString &id, ScheduleChanges::Outcome, ScheduleChanges::Record record) {
+                if (record == ScheduleChanges::Record::sprint)
+                    onChangeFinished(id);
+            });
+    setUpdating(changes.isChanging(m_ref.id));
     refreshBlock();
 }
 
@@ -98,12 +112,16 @@ EventView::~EventView()
     m_optionMonitor->remove();
 }
 
+qsizetype EventView::currentIndex() const
+{
+    m_indexHint = m_ref.indexIn(m_api.sprints(), m_indexHint);
+    return m_indexHint;
+}
+
 records::Sprint EventView::sprint() const
 {
-    const auto &sprints = m_api.sprints();
-    if (m_index < 0 || m_index >= sprints.size())
-        return SprintKind::placeholder();
-    return sprints.at(m_index);
+    const qsizetype index = currentIndex();
+    return index < 0 ? SprintKind::placeholder() : m_api.sprints().at(index);
 }
 
 int EventView::calStart() const
@@ -168,7 +186,15 @@ void EventView::updateLayout()
 
 void EventView::onSprintChanged()
 {
-    const records::Sprint s = sprint();
+    const qsizetype index = currentIndex();
+    const records::Sprint s = index < 0 ? SprintKind::placeholder() : m_api.sprints().at(index);
+    if (index >= 0)
+        m_ref = SprintRef::of(s);
+    // Changed by the store (a copy puts its block back): the block follows, unless its own
+    // drag is what changed the sprint.
+    const auto gesture = m_gestures.gesture();
+    if (gesture != BlockGestureRecognizer::Gesture::moving && gesture != BlockGestureRecognizer::Gesture::resizing)
+        updateLayout();
     m_secondLine = BlockLook::secondLine(s, s.isAbsence ? std::nullopt : m_api.projectLabel(s));
     m_meetingLink = s.description ? firstMeetingLink(*s.description) : std::nullopt;
     m_visioButton->setVisible(m_meetingLink.has_value());
@@ -254,9 +280,23 @@ void EventView::setUpdating(bool updating)
     Q_EMIT isUpdatingChanged(updating);
 }
 
+void EventView::onChangeStarted(const QString &id)
+{
+    if (id == m_ref.id)
+        setUpdating(true);
+}
+
+void EventView::onChangeFinished(const QString &id)
+{
+    // While the shared-sprint question is open the block waits for the answer.
+    if (id == m_ref.id && !m_showAlertMove && !m_showAlertResize && !m_api.changes().isChanging(id))
+        setUpdating(false);
+}
+
 void EventView::writeSprint(const records::Sprint &sprint)
 {
-    m_api.setSprintAt(m_index, sprint);
+    if (m_api.changes().previewSprint(m_ref, sprint))
+        m_ref = SprintRef::of(sprint);
 }
 
 void EventView::paintEvent(QPaintEvent *)

@@ -2,15 +2,16 @@
 // One timed sprint of the displayed week drawn as a block in the half-hour rows: placed in
 // its day and overlap column, trimmed to the visible hours, striped with its people's
 // colours (or coloured by project kind in check mode), with its title, second line, hours,
-// meeting button and resize strip. It is bound to its position in the store's displayed
-// week: a move or a resize writes the sprint there as the pointer moves, and the change is
-// committed through the store when the drag ends.
+// meeting button and resize strip. It holds its sprint by id (SprintRef) and reads it from
+// the store's displayed week: a move or a resize previews the edited sprint there as the
+// pointer moves, and the drop submits the change to the store's ScheduleChanges, whose
+// signals drive the progress indicator.
 
 #include "alertdialog.h"
 #include "blockgeometry.h"
 #include "blockgesturerecognizer.h"
 #include "records.h"
-#include "sprintcommitplan.h"
+#include "sprintref.h"
 
 #include <QColor>
 #include <QPointer>
@@ -27,14 +28,17 @@ class SymbolButton;
 class EventView : public QWidget {
     Q_OBJECT
 public:
-    // The block of the sprint at `index` of the store's displayed week, laid out at once.
-    EventView(DadudedAPI &api, qsizetype index, double columnWidth, double hourHeight, bool checkEnable,
+    // The block of a sprint of the store's displayed week, laid out at once.
+    EventView(DadudedAPI &api, const records::Sprint &shown, double columnWidth, double hourHeight, bool checkEnable,
               QWidget *parent = nullptr);
     ~EventView() override;
 
-    qsizetype index() const { return m_index; }
-    // The sprint drawn: the store's element at the index (the placeholder sprint when the
-    // position no longer exists).
+    // Which sprint it draws; it follows the block's own live edits.
+    const SprintRef &ref() const { return m_ref; }
+    QString id() const { return m_ref.id; }
+    // Its position in the store's displayed week now; -1 when it is no longer there.
+    qsizetype currentIndex() const;
+    // The sprint drawn: the store's entry (the placeholder sprint when it is gone).
     records::Sprint sprint() const;
 
     // ---- what the grid hands down ----
@@ -117,8 +121,8 @@ public:
     static QString sharedEditMessage(); // "Cette événement est partagé à plusieurs personnes. ..."
 
 Q_SIGNALS:
-    void clicked(qsizetype index);
-    void contextMenuRequested(qsizetype index, QPoint globalPosition);
+    void clicked(const SprintRef &ref);
+    void contextMenuRequested(const SprintRef &ref, QPoint globalPosition);
     void isUpdatingChanged(bool updating);
 
 protected:
@@ -137,16 +141,19 @@ private:
     // The content's top-left corner in the widget's own coordinates.
     QPointF contentOffset() const;
     void setUpdating(bool updating);
-    // Writes the sprint at the block's position of the displayed week.
+    // The store's changes of this sprint start and end.
+    void onChangeStarted(const QString &id);
+    void onChangeFinished(const QString &id);
+    // Shows the edited sprint in the displayed week (a live edit; nothing is sent).
     void writeSprint(const records::Sprint &sprint);
     void showSharedEditQuestion(bool afterMove);
-    void startCommit(SprintCommit::Change change, bool forAll, const records::Sprint &edited);
-    static QCoro::Task<void> commitTask(QPointer<EventView> self, QPointer<DadudedAPI> api, SprintCommit::Plan plan,
-                                        records::Sprint loaded, records::Sprint edited);
+    enum class Commit { move, copy, resize };
+    void startCommit(Commit commit, bool forAll, const records::Sprint &edited);
     void handle(const BlockGestureRecognizer::Step &step);
 
     DadudedAPI &m_api;
-    const qsizetype m_index;
+    SprintRef m_ref;
+    mutable qsizetype m_indexHint = -1;
     double m_columnWidth;
     double m_hourHeight;
     bool m_checkEnable;

@@ -1,5 +1,5 @@
-// The sprint block's gestures: the live move and resize written into the displayed week,
-// the Option cursor, the shared-sprint question, and the tasks that commit the change.
+// The sprint block's gestures: the live move and resize shown in the displayed week, the
+// Option cursor, the shared-sprint question, and the change submitted at the drop.
 
 #include "eventview.h"
 
@@ -7,10 +7,10 @@
 #include "blockdrag.h"
 #include "dadudedapi.h"
 #include "diagnostics.h"
-#include "error.h"
 #include "optionmonitor.h"
+#include "schedulechanges.h"
+#include "sprintcommitplan.h"
 #include "sprintkind.h"
-#include "tasks.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -47,7 +47,7 @@ void EventView::mouseReleaseEvent(QMouseEvent *event)
 
 void EventView::contextMenuEvent(QContextMenuEvent *event)
 {
-    Q_EMIT contextMenuRequested(m_index, event->globalPos());
+    Q_EMIT contextMenuRequested(m_ref, event->globalPos());
 }
 
 void EventView::handle(const Step &step)
@@ -56,7 +56,7 @@ void EventView::handle(const Step &step)
     case Step::Kind::nothing:
         return;
     case Step::Kind::click:
-        Q_EMIT clicked(m_index);
+        Q_EMIT clicked(m_ref);
         return;
     case Step::Kind::moveChanged:
         onMoveChanged(step.translation, step.first);
@@ -140,7 +140,7 @@ void EventView::commitMoveForMe(bool copy)
     const records::Sprint edited = sprint();
     if (copy)
         Diagnostics::print(QStringLiteral("Duplication du sprint MONO ") + edited.start_hour.value_or(QString()));
-    startCommit(copy ? SprintCommit::Change::copy : SprintCommit::Change::move, false, edited);
+    startCommit(copy ? Commit::copy : Commit::move, false, edited);
 }
 
 void EventView::commitMoveForAll(bool copy)
@@ -148,7 +148,7 @@ void EventView::commitMoveForAll(bool copy)
     const records::Sprint edited = sprint();
     if (copy)
         Diagnostics::print(QStringLiteral("Duplication du sprint MULTI ") + edited.start_hour.value_or(QString()));
-    startCommit(copy ? SprintCommit::Change::copy : SprintCommit::Change::move, true, edited);
+    startCommit(copy ? Commit::copy : Commit::move, true, edited);
 }
 
 // ---- resize ---------------------------------------------------------------------------
@@ -193,7 +193,7 @@ void EventView::commitResize(bool forAll)
     m_layout.eventHeight += m_dragOffset;
     m_dragOffset = 0;
     placeWidget();
-    startCommit(SprintCommit::Change::resize, forAll, sprint());
+    startCommit(Commit::resize, forAll, sprint());
 }
 
 // ---- the question and the commit --------------------------------------------------------
@@ -235,57 +235,23 @@ void EventView::revertToLoadedWeek()
     // Nothing was sent: the rebuild shows the loaded values, and the block with them.
     m_dragOffset = 0;
     setUpdating(false);
-    detach(m_api.updateWeek(), QStringLiteral("revertToLoadedWeek"));
+    detachChange(m_api.changes().discardPreviews());
 }
 
-void EventView::startCommit(SprintCommit::Change change, bool forAll, const records::Sprint &edited)
+void EventView::startCommit(Commit commit, bool forAll, const records::Sprint &edited)
 {
-    // After the question the position is read again: it must still hold the loaded sprint.
-    if (sprint().id != m_origSprint.id) {
-        Diagnostics::print(QStringLiteral("⚠️ Modification abandonnée : le sprint %1 n'est plus à la position %2")
-                               .arg(m_origSprint.id)
-                               .arg(m_index));
-        setUpdating(false);
+    // The store's changer writes, rebuilds the week or restores it, and reports the end of
+    // the change by the sprint's id (the progress indicator follows it).
+    ScheduleChanges &changes = m_api.changes();
+    switch (commit) {
+    case Commit::move:
+        detachChange(changes.moveSprint(m_origSprint, edited, forAll));
+        return;
+    case Commit::copy:
+        detachChange(changes.copySprint(m_origSprint, edited, forAll));
+        return;
+    case Commit::resize:
+        detachChange(changes.resizeSprint(m_origSprint, edited, forAll));
         return;
     }
-    const SprintCommit::Plan plan = SprintCommit::plan(change, forAll, SprintKind::people(sprint()), userName());
-    if (plan.restoreFirst) {
-        // A copy leaves the sprint where it was: the block goes back before the store is called.
-        writeSprint(m_origSprint);
-        updateLayout();
-    }
-    detach(commitTask(QPointer<EventView>(this), QPointer<DadudedAPI>(&m_api), plan, m_origSprint, edited),
-           QStringLiteral("sprint block commit"));
-}
-
-QCoro::Task<void> EventView::commitTask(QPointer<EventView> self, QPointer<DadudedAPI> api, SprintCommit::Plan plan,
-                                        records::Sprint loaded, records::Sprint edited)
-{
-    if (!api)
-        co_return;
-    const QList<records::User> noPeople;
-    std::optional<QString> failure;
-    try {
-        if (plan.call == SprintCommit::Plan::Call::saveSprint)
-            co_await api->saveSprint(loaded, edited, noPeople, plan.targets, plan.keepUntargeted);
-        else
-            co_await api->createSprintForTargets(edited, noPeople, plan.targets);
-    } catch (const std::exception &e) {
-        const auto *error = dynamic_cast<const Error *>(&e);
-        failure = error ? error->description() : QString::fromUtf8(e.what());
-    }
-    if (failure) {
-        Diagnostics::print(QStringLiteral("⚠️ Modification du sprint non enregistrée : ") + *failure);
-        // The block must neither spin for ever nor keep times the back end does not have.
-        if (self)
-            self->setUpdating(false);
-        if (api)
-            co_await api->updateWeek();
-        co_return;
-    }
-    if (!self)
-        co_return; // a rebuild replaced the block: nothing of it is drawn any more
-    if (plan.adoptEdited)
-        self->m_origSprint = edited;
-    self->setUpdating(false);
 }

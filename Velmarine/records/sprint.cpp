@@ -80,4 +80,9 @@ double Sprint::numDays(double hoursPerDay) const
     return seconds / (hoursPerDay * 3600.0);
 }
 
+QString describe(const Sprint &sprint)
+{
+    return QString::fromUtf8(json::encode(sprint));
+}
+
 } // namespace records

@@ -49,6 +49,9 @@ struct Sprint {
     double numDays(double hoursPerDay) const;
 };
 
+// The sprint's textual form in diagnostic lines: its JSON, as the back end would read it.
+QString describe(const Sprint &sprint);
+
 struct SprintData {
     QList<records::Sprint> Sprint;
 };

@@ -5,6 +5,7 @@
 #include "baseurl.h"
 #include "clock.h"
 #include "diagnostics.h"
+#include "schedulechanges.h"
 #include "secretstore.h"
 #include "settings.h"
 #include "syncstore.h"
@@ -63,6 +64,8 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
         configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL", QStringLiteral("/api/v2"), m_env.diagnostics);
     m_holidaysBaseURL =
         configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics);
+
+    m_changes = std::make_unique<ScheduleChanges>(*this);
 
     print(QStringLiteral(">>>>>> INIT DadudedAPI"));
     if (m_env.startTokenTimer)
@@ -145,7 +148,24 @@ void DadudedAPI::setSelectPeople(const QSet<User> &people)
     if (m_selectPeople == people)
         return;
     m_selectPeople = people;
+    // Saved whoever changes the choice (a row, a chip, the start-up restore, a colour).
+    setSelectPeopleData(selectPeopleJSON(people));
     Q_EMIT selectPeopleChanged();
+}
+
+QByteArray DadudedAPI::selectPeopleJSON(const QSet<User> &people)
+{
+    QList<User> list(people.begin(), people.end());
+    std::sort(list.begin(), list.end(), [](const User &a, const User &b) {
+        if (a.id != b.id)
+            return a.id < b.id;
+        if (a.pseudo != b.pseudo)
+            return a.pseudo < b.pseudo;
+        if (a.entity != b.entity)
+            return a.entity < b.entity;
+        return a.api_id < b.api_id;
+    });
+    return json::encode(list);
 }
 
 // ---- settings -------------------------------------------------------------------------------

@@ -5,7 +5,8 @@
 //
 // Published state: a getter and change signals per field. A list *replaced* emits
 // <field>Changed(); one element *changed in place* emits <element>Changed(index). A signal
-// fires only when the value really changed. Everything runs on the main thread.
+// fires only when the value really changed. Only the store writes it: views read it and
+// submit their changes to changes() (ScheduleChanges). Everything runs on the main thread.
 // Operations take their arguments by value: a suspended operation must never refer to a
 // caller's temporary (fire-and-forget callers are common).
 
@@ -25,6 +26,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class ScheduleChanges;
 class Settings;
 class SyncStore;
 class SecretStore;
@@ -96,27 +98,17 @@ public:
     qint64 APICallCount() const { return m_apiCallCount; }
 
     const QList<User> &users() const { return m_users; }
-    void setUsers(const QList<User> &users);
-    void setUserAt(qsizetype index, const User &user);
     const QList<Sprint> &sprints() const { return m_sprints; }
-    void setSprints(const QList<Sprint> &sprints);
-    void setSprintAt(qsizetype index, const Sprint &sprint);
     const QList<Sprint> &origSprints() const { return m_origSprints; }
-    void setOrigSprints(const QList<Sprint> &sprints);
     const QList<Equipment> &equipments() const { return m_equipments; }
-    void setEquipments(const QList<Equipment> &equipments);
     const QList<Reservation> &reservations() const { return m_reservations; }
-    void setReservations(const QList<Reservation> &reservations);
-    void setReservationAt(qsizetype index, const Reservation &reservation);
     bool reservationsReady() const { return m_reservationsReady; }
-    void setReservationsReady(bool ready);
     const QList<Project> &projects() const { return m_projects; }
-    void setProjects(const QList<Project> &projects);
     const QList<PostIt> &postits() const { return m_postits; }
-    void setPostits(const QList<PostIt> &postits);
-    void setPostitAt(qsizetype index, const PostIt &postit);
     const QSet<User> &selectPeople() const { return m_selectPeople; }
-    void setSelectPeople(const QSet<User> &people);
+
+    // Every change of the week goes through here (see schedulechanges.h).
+    ScheduleChanges &changes() const { return *m_changes; }
 
     // ---- settings the store keeps --------------------------------------------------------
     QString userName() const;
@@ -125,6 +117,10 @@ public:
     void setIsMultiUser(bool on);
     QByteArray selectPeopleData() const;
     void setSelectPeopleData(const QByteArray &json);
+    // The saved form of the chosen people: a compact UTF-8 JSON array of the records ("[]" when
+    // none). The set has no order; the records are written by id, then pseudo, so that one
+    // choice always gives the same bytes.
+    static QByteArray selectPeopleJSON(const QSet<User> &people);
     QString dadudedTokenValidUntil() const;
     void setDadudedTokenValidUntil(const QString &text);
     // The token as last loaded from or written to the keychain.
@@ -195,11 +191,14 @@ public:
     QCoro::Task<void> saveSprint(Sprint original, Sprint edited, QList<User> people, QStringList targets,
                                  bool keepUntargeted);
     QCoro::Task<void> createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets);
-    QCoro::Task<void> deleteSprintGroup(Sprint sprint, QStringList users);
+    // Never fails; gives the pseudos whose share a failed or refused request left in place.
+    QCoro::Task<QStringList> deleteSprintGroup(Sprint sprint, QStringList users);
 
     // ---- equipment bookings ------------------------------------------------------------------------
     QCoro::Task<void> fetchWeekReservations(QDateTime date, CancelToken cancel = CancelToken::none());
     void replaceReservations(const QList<Reservation> &reservations, int week, int year);
+    // Vehicle mode is off: the week's bookings are no longer shown.
+    void clearReservations();
     QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title, QString startDate,
                                                        QString endDate, std::optional<QString> startHour,
                                                        std::optional<QString> endHour, std::optional<QString> assignTo);
@@ -261,6 +260,28 @@ Q_SIGNALS:
     void selectPeopleChanged();
 
 private:
+    friend class ScheduleChanges;
+    // The preview program draws a schedule from a file, with no back end to load it from; it
+    // puts the records in place through this one door (tests/support/storeseed.h). The
+    // application never does.
+    friend class StoreSeed;
+
+    // Published state: written by the store's own operations and by its change pipeline only.
+    void setUsers(const QList<User> &users);
+    void setUserAt(qsizetype index, const User &user);
+    void setSprints(const QList<Sprint> &sprints);
+    void setSprintAt(qsizetype index, const Sprint &sprint);
+    void setOrigSprints(const QList<Sprint> &sprints);
+    void setEquipments(const QList<Equipment> &equipments);
+    void setReservations(const QList<Reservation> &reservations);
+    void setReservationAt(qsizetype index, const Reservation &reservation);
+    void setReservationsReady(bool ready);
+    void setProjects(const QList<Project> &projects);
+    void setPostits(const QList<PostIt> &postits);
+    void setPostitAt(qsizetype index, const PostIt &postit);
+    // Publishes the chosen people and saves them under "selectPeople".
+    void setSelectPeople(const QSet<User> &people);
+
     void print(const QString &line) const { m_env.diagnostics(line); }
     void setAuthenticated(bool on);
     // The one place where a request is counted and announced.
@@ -332,4 +353,5 @@ private:
     QList<Project> m_projects;
     QList<PostIt> m_postits;
     QSet<User> m_selectPeople;
+    std::unique_ptr<ScheduleChanges> m_changes;
 };

@@ -205,9 +205,10 @@ QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> 
     }
 }
 
-QCoro::Task<void> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringList users)
+QCoro::Task<QStringList> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringList users)
 {
     QPointer<DadudedAPI> self(this);
+    QStringList notDeleted;
     for (const QString &p : users) {
         print(QStringLiteral("delete for ") + p);
         const auto twin = findTwin(m_origSprints, sprint, p);
@@ -222,15 +223,17 @@ QCoro::Task<void> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringList users
             reply = co_await deleteSprint(*id);
         } catch (const Error &e) {
             if (!self)
-                co_return;
+                co_return notDeleted;
             print(QStringLiteral("Erreur lors de la suppression : ") + e.description());
+            notDeleted.append(p);
             continue;
         }
         if (!self)
-            co_return;
+            co_return notDeleted;
         if (!reply.success) {
             print(QStringLiteral("❌ Erreur de suppression : ") +
                   DebugText::map(reply.message.value_or(records::MessageMap{})));
+            notDeleted.append(p);
             continue;
         }
         const auto firstKey = reply.id.isEmpty() || reply.id.first().isEmpty()
@@ -263,4 +266,5 @@ QCoro::Task<void> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringList users
         setOrigSprints(loaded);
     }
     co_await updateWeek();
+    co_return notDeleted;
 }

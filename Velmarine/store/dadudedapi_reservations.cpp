@@ -52,3 +52,8 @@ void DadudedAPI::replaceReservations(const QList<Reservation> &reservations, int
     setReservations(laidOut);
     setReservationsReady(true);
 }
+
+void DadudedAPI::clearReservations()
+{
+    setReservations({});
+}

@@ -30,6 +30,11 @@ SprintCreationError::SprintCreationError(const QString &description)
 {
 }
 
+RefusedChangeError::RefusedChangeError(const QString &description)
+    : Error(QStringLiteral("RefusedChange"), 1, description)
+{
+}
+
 InvalidRequestError::InvalidRequestError(const QString &description)
     : Error(QStringLiteral("InvalidRequest"), 1, description)
 {

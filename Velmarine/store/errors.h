@@ -40,6 +40,13 @@ public:
     explicit SprintCreationError(const QString &description);
 };
 
+// A write the back end answered with "success" false (a booking, a post-it, a colour), or a
+// change of a shared sprint that some of its people's copies refused.
+class RefusedChangeError : public Error {
+public:
+    explicit RefusedChangeError(const QString &description);
+};
+
 // A request refused before sending (an unreadable date, a token that would inject headers).
 class InvalidRequestError : public Error {
 public:

@@ -166,8 +166,8 @@ QList<Timed> allReservations(const QList<records::Reservation> &reservations)
     return out;
 }
 
-// The merge key: title, days and hours, texts by canonical equivalence, an absent hour apart
-// from an empty one.
+} // namespace
+
 QString mergeKey(const records::Sprint &s)
 {
     const auto hour = [](const std::optional<QString> &h) {
@@ -177,8 +177,6 @@ QString mergeKey(const records::Sprint &s)
     return text::nfc(s.title) + sep + text::nfc(s.start_date) + sep + hour(s.start_hour) + sep + text::nfc(s.end_date) +
            sep + hour(s.end_hour);
 }
-
-} // namespace
 
 bool isTimed(const records::Sprint &sprint)
 {

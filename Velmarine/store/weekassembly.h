@@ -12,6 +12,10 @@
 
 namespace WeekAssembly {
 
+// The key that merges copies of one shared sprint: title, days and hours, texts by canonical
+// equivalence, an absent hour apart from an empty one.
+QString mergeKey(const records::Sprint &sprint);
+
 // Copies of sprints with equal title, days and hours merged into the first one, whose
 // `_users` lists everybody's pseudo in load order.
 QList<records::Sprint> mergeDuplicateSprints(QList<records::Sprint> sprints);

@@ -2,7 +2,6 @@
 
 #include "colorpopover.h"
 #include "dadudedapi.h"
-#include "diagnostics.h"
 #include "fonts.h"
 #include "helpers.h"
 #include "mainviewstate.h"
@@ -10,6 +9,7 @@
 #include "peoplefilter.h"
 #include "peoplelist.h"
 #include "prominentbutton.h"
+#include "schedulechanges.h"
 #include "sectionheader.h"
 #include "settings.h"
 #include "tasks.h"
@@ -19,42 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Sends a colour change; when the back end refuses it, the entry that still shows this
-// colour gets the former one back, and so does the chosen record.
-QCoro::Task<void> sendColor(QPointer<DadudedAPI> api, records::User changed, QString former)
-{
-    bool accepted = false;
-    try {
-        accepted = (co_await api->updateUser(changed)).success;
-    } catch (const std::exception &) {
-        accepted = false;
-    }
-    if (accepted || !api)
-        co_return;
-    Diagnostics::print(QStringLiteral("❌ Changement de couleur refusé, couleur précédente rétablie : ") +
-                       changed.pseudo);
-    records::User restored = changed;
-    restored.api_id = former;
-    const QList<records::User> &users = api->users();
-    for (qsizetype i = 0; i < users.size(); ++i) {
-        if (users[i].id == changed.id && users[i].api_id == changed.api_id) {
-            records::User entry = users[i];
-            entry.api_id = former;
-            api->setUserAt(i, entry);
-            break;
-        }
-    }
-    QSet<records::User> chosen = api->selectPeople();
-    if (chosen.remove(changed)) {
-        chosen.insert(restored);
-        api->setSelectPeople(chosen);
-    }
-}
-
-} // namespace
 
 FilterView::FilterView(DadudedAPI &api, MainViewState &state, QWidget *parent)
     : QWidget(parent)
@@ -111,7 +75,7 @@ QString FilterView::footerText(qint64 count)
 
 void FilterView::togglePerson(const User &person)
 {
-    m_api.setSelectPeople(PeopleFilter::toggled(m_api.selectPeople(), person));
+    detachChange(m_api.changes().setSelectPeople(PeopleFilter::toggled(m_api.selectPeople(), person)));
 }
 
 void FilterView::storeSelectionChanged()
@@ -127,7 +91,7 @@ void FilterView::storeSelectionChanged()
 
 void FilterView::selectionChanged(const QSet<User> &before, const QSet<User> &after)
 {
-    m_api.setSelectPeopleData(PeopleFilter::selectPeopleJSON(after));
+    // The store has saved the choice under "selectPeople" already.
     const QString own = PeopleFilter::ownEntityRaw(m_api.settings().userEntity());
     if (PeopleFilter::selectionEffect(before, after, own) == PeopleFilter::SelectionEffect::reload) {
         m_state.toggleReload();
@@ -148,27 +112,7 @@ void FilterView::saveColor(const QColor &color)
 {
     if (!m_selectedPerson)
         return;
-    const QString hex = hexString(color);
-    const User &person = *m_selectedPerson;
-    // The entry equal to the person, or after an earlier pick changed its colour, the entry
-    // with the person's id.
-    const QList<User> &users = m_api.users();
-    qsizetype index = users.indexOf(person);
-    if (index < 0) {
-        for (qsizetype i = 0; i < users.size() && index < 0; ++i) {
-            if (users[i].id == person.id)
-                index = i;
-        }
-    }
-    QString former = person.api_id;
-    if (index >= 0) {
-        User entry = users[index];
-        former = entry.api_id;
-        entry.api_id = hex;
-        m_api.setUserAt(index, entry);
-    }
-    const User changed{person.id, person.pseudo, person.entity, hex};
-    detach(sendColor(QPointer<DadudedAPI>(&m_api), changed, former), QStringLiteral("updateUser"));
+    detachChange(m_api.changes().setPersonColor(*m_selectedPerson, hexString(color)));
 }
 
 void FilterView::openPage(ErpPage page)

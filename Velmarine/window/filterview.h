@@ -2,7 +2,7 @@
 // The sidebar: a month calendar choosing the week, the people by firm (choose, drop, change
 // a colour), the ERP page shortcuts and the count of requests. It also handles every change
 // of the store's choice of people, whoever makes it and whether the sidebar shows or not:
-// it saves the choice under "selectPeople" and reloads or rebuilds the week.
+// it reloads or rebuilds the week (the store saves the choice under "selectPeople").
 
 #include "erppages.h"
 #include "people.h"
@@ -44,7 +44,7 @@ public:
     // Gives the chosen person the colour at once and sends it to the back end; a refused
     // change puts the person's former colour back.
     void saveColor(const QColor &color);
-    // Saves the new choice and asks for a reload or a rebuild of the week.
+    // Asks for a reload or a rebuild of the week for the new choice.
     void selectionChanged(const QSet<User> &before, const QSet<User> &after);
     // Opens an ERP page in the chosen browser (nothing when "erpWebURL" is unusable).
     void openPage(ErpPage page);

@@ -3,6 +3,7 @@
 #include "dadudedapi.h"
 #include "peoplefilter.h"
 #include "personcapsule.h"
+#include "schedulechanges.h"
 #include "settings.h"
 
 #include <QEvent>
@@ -46,7 +47,7 @@ void PeopleChips::rebuild()
         auto *chip =
             new PersonCapsule(person, CapsuleLook::chip(person, m_api.selectPeople().contains(person), dark), this);
         connect(chip, &PersonCapsule::tapped, this, [this](const records::User &tapped) {
-            m_api.setSelectPeople(PeopleFilter::toggled(m_api.selectPeople(), tapped));
+            detachChange(m_api.changes().setSelectPeople(PeopleFilter::toggled(m_api.selectPeople(), tapped)));
         });
         m_layout->addWidget(chip);
         m_chips.append(chip);

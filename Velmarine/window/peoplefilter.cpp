@@ -66,21 +66,6 @@ QSet<User> toggled(QSet<User> chosen, const User &person)
     return chosen;
 }
 
-QByteArray selectPeopleJSON(const QSet<User> &chosen)
-{
-    QList<User> list(chosen.begin(), chosen.end());
-    std::sort(list.begin(), list.end(), [](const User &a, const User &b) {
-        if (a.id != b.id)
-            return a.id < b.id;
-        if (a.pseudo != b.pseudo)
-            return a.pseudo < b.pseudo;
-        if (a.entity != b.entity)
-            return a.entity < b.entity;
-        return a.api_id < b.api_id;
-    });
-    return json::encode(list);
-}
-
 SelectionEffect selectionEffect(const QSet<User> &before, const QSet<User> &after, const QString &ownRaw)
 {
     if (before.isEmpty() && !after.isEmpty())

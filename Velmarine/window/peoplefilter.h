@@ -1,11 +1,10 @@
 #pragma once
 // The rules by which the sidebar and the toolbar chips show and choose people, without
 // widgets: the user's own firm, the groups by firm and their order, toggling a person in the
-// choice, the saved form of the choice and what a change of the choice asks of the week.
+// choice and what a change of the choice asks of the week.
 
 #include "people.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -40,11 +39,6 @@ QString sectionTitle(const QString &key);
 // The choice with the person removed when a record equal in all four fields is in it,
 // added otherwise.
 QSet<User> toggled(QSet<User> chosen, const User &person);
-
-// The "selectPeople" setting: a compact UTF-8 JSON array of the chosen records ("[]" when
-// none). The set has no order; the records are written by id, then pseudo, so that one
-// choice always gives the same bytes.
-QByteArray selectPeopleJSON(const QSet<User> &chosen);
 
 // What a change of the choice asks for: a reload from the back end, or a rebuild of the
 // week already loaded.

@@ -5,6 +5,7 @@
 #include "daysgrid.h"
 #include "mainviewstate.h"
 #include "progresslayer.h"
+#include "schedulechanges.h"
 #include "storefixture.h"
 #include "weekheader.h"
 
@@ -65,8 +66,8 @@ protected:
         clock.emplace(local(2026, 3, 4, 10, 30));
         signIn(clock->now().addSecs(3600));
         DadudedAPI &api = store();
-        api.setUsers({ana, bob, cid, dan});
-        api.setSelectPeople({bob});
+        loadPeople({ana, bob, cid, dan});
+        runTask(api.changes().setSelectPeople({bob}));
         state = std::make_unique<MainViewState>();
         view = std::make_unique<CalendarView>(api, *state);
         view->resize(1000, 700);

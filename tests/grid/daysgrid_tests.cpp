@@ -5,6 +5,7 @@
 #include "daysgrid.h"
 #include "mainviewstate.h"
 #include "nowmarker.h"
+#include "schedulechanges.h"
 #include "storefixture.h"
 #include "timegrid.h"
 
@@ -180,7 +181,8 @@ TEST(NowMarkerShape, TrianglePointsRightFromTheLeftEdge)
 
 TEST_F(DaysGridTest, SelectedPseudosAreThoseOfTheChosenPeople)
 {
-    store().setSelectPeople({records::User{"1", "ana", "7_tisserans", ""}, records::User{"2", "bob", "interne", ""}});
+    runTask(store().changes().setSelectPeople(
+        {records::User{"1", "ana", "7_tisserans", ""}, records::User{"2", "bob", "interne", ""}}));
     EXPECT_EQ(grid->selectedPseudos(), (QSet<QString>{"ana", "bob"}));
 }
 

@@ -122,7 +122,7 @@ TEST_F(EventViewTest, BlocksShowTheirSprintsAndOnlyTheShownOnes)
     EXPECT_DOUBLE_EQ(absence->fillOpacity(), 1.0);
 
     // Deselecting hugo leaves his own blocks out; the shared one stays for ines and lea.
-    store().setSelectPeople({records::User{"3", "lea", "7_tisserans", "2ECC71"}});
+    runTask(store().changes().setSelectPeople({records::User{"3", "lea", "7_tisserans", "2ECC71"}}));
     EXPECT_EQ(block("2"), nullptr);
     EXPECT_NE(block("4"), nullptr);
     EXPECT_NE(block("1"), nullptr);
@@ -369,8 +369,8 @@ TEST_F(EventViewTest, ARefusedWriteRestoresTheBlockAndASecondDragWaitsForTheComm
     EXPECT_EQ(restored->eventPosition(), QPointF(40, 60));
     EXPECT_FALSE(restored->isUpdating());
     EXPECT_EQ(store().sprints().first().start_date, QLatin1String("2026-03-02"));
-    bool reported = false;
-    for (const QString &line : captured->lines())
+    bool reported = false; // by the store's change pipeline, on the store's diagnostics
+    for (const QString &line : lines())
         reported = reported || line.startsWith(QStringLiteral("⚠️ Modification du sprint non enregistrée : "));
     EXPECT_TRUE(reported);
 }
@@ -419,7 +419,7 @@ TEST_F(EventViewTest, ABlockMadeAnewMidDragGivesTheCursorBack)
     EXPECT_TRUE(writes().isEmpty());
 }
 
-TEST_F(EventViewTest, AnAnswerGivenAfterThePositionChangedSendsNothing)
+TEST_F(EventViewTest, AnAnswerGivenAfterAnotherSprintChangedActsOnTheBlocksOwnSprint)
 {
     showWeek(QJsonArray{sprintJson("1", "hugo", "2026-03-02", "09:00", "10:00"),
                         sprintJson("2", "lea", "2026-03-02", "09:00", "10:00"),
@@ -428,15 +428,56 @@ TEST_F(EventViewTest, AnAnswerGivenAfterThePositionChangedSendsNothing)
     ASSERT_NE(b, nullptr);
     drag(inside(b), inside(b) + QPoint(0, 60));
     ASSERT_NE(b->sharedEditAlert(), nullptr);
-    // While the question is open the block's position comes to hold another sprint.
-    records::Sprint other = store().sprints().at(block("3")->index());
-    store().setSprintAt(b->index(), other);
+    // While the question is open another entry of the displayed week changes in place.
+    records::Sprint revue = block("3")->sprint();
+    records::Sprint moved = revue;
+    moved.start_hour = QStringLiteral("15:00");
+    moved.end_hour = QStringLiteral("16:00");
+    ASSERT_TRUE(store().changes().previewSprint(SprintRef::of(revue), moved));
     QTest::mouseClick(b->sharedEditAlert()->button(QStringLiteral("Tous")), Qt::LeftButton);
-    pumpEvents(100ms);
-    EXPECT_TRUE(writes().isEmpty());
-    EXPECT_FALSE(b->isUpdating());
-    EXPECT_TRUE(captured->lines().contains(
-        QStringLiteral("⚠️ Modification abandonnée : le sprint 1 n'est plus à la position %1").arg(b->index())));
+    ASSERT_TRUE(settle());
+    // The block's own sprint, found by its id, for its two people; the other one untouched.
+    EXPECT_EQ(writes(), (QStringList{"PUT update hugo", "PUT update lea"}));
+    EXPECT_EQ(writeData(0)["id"], "1");
+    EXPECT_EQ(writeData(1)["id"], "2");
+    EXPECT_EQ(writeData(0)["start_hour"], "10:00");
+    EXPECT_EQ(fake.collection("Sprint").last().toObject()["start_hour"].toString(), QStringLiteral("09:00"));
+}
+
+// A reload replaces the week while a block's write is held: the old block goes quietly, and
+// the refused write restores what the reload brought, not the values from before it.
+TEST_F(EventViewTest, AReloadDuringARefusedWriteNeitherCrashesNorRestoresStaleValues)
+{
+    showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});
+    fake.script("PUT", "/sprint/", FakeBackend::Script().withStatus(500).withBody("{}").held());
+    QPointer<EventView> b = block("1");
+    ASSERT_NE(b, nullptr);
+    drag(inside(b), inside(b) + QPoint(200, 0));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+    EXPECT_TRUE(b->isUpdating());
+
+    // Meanwhile somebody else moved the sprint to Wednesday afternoon, and the week is reloaded.
+    fake.seed("Sprint", QJsonArray{sprintJson("1", "lea", "2026-03-04", "14:00", "15:30")});
+    runTask(store().fetchWeekSprints({"hugo", "ines", "lea"}, clock->now(), false));
+    pumpEvents(30ms);
+    EXPECT_TRUE(b.isNull()); // the block was made anew
+    ASSERT_NE(block("1"), nullptr);
+    EXPECT_TRUE(block("1")->isUpdating()); // its write still runs
+
+    fake.releaseHeld();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(writes(), (QStringList{"PUT update lea"}));
+    EventView *shown = block("1");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isUpdating());
+    EXPECT_EQ(store().sprints().first().start_date, QLatin1String("2026-03-04"));
+    EXPECT_EQ(store().sprints().first().start_hour, QLatin1String("14:00"));
+    EXPECT_EQ(store().origSprints().first().start_hour, QLatin1String("14:00"));
+    EXPECT_EQ(shown->eventPosition(), QPointF(440, 360));
+    bool reported = false; // by the store's change pipeline, on the store's diagnostics
+    for (const QString &line : lines())
+        reported = reported || line.startsWith(QStringLiteral("⚠️ Modification du sprint non enregistrée : "));
+    EXPECT_TRUE(reported);
 }
 
 } // namespace

@@ -170,7 +170,6 @@ protected:
 TEST_F(SprintActionsTest, WhichSprintsGetABlock)
 {
     showWeek(QJsonArray{});
-    DadudedAPI &api = store();
     const auto make = [](const char *person, const char *day, std::optional<QString> start,
                          std::optional<QString> end) {
         records::Sprint s;
@@ -217,13 +216,12 @@ TEST_F(SprintActionsTest, WhichSprintsGetABlock)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         state->setWeekDate(c.weekDate);
-        api.setSprints({c.sprint});
-        EXPECT_EQ(grid->isTimedSprintShown(0, QSet<QString>(c.selected.cbegin(), c.selected.cend())), c.shown);
+        EXPECT_EQ(grid->isTimedSprintShown(c.sprint, QSet<QString>(c.selected.cbegin(), c.selected.cend())), c.shown);
     }
     // The grid applies the test with the chosen people and keeps its blocks in step.
-    state->setWeekDate(wednesday);
-    api.setSprints({make("lea", "2026-03-02", "09:00", "10:00"), make("hugo", "2026-03-03", "09:00", "10:00")});
-    EXPECT_EQ(grid->sprintBlocks().size(), 2);
+    showWeek(QJsonArray{sprintJson("9", "lea", "2026-03-02", "09:00", "10:00"),
+                        sprintJson("10", "hugo", "2026-03-03", "09:00", "10:00")});
+    EXPECT_EQ(grid->sprintBlocks().size(), 3);    // with Thursday's holiday
     state->setWeekDate(local(2026, 3, 7, 12, 0)); // Saturday of the same week
     EXPECT_TRUE(grid->sprintBlocks().isEmpty());
     state->setWeekDate(wednesday);
@@ -242,10 +240,9 @@ TEST_F(SprintActionsTest, AClickAsksForTheEditorExceptOnReadOnlyBlocks)
     }
     // Only the sprint: not the absence day, not Thursday's holiday.
     ASSERT_EQ(edits.count(), 1);
-    const qsizetype index = edits.first().first().value<qsizetype>();
-    EXPECT_EQ(store().sprints().at(index).id, QLatin1String("1"));
+    EXPECT_EQ(edits.first().first().toString(), QLatin1String("1"));
     EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::edition);
-    EXPECT_EQ(grid->sprintViewEventUpdate(), store().sprints().at(index));
+    EXPECT_EQ(grid->sprintViewEventUpdate(), store().sprints().first());
     ASSERT_TRUE(lineStartsWith(QStringLiteral("sprintViewEventUpdate {")));
     for (const QString &line : captured->lines()) {
         if (line.startsWith(QLatin1String("sprintViewEventUpdate "))) {
@@ -410,28 +407,26 @@ TEST_F(SprintActionsTest, ASplitWhoseSecondHalfFailsGivesTheSprintItsHoursBack)
     EXPECT_EQ(stored["start_hour"].toString(), QStringLiteral("09:00"));
     EXPECT_EQ(stored["end_hour"].toString(), QStringLiteral("10:30"));
     EXPECT_EQ(fake.collection("Sprint").size(), 1);
-    EXPECT_TRUE(
-        captured->lines().contains(QStringLiteral("⚠️ Split interrompu : le sprint 1 reprend ses horaires")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("⚠️ Split interrompu : le sprint 1 reprend ses horaires")));
 }
 
 TEST_F(SprintActionsTest, AMenuBuiltBeforeTheWeekChangedActsOnNothing)
 {
     showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30"),
                         sprintJson("2", "lea", "2026-03-03", "09:00", "10:30")});
-    const qsizetype index = block("1")->index();
-    std::unique_ptr<QMenu> menu(grid->sprintContextMenu(index));
+    std::unique_ptr<QMenu> menu(grid->sprintContextMenu(block("1")->ref()));
     ASSERT_NE(menu, nullptr);
-    // Meanwhile the displayed week is rebuilt without that sprint at that position.
-    QList<records::Sprint> shown = store().sprints();
-    shown.removeAt(index);
-    store().setSprints(shown);
+    // Meanwhile the sprint was deleted elsewhere and the week reloaded without it.
+    fake.seed("Sprint", QJsonArray{sprintJson("2", "lea", "2026-03-03", "09:00", "10:30")});
+    runTask(store().fetchWeekSprints({"hugo", "ines", "lea"}, clock->now(), false));
+    fake.clearLog();
     item(menu.get(), QStringLiteral("Splitter l'événement"))->trigger();
     item(menu.get(), QStringLiteral("Supprimer"))->trigger();
     pumpEvents(100ms);
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_FALSE(grid->showAlertDeleteAll());
-    EXPECT_TRUE(lineStartsWith(
-        QStringLiteral("⚠️ Splitter l'événement abandonné : le sprint 1 n'est plus à la position")));
+    EXPECT_TRUE(
+        lineStartsWith(QStringLiteral("⚠️ Splitter l'événement abandonné : le sprint 1 n'est plus affiché")));
 }
 
 TEST_F(SprintActionsTest, DeleteDecisionRecordsWhichConfirmation)
@@ -456,7 +451,7 @@ TEST_F(SprintActionsTest, DeleteDecisionRecordsWhichConfirmation)
                             sprintJson("4", "ines", "2026-03-04", "09:00", "10:30", "Atelier")});
         EventView *b = block(QString::fromLatin1(c.id));
         ASSERT_NE(b, nullptr);
-        grid->requestDelete(b->index());
+        grid->requestDelete(b->ref());
         EXPECT_EQ(grid->showAlertDeleteAskMulti(), c.askMulti);
         EXPECT_EQ(grid->showAlertDeleteAll(), c.all);
         if (c.line) {

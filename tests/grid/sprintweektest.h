@@ -6,6 +6,7 @@
 #include "daysgrid.h"
 #include "eventview.h"
 #include "mainviewstate.h"
+#include "schedulechanges.h"
 #include "storefixture.h"
 #include "timegrid.h"
 
@@ -75,8 +76,8 @@ protected:
         const QList<records::User> people{{"1", "hugo", "7_tisserans", "3498DB"},
                                           {"2", "ines", "7_tisserans", "F1C40F"},
                                           {"3", "lea", "7_tisserans", "2ECC71"}};
-        api.setUsers(people);
-        api.setSelectPeople(QSet<records::User>(people.cbegin(), people.cend()));
+        loadPeople(people);
+        runTask(api.changes().setSelectPeople(QSet<records::User>(people.cbegin(), people.cend())));
         runTask(api.fetchWeekSprints({"hugo", "ines", "lea"}, clock->now(), false));
         state = std::make_unique<MainViewState>();
         grid = std::make_unique<DaysGrid>(api, *state);

@@ -3,6 +3,7 @@
 #include "dadudedapi.h"
 #include "mainviewstate.h"
 #include "settings.h"
+#include "storeseed.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,17 +107,10 @@ void PreviewFixture::applyModes(MainViewState &state) const
 
 void PreviewFixture::applyStore(DadudedAPI &api) const
 {
-    api.setUsers(users);
     QSet<records::User> chosen;
     for (const records::User &u : users) {
         if (selectPeople.contains(u.pseudo))
             chosen.insert(u);
     }
-    api.setSelectPeople(chosen);
-    api.setProjects(projects);
-    api.setEquipments(equipments);
-    api.setOrigSprints(week);
-    api.setPostits(postits);
-    api.setReservations(reservations);
-    api.setReservationsReady(true);
+    StoreSeed::publish(api, users, chosen, projects, equipments, week, postits, reservations);
 }

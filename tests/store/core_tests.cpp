@@ -3,6 +3,7 @@
 
 #include "errors.h"
 #include "querytext.h"
+#include "schedulechanges.h"
 #include "storefixture.h"
 
 #include <QFile>
@@ -63,20 +64,21 @@ TEST_F(StoreTest, SignalsFireOnlyOnRealChangesAndKeepReplacementApartFromElement
     QSignalSpy replaced(&api, &DadudedAPI::reservationsChanged);
     QSignalSpy element(&api, &DadudedAPI::reservationChanged);
     records::Reservation r{"1", "2", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}};
-    api.setReservations({r});
-    api.setReservations({r});
+    api.replaceReservations({r}, 10, 2026);
+    api.replaceReservations({r}, 10, 2026);
     EXPECT_EQ(replaced.count(), 1);
     // Same id, other hours: the booking is "equal" but the value changed, so it is announced.
+    r = api.reservations().first();
     r.end_date = QStringLiteral("2026-03-02 11:00:00");
-    api.setReservationAt(0, r);
-    api.setReservationAt(0, r);
+    EXPECT_TRUE(api.changes().previewReservation(r));
+    EXPECT_TRUE(api.changes().previewReservation(r));
     EXPECT_EQ(element.count(), 1);
     EXPECT_EQ(element.first().first().toLongLong(), 0);
     EXPECT_EQ(replaced.count(), 1);
 
     QSignalSpy people(&api, &DadudedAPI::selectPeopleChanged);
-    api.setSelectPeople({records::User{"1", "alice", "interne", "FF0000"}});
-    api.setSelectPeople({records::User{"1", "alice", "interne", "FF0000"}});
+    runTask(api.changes().setSelectPeople({records::User{"1", "alice", "interne", "FF0000"}}));
+    runTask(api.changes().setSelectPeople({records::User{"1", "alice", "interne", "FF0000"}}));
     EXPECT_EQ(people.count(), 1);
     api.setIsMultiUser(false); // a setting: not a published field
     EXPECT_EQ(people.count(), 1);

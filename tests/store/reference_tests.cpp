@@ -200,7 +200,7 @@ TEST_F(ReferenceTest, ColourChangeUpdatesTheChosenPersonById)
     signIn(monday10.addSecs(3600));
     DadudedAPI &api = store();
     runTask(api.loadUsers(false));
-    api.setSelectPeople({api.users()[0]});
+    runTask(api.changes().setSelectPeople({api.users()[0]}));
     User recoloured = api.users()[0];
     recoloured.api_id = QStringLiteral("123ABC");
     const auto reply = runTask(api.updateUser(recoloured));
@@ -384,12 +384,14 @@ TEST_F(ReferenceTest, ProjectAndQuoteLabels)
     syncStore->setData("projectsData",
                        json::encode(QList<Project>{{"3", "Site vitrine", {}, {}, {}, {}, {}, {}, {}, "0"},
                                                    {"147", "Interne", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    // The published list comes from the start-up load's local copy, which then changes.
+    settings->setValue("projectsData", json::encode(QList<Project>{{"8", "Publié", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    DadudedAPI &api = store();
+    runTask(api.loadProjects());
     settings->setValue("projectsData",
                        json::encode(QList<Project>{{"4", "Catalogue", {}, {}, {}, {}, {}, {}, {}, "0"},
                                                    {"3", "ancien titre", {}, {}, {}, {}, {}, {}, {}, "0"}}));
     settings->setValue("proposalsData", QByteArray(R"({"15":"Devis refonte","16":""})"));
-    DadudedAPI &api = store();
-    api.setProjects({{"8", "Publié", {}, {}, {}, {}, {}, {}, {}, "0"}});
     struct Case {
         const char *name;
         std::optional<QString> project, proposal;

@@ -45,6 +45,13 @@ void StoreTest::signIn(const QDateTime &validUntil)
     settings->setValue(QStringLiteral("dadudedTokenValidUntil"), DadudedAPI::iso8601UTC(validUntil));
 }
 
+void StoreTest::loadPeople(const QList<records::User> &people)
+{
+    syncStore->setData(QStringLiteral("usersData"), json::encode(people));
+    settings->setValue(QStringLiteral("lastUsersUpdate"), QDateTime::currentDateTimeUtc());
+    runTask(store().loadUsers(true));
+}
+
 QStringList requestSummary(const FakeBackend &fake)
 {
     QStringList out;

@@ -4,6 +4,7 @@
 
 #include "dadudedapi.h"
 #include "fakebackend.h"
+#include "schedulechanges.h"
 #include "secretstore.h"
 #include "settings.h"
 #include "syncstore.h"
@@ -23,6 +24,8 @@ public:
 
     // A live token and its expiry in the store, as after a login one hour ago.
     void signIn(const QDateTime &validUntil);
+    // The people published as the start-up load does from its fresh local copy (no request).
+    void loadPeople(const QList<records::User> &people);
 
     // Lines printed since the start (or the last clearLines()).
     QStringList lines() const { return m_lines; }

@@ -164,7 +164,8 @@ TEST_F(WeekTest, LoadedWeekIsPublishedEmptyThenFull)
         2026, QJsonArray{QJsonObject{
                   {"date", "2026-03-04"}, {"localName", "Fête locale"}, {"name", "Local Day"}, {"countryCode", "FR"}}});
     DadudedAPI &api = store();
-    api.setSelectPeople({User{"1", "alice", "interne", "FF0000"}, User{"2", "bruno", "interne", "00FF00"}});
+    runTask(api.changes().setSelectPeople(
+        {User{"1", "alice", "interne", "FF0000"}, User{"2", "bruno", "interne", "00FF00"}}));
     QList<qsizetype> published;
     QObject::connect(&api, &DadudedAPI::sprintsChanged, [&] { published.append(api.sprints().size()); });
     runTask(api.fetchWeekSprints({"alice", "bruno"}, wednesday, true));
@@ -194,8 +195,9 @@ TEST_F(WeekTest, LoadedWeekIsPublishedEmptyThenFull)
     QList<qsizetype> reservationSizes;
     QObject::connect(&api, &DadudedAPI::reservationsChanged,
                      [&] { reservationSizes.append(api.reservations().size()); });
-    api.setReservations(
-        {records::Reservation{"5", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}}});
+    api.replaceReservations(
+        {records::Reservation{"5", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}}}, 10,
+        2026);
     reservationSizes.clear();
     auto rebuild = api.updateWeek();
     EXPECT_TRUE(published.isEmpty()); // nothing before the loop turns
@@ -376,8 +378,10 @@ TEST_F(WeekTest, MissingProjectsAreFetchedOnceEach)
                                    sprintJson("8", "a", "2026-03-02", "16:00", "17:00", "s", "99")});
     fake.seed("Project", QJsonArray{QJsonObject{{"id", "12"}, {"title", "Refonte"}, {"is_rate_card_project", "0"}}});
     syncStore->setData("projectsData", R"([{"id":"13","title":"Connu","is_rate_card_project":"0"}])");
+    settings->setValue("projectsData",
+                       json::encode(QList<records::Project>{{"7", "Publié", {}, {}, {}, {}, {}, {}, {}, "0"}}));
     DadudedAPI &api = store();
-    api.setProjects({records::Project{"7", "Publié", {}, {}, {}, {}, {}, {}, {}, "0"}});
+    runTask(api.loadProjects()); // published from the local copy
     runTask(api.fetchWeekSprints({"a"}, wednesday, false));
     QStringList asked;
     for (const auto &r : requestsTo("/project/"))
@@ -413,32 +417,18 @@ TEST_F(WeekTest, AFailingStepPublishesNothing)
         SCOPED_TRACE(c.name);
         FixedClock clock(wednesday);
         fake.clearScripts();
-        fake.seed("Sprint", QJsonArray{sprintJson("1", "a", "2026-03-02", "09:00", "10:00", "x", "12")});
+        fake.seed("Sprint", QJsonArray{sprintJson("old", "a", "2026-02-23", nullptr, nullptr, "ancienne semaine"),
+                                       sprintJson("1", "a", "2026-03-02", "09:00", "10:00", "x", "12")});
+        resetStore();
+        DadudedAPI &api = store();
+        // The week before is loaded first; a failing load must leave it as it is.
+        runTask(api.fetchWeekSprints({"a"}, wednesday.addDays(-7), false));
+        const QList<Sprint> before = api.origSprints();
+        ASSERT_EQ(before.size(), 1);
+        ASSERT_EQ(before.first().id, QStringLiteral("old"));
         settings->remove("projectsData");
         settings->remove("holidays_FR_2026");
         settings->remove("holidays_FR_2026_lastFetch");
-        resetStore();
-        DadudedAPI &api = store();
-        const QList<Sprint> before{Sprint{"old",
-                                          "ancienne semaine",
-                                          {},
-                                          {},
-                                          1,
-                                          "2026-02-23",
-                                          {},
-                                          "2026-02-23",
-                                          {},
-                                          "a",
-                                          {},
-                                          "",
-                                          {},
-                                          {},
-                                          {},
-                                          {},
-                                          {},
-                                          {},
-                                          {}}};
-        api.setOrigSprints(before);
         QSignalSpy published(&api, &DadudedAPI::origSprintsChanged);
         FakeBackend::Script fail;
         fail.status = 500;
@@ -542,7 +532,7 @@ TEST_F(WeekTest, WeekBookingsAreLoadedLaidOutAndMarkedReady)
     DadudedAPI &api = store();
     QList<bool> ready;
     QObject::connect(&api, &DadudedAPI::reservationsReadyChanged, [&](bool r) { ready.append(r); });
-    api.setReservationsReady(true);
+    runTask(api.fetchWeekReservations(clock.now())); // a first load makes the bookings ready
     ready.clear();
     runTask(api.fetchWeekReservations(clock.now()));
     EXPECT_EQ(ready, (QList<bool>{false, true}));

@@ -87,7 +87,7 @@ protected:
         QSet<User> chosen;
         for (const QString &p : people)
             chosen.insert(person(p.toLatin1().constData()));
-        api.setSelectPeople(chosen);
+        runTask(api.changes().setSelectPeople(chosen));
         runTask(api.fetchWeekSprints(people, monday, false));
         fake.clearLog();
     }
@@ -275,20 +275,16 @@ TEST_F(WritesTest, RefusedUpdateInTheMiddleOfASaveStillHandlesTheRestThenFails)
 
 TEST_F(WritesTest, GroupDeleteSkipsCopiesTheBackEndCannotDelete)
 {
-    fake.seed("Sprint", QJsonArray{shared("101", "a"), shared("102", "b")});
+    // h's copy is not a back-end sprint (an id that is not a number): it is only dropped locally.
+    QJsonObject local = shared("ABSENCE0F0F", "h");
+    fake.seed("Sprint", QJsonArray{shared("101", "a"), shared("102", "b"), local});
     const Sprint block = loadBlock({"a", "b", "h"});
     DadudedAPI &api = store();
-    // h's copy is an absence day (made-up id): it can only be dropped locally.
-    Sprint absence = api.origSprints().first();
-    absence.id = QStringLiteral("ABSENCE0F0F");
-    absence.assigned_people = QStringLiteral("h");
-    api.setOrigSprints(api.origSprints() + QList<Sprint>{absence});
-    runTask(api.updateWeek());
     Sprint shown = api.sprints().first();
     ASSERT_EQ(shown._users, (QStringList{"a", "b", "h"}));
     runTask(api.deleteSprintGroup(shown, {"h", "a", "zed"}));
     EXPECT_EQ(writes(fake), QStringList{"DELETE delete 101"});
-    EXPECT_EQ(fake.collection("Sprint").size(), 1);
+    EXPECT_EQ(fake.collection("Sprint").size(), 2); // b's, and h's that cannot be deleted
     EXPECT_EQ(idsOf(api.origSprints()), (QStringList{"102/b", "ABSENCE0F0F/h"}));
     const QStringList expected{"delete for h",
                                "delete ABSENCE0F0F",

@@ -3,6 +3,7 @@
 // what the application makes of the URLs handed to it.
 
 #include "capsulelook.h"
+#include "dadudedapi.h"
 #include "erppages.h"
 #include "openedurls.h"
 #include "peoplefilter.h"
@@ -103,11 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PeopleFilter, TheSavedChoiceIsCompactJsonInOneOrder)
 {
-    EXPECT_EQ(PeopleFilter::selectPeopleJSON({}), QByteArray("[]"));
-    const QByteArray two = PeopleFilter::selectPeopleJSON({theo, lea});
+    EXPECT_EQ(DadudedAPI::selectPeopleJSON({}), QByteArray("[]"));
+    const QByteArray two = DadudedAPI::selectPeopleJSON({theo, lea});
     EXPECT_EQ(two, QByteArray(R"([{"api_id":"2ECC71","entity":"7_tisserans","id":"4","pseudo":"lea"},)"
                               R"({"api_id":"1ABC9C","entity":"mira_solne","id":"7","pseudo":"theo"}])"));
-    EXPECT_EQ(PeopleFilter::selectPeopleJSON({lea, theo}), two);
+    EXPECT_EQ(DadudedAPI::selectPeopleJSON({lea, theo}), two);
     // It reads back as the same records.
     const auto back = json::tryDecode<QList<User>>(two);
     ASSERT_TRUE(back.has_value());

@@ -1,0 +1,142 @@
+#pragma once
+// The one way the application changes the week: sprints, bookings, post-its, a person's
+// colour and the chosen people. One per store, reached as DadudedAPI::changes().
+//
+// A view describes a change as data (the record as loaded, the record as edited, the people
+// or targets, the answer to the shared-sprint question) and submits it here; it never writes
+// the store's lists. The changer shows the edited values at once where the behaviour does,
+// runs the store's writes in their order, rebuilds the displayed week, and on failure puts
+// the loaded values back and prints why. Compensating writes (the split's restore of its
+// first half) live here too, and their own failure is reported.
+//
+// How a view submits a change and learns its outcome:
+//  - Every change is announced by the id of its record: changeStarted(id, record) when it
+//    is submitted, changeFinished(id, outcome, record) once it is over (written, rebuilt, or
+//    restored). A sprint's id is the displayed entry's (a merged block's is its first
+//    member's); a creation without an id yet reports the id it was given ("x" for a draft,
+//    the empty text for a booking). isChanging(id) tells a view made anew meanwhile (the
+//    rebuild makes every block again) that its record is still being written.
+//  - Every function returns a task that ends after changeFinished. On failure the loaded
+//    values are already back and the lines printed, and the task throws the store's Error.
+//    A view that stays open on failure (the editor sheet) co_awaits it in a try/catch and
+//    shows the error's description(); a fire-and-forget caller (a block gesture) hands it to
+//    detachChange() and follows the signals for its id (its progress indicator).
+//  - While a block is dragged it shows its live edits with previewSprint() or
+//    previewReservation(): the displayed week changes in place, nothing is sent. The drop
+//    submits the change with the edited record; "Annuler" calls discardPreviews().
+
+#include "records.h"
+#include "sprintref.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class DadudedAPI;
+
+class ScheduleChanges : public QObject {
+    Q_OBJECT
+public:
+    using User = records::User;
+    using Sprint = records::Sprint;
+    using Reservation = records::Reservation;
+    using PostIt = records::PostIt;
+    using ReservationCreation = records::ReservationCreation;
+
+    enum class Outcome { succeeded, failed };
+    Q_ENUM(Outcome)
+    // What the id of a change names: a sprint and a booking may carry the same id text.
+    enum class Record { sprint, reservation, postit, person };
+    Q_ENUM(Record)
+
+    explicit ScheduleChanges(DadudedAPI &api);
+
+    // Whether a change of that record is running.
+    bool isChanging(const QString &id, Record record = Record::sprint) const;
+
+    // ---- live edits of a drag ---------------------------------------------------------------
+    // The displayed entry that `shown` designates shows `edited` (one element changed in place);
+    // nothing is written. Gives false when the entry is no longer displayed.
+    bool previewSprint(const SprintRef &shown, const Sprint &edited);
+    // The booking with the edited one's id shows it (one element changed in place).
+    bool previewReservation(const Reservation &edited);
+    // The live edits go: the displayed week is rebuilt from the loaded one. Nothing is sent.
+    QCoro::Task<void> discardPreviews();
+
+    // ---- sprints ---------------------------------------------------------------------------------
+    // A block's move, Alt-move (copy) and resize. `loaded`: the block's sprint as it appeared
+    // (the people's copies are found from it); `edited`: the sprint after the drag. For all
+    // its people, or (`forAll` false) for the current user only ("Seul"), leaving the other
+    // people's copies in place. A copy puts the block back at once and creates the new sprint.
+    QCoro::Task<void> moveSprint(Sprint loaded, Sprint edited, bool forAll);
+    QCoro::Task<void> copySprint(Sprint loaded, Sprint edited, bool forAll);
+    QCoro::Task<void> resizeSprint(Sprint loaded, Sprint edited, bool forAll);
+    // Cuts the sprint in two halves for all its people: the first half is written, then the
+    // second created; when the second cannot be, the first gets the sprint's hours back.
+    QCoro::Task<void> splitSprint(Sprint loaded);
+    // The editor's save in edition mode, "Mettre au planning": the shares of people who left
+    // are deleted (unless `keepUntargeted`), the others updated, new people's created. The
+    // people are `targets` when not empty, else the pseudos of `people`. The edited values
+    // show at once.
+    QCoro::Task<void> editSprint(Sprint loaded, Sprint edited, QList<User> people, QStringList targets,
+                                 bool keepUntargeted);
+    // The editor's save in creation mode, drag-creation, the calendar-file import: one new
+    // sprint per target person (`targets`, else the pseudos of `people`). Sprints created
+    // before a failure stay (they exist on the back end).
+    QCoro::Task<void> createSprints(Sprint sprint, QList<User> people, QStringList targets);
+    // The delete confirmations: the shares of `users`. Fails (after the rebuild) when a
+    // person's share could not be deleted; the others are gone all the same.
+    QCoro::Task<void> deleteSprints(Sprint loaded, QStringList users);
+
+    // ---- bookings ----------------------------------------------------------------------------------
+    // The editor's booking: the reply is given back whatever its "success" (the form reads its
+    // message and new id); a reply with "success" false is reported as failed. The week is
+    // rebuilt after an accepted one.
+    QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title, QString startDate,
+                                                       QString endDate, std::optional<QString> startHour,
+                                                       std::optional<QString> endHour, std::optional<QString> assignTo);
+    // A booking block's move or resize: the edited times show at once, the week is rebuilt
+    // only after an accepted reply, and a failed or refused write puts the loaded times back.
+    QCoro::Task<void> updateReservation(Reservation loaded, Reservation edited);
+    // A booking block's Alt-move: the booking goes back to its loaded times at once and a new
+    // one is created at the edited times.
+    QCoro::Task<void> copyReservation(Reservation loaded, Reservation edited);
+    // A booking block's delete: the booking leaves the list after an accepted reply only.
+    QCoro::Task<void> deleteReservation(Reservation loaded);
+
+    // ---- post-its, people ----------------------------------------------------------------------------
+    // Ticks a post-it off (`done`: status "0", the green check) or on again (status "1"): shown
+    // at once, sent, and put back when the back end does not take it.
+    QCoro::Task<void> tickPostit(PostIt loaded, bool done);
+    // The person's colour as six hexadecimal digits: shown at once, sent, and the former
+    // colour put back when the back end does not take it.
+    QCoro::Task<void> setPersonColor(User loaded, QString hexColor);
+    // Publishes the chosen people and saves them under "selectPeople".
+    QCoro::Task<void> setSelectPeople(QSet<User> people);
+
+Q_SIGNALS:
+    void changeStarted(const QString &id, ScheduleChanges::Record record);
+    void changeFinished(const QString &id, ScheduleChanges::Outcome outcome, ScheduleChanges::Record record);
+
+private:
+    void begin(const QString &id, Record record);
+    void finish(const QString &id, Record record, Outcome outcome);
+    QString userName() const;
+    void print(const QString &line) const;
+    // The displayed entry of the edited sprint (by its id, and its merge key among merged
+    // copies) shows `sprint`.
+    void showSprint(const SprintRef &ref, const Sprint &sprint);
+    QCoro::Task<void> commitBlock(int change, Sprint loaded, Sprint edited, bool forAll);
+    // The displayed week again from the loaded one, unless the store is going away.
+    QCoro::Task<void> restoreWeek(std::exception_ptr failure);
+    void restoreReservation(const Reservation &loaded, const Reservation &edited);
+
+    DadudedAPI &m_api;
+    QHash<QPair<int, QString>, int> m_running;
+};
+
+// Runs a change without an awaiting caller. Its lines are printed and its outcome signalled
+// by the changer already, so a failure is not printed a second time.
+void detachChange(QCoro::Task<void> task);

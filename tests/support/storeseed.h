@@ -1,0 +1,24 @@
+#pragma once
+// Puts a whole schedule into a store that has no back end, as if it had been loaded: the
+// preview program's way of drawing a fixture. Tests go through the store's public
+// operations instead.
+
+#include "dadudedapi.h"
+
+class StoreSeed {
+public:
+    static void publish(DadudedAPI &api, const QList<records::User> &users, const QSet<records::User> &chosen,
+                        const QList<records::Project> &projects, const QList<records::Equipment> &equipments,
+                        const QList<records::Sprint> &week, const QList<records::PostIt> &postits,
+                        const QList<records::Reservation> &reservations)
+    {
+        api.setUsers(users);
+        api.setSelectPeople(chosen);
+        api.setProjects(projects);
+        api.setEquipments(equipments);
+        api.setOrigSprints(week);
+        api.setPostits(postits);
+        api.setReservations(reservations);
+        api.setReservationsReady(true);
+    }
+};
