@@ -1,6 +1,7 @@
 #include "blockdrag.h"
 
 #include "datetext.h"
+#include "gridgutter.h"
 #include "presenttime.h"
 #include "schedulecalendar.h"
 
@@ -29,8 +30,8 @@ double nearestQuarter(double v)
 QPointF snappedMove(QPointF origin, QPointF translation, double columnWidth, double hourHeight)
 {
     const double y = nearestQuarter((origin.y() + translation.y()) / hourHeight) * hourHeight;
-    const double k = std::round((origin.x() + translation.x() - 40) / columnWidth);
-    return QPointF(40 + k * columnWidth, y);
+    const double k = std::round((origin.x() + translation.x() - GridGutter::width) / columnWidth);
+    return QPointF(GridGutter::width + k * columnWidth, y);
 }
 
 records::Sprint movedSprint(records::Sprint sprint, QPointF position, double columnWidth, double hourHeight,
@@ -44,7 +45,7 @@ records::Sprint movedSprint(records::Sprint sprint, QPointF position, double col
     const qint64 h = wholePart(hours);
     const qint64 m = wholePart((hours - double(h)) * 60);
     const qint64 c = PresentTime::wholeDays(startOfWeek(start), start);
-    const qint64 d = wholePart((position.x() - 40) / columnWidth);
+    const qint64 d = wholePart((position.x() - GridGutter::width) / columnWidth);
     const QDate day = start.toLocalTime().addDays(d - c).date();
 
     QDateTime newStart = start;

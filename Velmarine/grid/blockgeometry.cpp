@@ -48,7 +48,7 @@ Placement blockPosition(const QDateTime &start, const QDateTime &end, double eve
     const double y = (h - window.calStart / 2.0) * hourHeight + m / 60.0 * hourHeight;
     const qint64 column = columnIndex.value_or(0);
     const double gap = totalColumns && *totalColumns > 1 ? 5 : 15;
-    const double x = gutterWidth + double(day) * columnWidth + double(column) * (eventWidth + gap);
+    const double x = GridGutter::width + double(day) * columnWidth + double(column) * (eventWidth + gap);
     out.point = QPointF(x, y);
     return out;
 }

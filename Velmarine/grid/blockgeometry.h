@@ -5,6 +5,7 @@
 // hours. Pure functions, so the layout is checked without a screen.
 
 #include "calendarhours.h"
+#include "gridgutter.h"
 #include "records.h"
 
 #include <QDateTime>
@@ -20,7 +21,6 @@ struct BlockLayout {
 
 namespace BlockGeometry {
 
-inline constexpr double gutterWidth = 40;
 inline constexpr double cornerRadius = 5;
 inline constexpr double resizeHandleHeight = 5;
 inline constexpr double minimumContentHeight = 10;

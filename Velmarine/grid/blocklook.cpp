@@ -38,8 +38,7 @@ QColor checkColor(const QList<records::Project> &projects, const records::Sprint
     if (project) {
         if (project->is_internal == QLatin1String("0"))
             return NamedColors::blue();
-        if (project->is_internal == QLatin1String("1") && project->id != QLatin1String("144") &&
-            project->id != QLatin1String("147"))
+        if (project->is_internal == QLatin1String("1") && !records::isDefaultProject(project->id))
             return NamedColors::orange();
         return current;
     }

@@ -41,7 +41,7 @@ double GridMetrics::rowHeight() const
 
 QSizeF GridMetrics::size() const
 {
-    return QSizeF(gutterWidth + CalendarHours::dayCount * cellWidth(), std::max(rowCount(), 0) * rowHeight());
+    return QSizeF(GridGutter::width + CalendarHours::dayCount * cellWidth(), std::max(rowCount(), 0) * rowHeight());
 }
 
 QRectF GridMetrics::rowRect(int slot) const
@@ -51,19 +51,19 @@ QRectF GridMetrics::rowRect(int slot) const
 
 QRectF GridMetrics::labelRect(int slot) const
 {
-    return QRectF(0, rowRect(slot).top(), gutterWidth, m_labelHeight > 0 ? m_labelHeight : rowHeight());
+    return QRectF(0, rowRect(slot).top(), GridGutter::width, m_labelHeight > 0 ? m_labelHeight : rowHeight());
 }
 
 QRectF GridMetrics::cellRect(int slot, int day) const
 {
     // The cells sit at the top of their row, centred in their own frame.
     const QRectF row = rowRect(slot);
-    return QRectF(gutterWidth + day * cellWidth(), row.top(), cellWidth(), cellHeight());
+    return QRectF(GridGutter::width + day * cellWidth(), row.top(), cellWidth(), cellHeight());
 }
 
 QRectF GridMetrics::hourLineRect(int slot) const
 {
     if (slot % 2 != 0)
         return {};
-    return QRectF(gutterWidth, rowRect(slot).top(), CalendarHours::dayCount * cellWidth(), 1);
+    return QRectF(GridGutter::width, rowRect(slot).top(), CalendarHours::dayCount * cellWidth(), 1);
 }

@@ -5,6 +5,7 @@
 // starts at 40 + d × columnWidth; y = 0 at the top of the first visible row).
 
 #include "calendarhours.h"
+#include "gridgutter.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -12,7 +13,6 @@
 
 class GridMetrics {
 public:
-    static constexpr double gutterWidth = 40;
     static constexpr double minimumHourHeight = 10;
     static constexpr double minimumCellWidth = 30;
     static constexpr double minimumCellHeight = 10;

@@ -1,5 +1,6 @@
 #include "presenttime.h"
 
+#include "gridgutter.h"
 #include "schedulecalendar.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ std::optional<QPointF> PresentTime::markerPoint(const QDateTime &now, const QDat
         return std::nullopt;
     const QTime time = now.toLocalTime().time();
     const double y = (time.hour() - calStart / 2.0) * hourHeight + time.minute() / 60.0 * hourHeight;
-    const double x = day * columnWidth + 40 + columnWidth * 0.5;
+    const double x = day * columnWidth + GridGutter::width + columnWidth * 0.5;
     return QPointF(x, y);
 }
 

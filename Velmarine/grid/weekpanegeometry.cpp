@@ -7,7 +7,7 @@
 WeekPaneGeometry WeekPaneGeometry::forPane(QSizeF pane, int dayCount)
 {
     WeekPaneGeometry g;
-    const double usableWidth = std::max(pane.width(), minimumSide) - gutterWidth;
+    const double usableWidth = std::max(pane.width(), minimumSide) - GridGutter::width;
     if (dayCount <= 0) {
         g.columnWidth = std::numeric_limits<double>::infinity();
     } else {
@@ -27,7 +27,7 @@ bool WeekPaneGeometry::showsGrid() const
 
 double WeekPaneGeometry::headerWidth(int dayCount) const
 {
-    return dayCount > 0 ? gutterWidth + dayCount * columnWidth : gutterWidth;
+    return dayCount > 0 ? GridGutter::width + dayCount * columnWidth : GridGutter::width;
 }
 
 QRectF WeekPaneGeometry::dayHeaderRect(int day) const

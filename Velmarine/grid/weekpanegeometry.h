@@ -3,11 +3,12 @@
 // height left for the grid under the 40-point header row, and where the header cells sit.
 // Points are logical pixels.
 
+#include "gridgutter.h"
+
 #include <QRectF>
 #include <QSizeF>
 
 struct WeekPaneGeometry {
-    static constexpr double gutterWidth = 40; // hour labels, and the week cell above them
     static constexpr double headerHeight = 40;
     static constexpr double minimumSide = 300; // a smaller pane is laid out as if this size
     static constexpr double maximumGridSide = 3000;
@@ -21,8 +22,8 @@ struct WeekPaneGeometry {
     bool showsGrid() const;
     // The header row: the week cell and one cell per day.
     double headerWidth(int dayCount) const;
-    QRectF weekCellRect() const { return QRectF(0, 0, gutterWidth, headerHeight); }
+    QRectF weekCellRect() const { return QRectF(0, 0, GridGutter::width, headerHeight); }
     QRectF dayHeaderRect(int day) const;
     // The left edge of day column `day` (0 = Monday), in header and grid coordinates alike.
-    double dayColumnX(int day) const { return gutterWidth + day * columnWidth; }
+    double dayColumnX(int day) const { return GridGutter::width + day * columnWidth; }
 };

@@ -21,4 +21,9 @@ void sortProjectsByTitle(QList<Project> &projects)
     projects = std::move(sorted);
 }
 
+bool isDefaultProject(const QString &id)
+{
+    return id == QString::number(defaultProjectTisserans) || id == QString::number(defaultProjectOther);
+}
+
 } // namespace records

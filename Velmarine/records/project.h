@@ -45,6 +45,13 @@ struct ProjectRateCardResult {
 // Stable in-place sort by title in code-point order of the NFC forms.
 void sortProjectsByTitle(QList<Project> &projects);
 
+// The projects a new sprint gets when none is chosen, by the user's firm: the internal time
+// of 7 Tisserans, and that of the other firms. Sprint labels show "🥷" for them.
+inline constexpr qint64 defaultProjectTisserans = 144;
+inline constexpr qint64 defaultProjectOther = 147;
+// Whether the id text names one of the two.
+bool isDefaultProject(const QString &id);
+
 } // namespace records
 
 template <>

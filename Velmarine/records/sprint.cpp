@@ -31,7 +31,7 @@ void Sprint::setAllDay(bool allDay)
     }
     if (!start_hour || start_hour->isEmpty())
         start_hour = QStringLiteral("09:00");
-    const qint64 seconds = qint64(double(time) * 8 * 3600);
+    const qint64 seconds = qint64(double(time) * double(workingDaySeconds));
     const QDateTime end = startDateTime().addSecs(seconds);
     end_date = localDayFormatter().format(end);
     end_hour = hourFormatter().format(end);

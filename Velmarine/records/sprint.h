@@ -9,12 +9,17 @@
 
 namespace records {
 
+// The working day in which a sprint's `time` and its "num_days" are counted: 8 hours.
+inline constexpr int workingDayHours = 8;
+inline constexpr qint64 workingDaySeconds = qint64(workingDayHours) * 3600; // 28,800
+inline constexpr qint64 workingDayMinutes = qint64(workingDayHours) * 60;   // 480
+
 struct Sprint {
     QString id;
     QString title;
     std::optional<QString> description;
     std::optional<QString> project_id;
-    float time = 0; // length in working days of 8 hours
+    float time = 0; // length in working days (workingDayHours)
     QString start_date;
     std::optional<QString> start_hour;
     QString end_date;

@@ -5,7 +5,6 @@
 #include "baseurl.h"
 #include "clock.h"
 #include "diagnostics.h"
-#include "schedulechanges.h"
 #include "secretstore.h"
 #include "settings.h"
 #include "syncstore.h"
@@ -64,8 +63,6 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
         configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL", QStringLiteral("/api/v2"), m_env.diagnostics);
     m_holidaysBaseURL =
         configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics);
-
-    m_changes = std::make_unique<ScheduleChanges>(*this);
 
     print(QStringLiteral(">>>>>> INIT DadudedAPI"));
     if (m_env.startTokenTimer)

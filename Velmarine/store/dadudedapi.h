@@ -107,8 +107,9 @@ public:
     const QList<PostIt> &postits() const { return m_postits; }
     const QSet<User> &selectPeople() const { return m_selectPeople; }
 
-    // Every change of the week goes through here (see schedulechanges.h).
-    ScheduleChanges &changes() const { return *m_changes; }
+    // Every change of the week goes through here (see schedulechanges.h). Made on first use,
+    // a child of the store.
+    ScheduleChanges &changes();
 
     // ---- settings the store keeps --------------------------------------------------------
     QString userName() const;
@@ -353,5 +354,5 @@ private:
     QList<Project> m_projects;
     QList<PostIt> m_postits;
     QSet<User> m_selectPeople;
-    std::unique_ptr<ScheduleChanges> m_changes;
+    ScheduleChanges *m_changes = nullptr;
 };

@@ -67,7 +67,7 @@ records::Sprint absenceDay(const records::Absence &a, const QString &day)
     s.title = QStringLiteral("ABSENCE");
     s.description = a.hr_detail;
     s.project_id = typeLabel(a.type);
-    s.time = float(hours.minutes) / 480.0f;
+    s.time = float(hours.minutes) / float(records::workingDayMinutes);
     s.start_date = day;
     s.start_hour = QString::fromLatin1(hours.start);
     s.end_date = day;

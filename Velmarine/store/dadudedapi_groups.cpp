@@ -160,7 +160,8 @@ QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> 
 {
     print(QStringLiteral("CREATE"));
     const auto entity = json::enumFromText<EntityType>(settings().userEntity()).value_or(EntityType::tisserans);
-    const qint64 defaultProject = entity == EntityType::tisserans ? 144 : 147;
+    const qint64 defaultProject =
+        entity == EntityType::tisserans ? records::defaultProjectTisserans : records::defaultProjectOther;
     Sprint base = sprint;
     base.project_id = QString::number(decimalInteger(sprint.project_id.value_or(QString())).value_or(defaultProject));
     const QStringList targetSet = sortedSet(targets.isEmpty() ? pseudosOf(people) : targets);

@@ -121,10 +121,6 @@ std::optional<records::Project> findProject(const QList<records::Project> &list,
     return std::nullopt;
 }
 
-bool isDefaultProject(const QString &id)
-{
-    return id == QLatin1String("144") || id == QLatin1String("147");
-}
 } // namespace
 
 std::optional<DadudedAPI::Project> DadudedAPI::cachedProject(const QString &id) const
@@ -142,7 +138,7 @@ std::optional<QString> DadudedAPI::projectTitle(const Sprint &sprint) const
     const auto project = cachedProject(*sprint.project_id);
     if (!project)
         return std::nullopt;
-    return isDefaultProject(project->id) ? QStringLiteral("🥷") : project->title;
+    return records::isDefaultProject(project->id) ? QStringLiteral("🥷") : project->title;
 }
 
 std::optional<QString> DadudedAPI::proposalTitle(const Sprint &sprint)
@@ -193,7 +189,7 @@ std::optional<QString> DadudedAPI::projectLabel(const Sprint &sprint)
             project = cachedProject(id);
         if (!project)
             return QStringLiteral("Projet #") + id;
-        return isDefaultProject(id) ? QStringLiteral("🥷") : project->title;
+        return records::isDefaultProject(id) ? QStringLiteral("🥷") : project->title;
     }
     if (!isNoItem(sprint.proposal_id))
         return QStringLiteral("Devis #") + *sprint.proposal_id;

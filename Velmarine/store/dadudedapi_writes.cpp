@@ -36,7 +36,7 @@ QJsonObject sprintData(const records::Sprint &s, bool forUpdate)
     putOptional(data, "project_id", s.project_id);
     data.insert(QStringLiteral("start_date"), s.start_date);
     data.insert(QStringLiteral("end_date"), s.end_date);
-    data.insert(QStringLiteral("num_days"), seconds / 28800.0);
+    data.insert(QStringLiteral("num_days"), seconds / double(records::workingDaySeconds));
     data.insert(QStringLiteral("assigned_people"), s.assigned_people);
     putOptional(data, "start_hour", s.start_hour);
     putOptional(data, "end_hour", s.end_hour);

@@ -83,8 +83,16 @@ QString refusal(const std::optional<QString> &message)
 } // namespace
 
 ScheduleChanges::ScheduleChanges(DadudedAPI &api)
-    : m_api(api)
+    : QObject(&api)
+    , m_api(api)
 {
+}
+
+ScheduleChanges &DadudedAPI::changes()
+{
+    if (!m_changes)
+        m_changes = new ScheduleChanges(*this);
+    return *m_changes;
 }
 
 bool ScheduleChanges::isChanging(const QString &id, Record record) const

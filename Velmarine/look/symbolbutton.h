@@ -14,7 +14,7 @@ public:
     QString symbolName() const { return m_symbolName; }
     void setSymbolName(const QString &name) { setSymbol(name, m_tint); }
     // The symbol and its colour (invalid: the palette's text colour).
-    void setSymbol(const QString &name, const QColor &tint);
+    Q_INVOKABLE void setSymbol(const QString &name, const QColor &tint);
 
 Q_SIGNALS:
     void symbolNameChanged(const QString &name);

@@ -1,11 +1,11 @@
 #include "symbolicon.h"
 
-#include "symbolbutton.h"
 #include "symboliconengine.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QHash>
+#include <QMetaObject>
 
 QString SymbolIcon::themeName(const QString &symbolName)
 {
@@ -37,8 +37,10 @@ void SymbolIcon::apply(QObject *target, const QString &symbolName, const QColor 
 {
     if (!target)
         return;
-    if (auto *symbolButton = qobject_cast<SymbolButton *>(target)) {
-        symbolButton->setSymbol(symbolName, tint);
+    // A button that keeps its own symbol (SymbolButton) is told the name and the tint, so that
+    // its "symbolName" property stays its own.
+    if (target->metaObject()->indexOfMethod("setSymbol(QString,QColor)") >= 0) {
+        QMetaObject::invokeMethod(target, "setSymbol", Q_ARG(QString, symbolName), Q_ARG(QColor, tint));
         return;
     }
     if (auto *button = qobject_cast<QAbstractButton *>(target))
