@@ -191,9 +191,12 @@ void EventView::onSprintChanged()
     if (index >= 0)
         m_ref = SprintRef::of(s);
     // Changed by the store (a copy puts its block back): the block follows, unless its own
-    // drag is what changed the sprint.
+    // drag changed the sprint and still places the block (dragging, or asking whom for).
     const auto gesture = m_gestures.gesture();
-    if (gesture != BlockGestureRecognizer::Gesture::moving && gesture != BlockGestureRecognizer::Gesture::resizing)
+    const bool dragPlaced = gesture == BlockGestureRecognizer::Gesture::moving ||
+                            gesture == BlockGestureRecognizer::Gesture::resizing || m_dragOffset != 0 ||
+                            m_showAlertMove || m_showAlertResize;
+    if (!dragPlaced)
         updateLayout();
     m_secondLine = BlockLook::secondLine(s, s.isAbsence ? std::nullopt : m_api.projectLabel(s));
     m_meetingLink = s.description ? firstMeetingLink(*s.description) : std::nullopt;
