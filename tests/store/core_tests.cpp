@@ -225,11 +225,15 @@ TEST_F(StoreTest, TimerChecksTheTokenRepeatedly)
         env.tokenTimerInterval = 30ms;
     });
     ASSERT_TRUE(testing_support::spinUntil([&] { return api.isAuthenticated(); }, 2000ms));
-    // (Under load, ticks may start more logins while the first one is under way.)
+    // Under load, ticks may start more logins while the first one is under way, and such a
+    // login renews the expiry when it ends; moving the clock on at every poll keeps the token
+    // expired until a tick has seen it.
     const int before = fake.requestCount();
-    clock.advance(1);
     ASSERT_TRUE(testing_support::spinUntil(
-        [&] { return lines().contains("🔄 Token expiré, tentative de reconnexion...") && fake.requestCount() > before; },
+        [&] {
+            clock.advance(1);
+            return lines().contains("🔄 Token expiré, tentative de reconnexion...") && fake.requestCount() > before;
+        },
         3000ms));
     EXPECT_TRUE(api.isAuthenticated());
     for (const auto &r : fake.requests())
