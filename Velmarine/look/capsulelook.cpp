@@ -18,9 +18,22 @@ CapsuleLook CapsuleLook::row(const records::User &person, bool chosen)
     CapsuleLook look;
     look.kind = Kind::row;
     look.text = person.pseudo;
+    look.textStyle = TextStyle::headline;
     if (!person.api_id.isEmpty())
         look.fill = colorFromHex(person.api_id);
     look.opacity = chosen ? chosenOpacity : otherOpacity;
     look.blend = Blend::normal;
+    return look;
+}
+
+CapsuleLook CapsuleLook::team(const records::User &person, bool chosen)
+{
+    CapsuleLook look;
+    look.kind = Kind::team;
+    look.text = person.pseudo;
+    look.textStyle = chosen ? TextStyle::headline : TextStyle::caption;
+    look.textColor = chosen ? QColor(Qt::white) : QColor(Qt::black);
+    look.fill = colorFromHex(person.api_id);
+    look.opacity = chosen ? 1.0 : otherOpacity;
     return look;
 }

@@ -27,7 +27,7 @@ void PersonCapsule::setLook(const CapsuleLook &look)
 {
     if (look == m_look)
         return;
-    const bool resize = look.text != m_look.text || look.kind != m_look.kind;
+    const bool resize = look.text != m_look.text || look.textStyle != m_look.textStyle;
     m_look = look;
     if (resize)
         updateGeometry();
@@ -37,7 +37,15 @@ void PersonCapsule::setLook(const CapsuleLook &look)
 QFont PersonCapsule::labelFont() const
 {
     const Fonts fonts;
-    return m_look.kind == CapsuleLook::Kind::chip ? fonts.subheadline() : fonts.headline();
+    switch (m_look.textStyle) {
+    case CapsuleLook::TextStyle::headline:
+        return fonts.headline();
+    case CapsuleLook::TextStyle::caption:
+        return fonts.caption();
+    case CapsuleLook::TextStyle::subheadline:
+        break;
+    }
+    return fonts.subheadline();
 }
 
 QSize PersonCapsule::sizeHint() const
@@ -65,7 +73,7 @@ void PersonCapsule::paintEvent(QPaintEvent *)
     // The label is drawn with the normal blend in both schemes.
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setFont(labelFont());
-    painter.setPen(Qt::white);
+    painter.setPen(m_look.textColor);
     painter.drawText(box, Qt::AlignCenter, m_look.text);
 }
 

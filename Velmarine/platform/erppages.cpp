@@ -37,6 +37,8 @@ QString label(ErpPage page)
         return QStringLiteral("> Absences");
     case ErpPage::expenseNotes:
         return QStringLiteral("> Notes de frais");
+    case ErpPage::timeTracking:
+        return QStringLiteral("Suivi des temps");
     }
     return {};
 }
@@ -68,6 +70,9 @@ std::optional<QUrl> address(ErpPage page, const QString &erpWebURL, const QStrin
     case ErpPage::expenseNotes:
         url.setPath(QStringLiteral("/suivi_ndf.php"));
         query.addQueryItem(QStringLiteral("body"), queryValue(userName));
+        break;
+    case ErpPage::timeTracking:
+        url.setPath(QStringLiteral("/suivi_temps.php"));
         break;
     }
     if (!query.isEmpty())

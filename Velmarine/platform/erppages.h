@@ -1,6 +1,6 @@
 #pragma once
-// The pages of the ERP's web interface that the sidebar and the toolbar open: their button
-// labels and their addresses, built from the "erpWebURL" setting (scheme and host) with the
+// The pages of the ERP's web interface that the sidebar, the toolbar and the editor open: their
+// button labels and their addresses, built from the "erpWebURL" setting (scheme and host) with the
 // user's pseudo as one percent-encoded query value.
 
 #include <QString>
@@ -9,11 +9,11 @@
 
 class Settings;
 
-enum class ErpPage { dashboard, postIt, reservations, absences, expenseNotes };
+enum class ErpPage { dashboard, postIt, reservations, absences, expenseNotes, timeTracking };
 
 namespace ErpPages {
 
-// The five pages in the sidebar's order.
+// The five pages of the sidebar, in its order (the editor's time tracking is not one).
 QList<ErpPage> all();
 // The sidebar button's text ("> Dashboard", ...).
 QString label(ErpPage page);

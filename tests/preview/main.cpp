@@ -8,6 +8,13 @@
 //       --fixture tests/preview/fixtures/empty-week.json --out window.png
 //
 // With --view window, --size is the window's content frame (800x600 unless given).
+//
+//   xvfb-run -a build/tests/preview/velmarine-preview --view editor --mode edition --sprint 111
+//       --fixture tests/preview/fixtures/editor.json --out editor.png
+//
+// With --view editor, the sprint editor's sheet is drawn on the displayed sprint of that id
+// (edition), or on a new sprint drafted in its slot (creation, reservation); --size is
+// ignored.
 
 #include "calendarview.h"
 #include "clock.h"
@@ -18,6 +25,7 @@
 #include "previewfixture.h"
 #include "secretstore.h"
 #include "settings.h"
+#include "sprintview.h"
 #include "syncstore.h"
 #include "testsupport.h"
 #include "updatecontroller.h"
@@ -74,6 +82,42 @@ int drawWindow(DadudedAPI &api, Settings &settings, const PreviewFixture &fixtur
     return save(window, out);
 }
 
+// The editor's sheet on a sprint of the fixture's displayed week: the sprint itself for an
+// edition, a new sprint drafted in its slot (id "x", no title, no people) otherwise.
+int drawEditor(DadudedAPI &api, const PreviewFixture &fixture, const QString &sprintId, const QString &modeText,
+               const QString &out)
+{
+    const auto mode = json::enumFromText<records::SprintViewType>(modeText);
+    if (!mode)
+        return fail(QStringLiteral("unknown mode %1").arg(modeText));
+    fixture.applyStore(api);
+    try {
+        runTask(api.updateWeek(), 5s);
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    const auto &sprints = api.sprints();
+    const auto found =
+        std::find_if(sprints.cbegin(), sprints.cend(), [&](const records::Sprint &s) { return s.id == sprintId; });
+    if (found == sprints.cend())
+        return fail(QStringLiteral("no displayed sprint %1").arg(sprintId));
+    records::Sprint sprint = *found;
+    sprint._columnIndex.reset();
+    sprint._totalColumns.reset();
+    if (*mode != records::SprintViewType::edition) {
+        sprint.id = QStringLiteral("x");
+        sprint.title.clear();
+        sprint.description.reset();
+        sprint.last_update.clear();
+        sprint.assigned_people.clear();
+        sprint._users.reset();
+    }
+    SprintView sheet(api, sprint, *mode, {});
+    sheet.present();
+    pumpEvents(300ms);
+    return save(sheet, out);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,16 +134,25 @@ int main(int argc, char **argv)
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PNG to write."), QStringLiteral("file"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Pane size in points."),
                                         QStringLiteral("WxH"), QStringLiteral("1000x700"));
-    const QCommandLineOption viewOption(QStringLiteral("view"), QStringLiteral("What to draw: week or window."),
+    const QCommandLineOption viewOption(QStringLiteral("view"), QStringLiteral("What to draw: week, window or editor."),
                                         QStringLiteral("name"), QStringLiteral("week"));
     const QCommandLineOption sidebarOption(QStringLiteral("sidebar"), QStringLiteral("Window: reveal the sidebar."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Show the store's lines."));
-    parser.addOptions({fixtureOption, outOption, sizeOption, viewOption, sidebarOption, verboseOption});
+    const QCommandLineOption sprintOption(QStringLiteral("sprint"), QStringLiteral("Editor: the sprint's id."),
+                                          QStringLiteral("id"));
+    const QCommandLineOption modeOption(QStringLiteral("mode"),
+                                        QStringLiteral("Editor: creation, edition or reservation."),
+                                        QStringLiteral("mode"), QStringLiteral("edition"));
+    parser.addOptions(
+        {fixtureOption, outOption, sizeOption, viewOption, sidebarOption, verboseOption, sprintOption, modeOption});
     parser.process(app);
     if (!parser.isSet(fixtureOption) || !parser.isSet(outOption))
         return fail(QStringLiteral("--fixture and --out are required"));
     const bool windowView = parser.value(viewOption) == QLatin1String("window");
-    if (!windowView && parser.value(viewOption) != QLatin1String("week"))
+    const bool editorView = parser.value(viewOption) == QLatin1String("editor");
+    if (editorView && !parser.isSet(sprintOption))
+        return fail(QStringLiteral("--view editor needs --sprint"));
+    if (!windowView && !editorView && parser.value(viewOption) != QLatin1String("week"))
         return fail(QStringLiteral("unknown view %1").arg(parser.value(viewOption)));
     const QString sizeText =
         windowView && !parser.isSet(sizeOption) ? QStringLiteral("800x600") : parser.value(sizeOption);
@@ -141,6 +194,8 @@ int main(int argc, char **argv)
     DadudedAPI api(env);
     fixture.applySettings(settings);
 
+    if (editorView)
+        return drawEditor(api, fixture, parser.value(sprintOption), parser.value(modeOption), parser.value(outOption));
     if (windowView)
         return drawWindow(api, settings, fixture, QSize(width, height), parser.isSet(sidebarOption),
                           parser.value(outOption));

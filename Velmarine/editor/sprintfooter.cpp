@@ -1,0 +1,86 @@
+#include "sprintfooter.h"
+
+#include "dadudedapi.h"
+#include "diagnostics.h"
+#include "editorstate.h"
+#include "error.h"
+#include "fonts.h"
+#include "footerstyle.h"
+#include "namedcolors.h"
+#include "tasks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+
+SprintFooter::SprintFooter(EditorState &state, DadudedAPI &api, std::function<void()> result,
+                           std::function<void()> remove, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_api(api)
+    , m_result(std::move(result))
+    , m_remove(std::move(remove))
+    , m_delete(new QPushButton(QStringLiteral("Supprimer"), this))
+    , m_lastUpdate(new QLabel(this))
+    , m_save(new QPushButton(this))
+{
+    auto *row = new QHBoxLayout(this);
+    // 20 points left and right; the buttons' 10 points around them.
+    row->setContentsMargins(20, 10, 20, 10);
+    row->setSpacing(0);
+
+    FooterStyle::prominent(m_delete, NamedColors::pink());
+    m_delete->setAccessibleName(QStringLiteral("Supprimer"));
+    row->addWidget(m_delete);
+    row->addSpacing(10);
+    row->addStretch(1);
+
+    m_lastUpdate->setTextFormat(Qt::PlainText);
+    m_lastUpdate->setFont(Fonts::system(10));
+    m_lastUpdate->setContentsMargins(10, 0, 10, 0);
+    row->addWidget(m_lastUpdate);
+    row->addStretch(1);
+
+    FooterStyle::prominent(m_save, FooterStyle::purple());
+    m_save->setToolTip(QStringLiteral("Ctrl+Fin"));
+    row->addWidget(m_save);
+
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &SprintFooter::save);
+    connect(m_save, &QPushButton::clicked, this, &SprintFooter::save);
+    connect(m_delete, &QPushButton::clicked, this, [this] { m_remove(); });
+    connect(&state, &EditorState::sprintChanged, this, &SprintFooter::refresh);
+    connect(&state, &EditorState::selectPeopleChanged, this, &SprintFooter::refresh);
+    connect(&state, &EditorState::changeProjectIsValidChanged, this, &SprintFooter::refresh);
+    refresh();
+}
+
+bool SprintFooter::canSave() const
+{
+    return m_state.changeProjectIsValid() && !m_state.selectPeople().isEmpty() && !m_state.sprint().title.isEmpty() &&
+           !m_saving;
+}
+
+void SprintFooter::refresh()
+{
+    const records::Sprint &sprint = m_state.sprint();
+    const bool stored = sprint.id != QLatin1String("x");
+    m_delete->setVisible(stored);
+    m_lastUpdate->setText(QStringLiteral("Dernières modifications : ") + sprint.last_update);
+    const QString label = stored ? QStringLiteral("Modifier") : QStringLiteral("Ajouter");
+    m_save->setText(label);
+    m_save->setAccessibleName(label);
+    m_save->setEnabled(canSave());
+}
+
+void SprintFooter::save()
+{
+    if (!canSave())
+        return;
+    Diagnostics::print(QStringLiteral("sprintSave ") + QString::fromUtf8(json::encode(m_state.sprintSave())));
+    m_saving = true;
+    refresh();
+    detach(runSave(), QStringLiteral("Enregistrement du sprint"));
+}
