@@ -102,7 +102,7 @@ void EditorHeader::requestClose()
         m_cancel();
         return;
     }
-    if (m_alert) {
+    if (m_alert && !m_alert->choice()) {
         // Asked again while the question is shown: it goes away, the editor stays.
         m_alert->choose(0);
         return;

@@ -36,7 +36,7 @@ SectionDateView::SectionDateView(EditorState &state, QWidget *parent)
     dayForm->setContentsMargins(0, 0, 0, 0);
     dayForm->addRow(QStringLiteral("Date"), m_day);
     contentLayout()->addLayout(dayForm);
-    contentLayout()->addWidget(m_allDay);
+    contentLayout()->addWidget(m_allDay, 0, Qt::AlignLeft);
     auto *hoursForm = new QFormLayout(m_hours);
     hoursForm->setContentsMargins(0, 0, 0, 0);
     hoursForm->addRow(QStringLiteral("Heure début"), m_start);
