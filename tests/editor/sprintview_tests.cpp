@@ -12,6 +12,8 @@
 #include "symbolbutton.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -78,7 +80,36 @@ TEST_F(SheetTest, ListSizeAndHeaderOverTheList)
     EXPECT_EQ(sheet->list()->geometry().top(), 45);
     EXPECT_EQ(sheet->header()->geometry().top(), 0);
     EXPECT_EQ(sheet->header()->width(), sheet->width());
-    EXPECT_FALSE(sheet->isWindow() && sheet->windowModality() != Qt::WindowModal);
+    EXPECT_TRUE(sheet->isWindow());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+}
+
+TEST_F(SheetTest, TitleFieldTakesTheFocusShortlyAfterTheSheetAppears)
+{
+    open(draftSprint(), SprintViewType::creation);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    EXPECT_TRUE(testing_support::spinUntil([&] { return titleField()->hasFocus(); }, 1s));
+    QTest::keyClicks(QApplication::focusWidget(), "Revue");
+    EXPECT_EQ(state().sprint().title, QStringLiteral("Revue"));
+}
+
+TEST_F(SheetTest, ProjectSearchFlagKeepsTheOtherSectionsAndTheirState)
+{
+    open(storedSprint(), SprintViewType::edition);
+    QWidget *team = sheet->section(SprintView::Section::team);
+    auto *title = section<SectionTitleView>(SprintView::Section::title);
+    EXPECT_TRUE(title->isSearchable());
+    EXPECT_EQ(title->searchButtonSlot()->count(), 0) << "the project part is filled by the project search";
+    state().setChangeProject(true);
+    EXPECT_EQ(sheet->shownSections(),
+              (QList<SprintView::Section>{SprintView::Section::title, SprintView::Section::projectSearch,
+                                          SprintView::Section::team, SprintView::Section::date,
+                                          SprintView::Section::description}));
+    EXPECT_EQ(sheet->section(SprintView::Section::team), team) << "the team section is not made anew";
+    state().setChangeProject(false);
+    EXPECT_EQ(sheet->section(SprintView::Section::team), team);
+    EXPECT_EQ(sectionTitles(), (QStringList{"Événement", "Équipe", "Date et Heure", "Description"}));
 }
 
 TEST_F(SheetTest, SignedInAccountSwitchesTheDescriptionSectionAway)
