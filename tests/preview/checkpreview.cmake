@@ -1,6 +1,15 @@
-# Runs the preview for one fixture at 1000 × 700 and checks that a PNG of that size came out.
+# Runs the preview for one fixture and checks that a PNG of the expected size came out: the
+# week pane at 1000 × 700, or with EDITOR_MODE and SPRINT the editor's sheet on that sprint,
+# WIDTH pixels wide (any height).
 file(REMOVE ${PNG})
-execute_process(COMMAND ${PREVIEW} --fixture ${FIXTURE} --size 1000x700 --out ${PNG}
+if(DEFINED EDITOR_MODE)
+  set(VIEW_ARGS --view editor --sprint ${SPRINT} --mode ${EDITOR_MODE})
+else()
+  set(VIEW_ARGS --size 1000x700)
+  set(WIDTH 1000)
+  set(HEIGHT 700)
+endif()
+execute_process(COMMAND ${PREVIEW} --fixture ${FIXTURE} ${VIEW_ARGS} --out ${PNG}
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "velmarine-preview failed: ${result}")
@@ -12,6 +21,8 @@ endif()
 file(READ ${PNG} header LIMIT 24 HEX)
 string(SUBSTRING "${header}" 32 8 w)
 string(SUBSTRING "${header}" 40 8 h)
-if(NOT w STREQUAL "000003e8" OR NOT h STREQUAL "000002bc")
-  message(FATAL_ERROR "PNG is not 1000x700: ${w} ${h}")
+math(EXPR w "0x${w}")
+math(EXPR h "0x${h}")
+if(NOT w EQUAL WIDTH OR (DEFINED HEIGHT AND NOT h EQUAL HEIGHT))
+  message(FATAL_ERROR "PNG is ${w}x${h}")
 endif()
