@@ -1,7 +1,6 @@
 #include "sprintview.h"
 
 #include "bookingfooter.h"
-#include "closekeyfilter.h"
 #include "dadudedapi.h"
 #include "editorheader.h"
 #include "editorstate.h"
@@ -10,6 +9,7 @@
 #include "sectionequipmentview.h"
 #include "sectionteamview.h"
 #include "sectiontitleview.h"
+#include "sheetkeyfilter.h"
 #include "signinclient.h"
 #include "sprintfooter.h"
 #include "tasks.h"
@@ -96,8 +96,10 @@ SprintView::SprintView(DadudedAPI &api, const Sprint &sprint, SprintViewType typ
     m_header = new EditorHeader(*m_state, api.settings(), guarded(&Callbacks::cancel), this);
     m_header->raise();
     // Escape anywhere in the sheet (text fields included) and Ctrl+Escape: the close rule.
-    auto *keys = new CloseKeyFilter(this);
-    connect(keys, &CloseKeyFilter::escapePressed, m_header, &EditorHeader::requestClose);
+    auto *keys = new SheetKeyFilter(this);
+    connect(keys, &SheetKeyFilter::escapePressed, m_header, &EditorHeader::requestClose);
+    if (m_footer)
+        connect(keys, &SheetKeyFilter::saveKeyPressed, m_footer, &SprintFooter::save);
 
     connect(m_state, &EditorState::sprintChanged, this, &SprintView::sprintChanged);
     connect(m_state, &EditorState::changeProjectChanged, this, &SprintView::layoutSections);

@@ -121,6 +121,8 @@ protected:
         QObject::connect(sheet, &SprintView::sprintChanged, [this](const Sprint &s) { openerSprint = s; });
         sheet->present();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        sheet->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
         pumpEvents(20ms);
         return *sheet;
     }
