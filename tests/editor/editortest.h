@@ -3,10 +3,10 @@
 // its callbacks counted, the opener's copy of the sprint kept in step, a calendar sign-in
 // client of the test's choice and the links the browser opener was asked to open.
 
-#include "browseropener.h"
 #include "diagnostics.h"
 #include "editorsection.h"
 #include "editorstate.h"
+#include "recordingopener.h"
 #include "signinclient.h"
 #include "sprintview.h"
 #include "storefixture.h"
@@ -29,22 +29,6 @@ public:
         std::optional<GoogleUser> restored = account; // co_return moves from an lvalue
         co_return restored;
     }
-};
-
-class RecordingOpener : public BrowserOpener {
-public:
-    explicit RecordingOpener(QList<QUrl> *log)
-        : m_log(log)
-    {
-    }
-    bool open(const QUrl &url) override
-    {
-        m_log->append(url);
-        return true;
-    }
-
-private:
-    QList<QUrl> *m_log;
 };
 
 class EditorTest : public StoreTest {

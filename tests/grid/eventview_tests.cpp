@@ -3,10 +3,10 @@
 // a shared sprint and its answers, a refused write, and the read-only absences and holidays.
 
 #include "alertdialog.h"
-#include "browseropener.h"
 #include "busyindicator.h"
 #include "namedcolors.h"
 #include "optionmonitor.h"
+#include "recordingopener.h"
 #include "sprintweektest.h"
 #include "symbolbutton.h"
 
@@ -17,23 +17,6 @@
 namespace {
 
 using EventViewTest = SprintWeekTest;
-
-// Records the links the application opens instead of starting a browser.
-class RecordingOpener : public BrowserOpener {
-public:
-    explicit RecordingOpener(QList<QUrl> *opened)
-        : m_opened(opened)
-    {
-    }
-    bool open(const QUrl &url) override
-    {
-        m_opened->append(url);
-        return true;
-    }
-
-private:
-    QList<QUrl> *m_opened;
-};
 
 std::optional<Qt::CursorShape> overrideShape()
 {

@@ -4,7 +4,6 @@
 // command.
 
 #include "alertdialog.h"
-#include "browseropener.h"
 #include "calendarview.h"
 #include "colorpopover.h"
 #include "datepopover.h"
@@ -19,6 +18,7 @@
 #include "peoplechips.h"
 #include "peoplelist.h"
 #include "personcapsule.h"
+#include "recordingopener.h"
 #include "storefixture.h"
 #include "symbolbutton.h"
 #include "updatecontroller.h"
@@ -45,22 +45,6 @@ const QByteArray leaCamilleSaved = R"([{"id":"4","pseudo":"lea","entity":"7_tiss
 // The same choice as the sidebar writes it back: compact, by id, with today's colours.
 const QByteArray leaCamilleWritten = R"([{"api_id":"E74C3C","entity":"interne","id":"1","pseudo":"camille"},)"
                                      R"({"api_id":"2ECC71","entity":"7_tisserans","id":"4","pseudo":"lea"}])";
-
-class RecordingOpener : public BrowserOpener {
-public:
-    explicit RecordingOpener(QList<QUrl> *log)
-        : m_log(log)
-    {
-    }
-    bool open(const QUrl &url) override
-    {
-        m_log->append(url);
-        return true;
-    }
-
-private:
-    QList<QUrl> *m_log;
-};
 
 class WindowTest : public StoreTest {
 protected:
