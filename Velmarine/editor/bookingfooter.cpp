@@ -1,8 +1,8 @@
 #include "bookingfooter.h"
 
+#include "buttonstyle.h"
 #include "dadudedapi.h"
 #include "editorstate.h"
-#include "footerstyle.h"
 #include "helpers.h"
 #include "tasks.h"
 
@@ -19,7 +19,7 @@ BookingFooter::BookingFooter(EditorState &state, DadudedAPI &api, std::function<
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(20, 10, 20, 10);
     row->addStretch(1);
-    FooterStyle::prominent(m_add, FooterStyle::purple());
+    ButtonStyle::prominent(m_add, ButtonStyle::purple());
     m_add->setAccessibleName(QStringLiteral("Ajouter"));
     row->addWidget(m_add);
 

@@ -1,6 +1,7 @@
 #include "sectiondescriptionview.h"
 
 #include "browseropener.h"
+#include "buttonstyle.h"
 #include "diagnostics.h"
 #include "editorstate.h"
 #include "fonts.h"
@@ -28,10 +29,7 @@ SectionDescriptionView::SectionDescriptionView(EditorState &state, QWidget *pare
     SymbolIcon::apply(m_meeting, QStringLiteral("video"), NamedColors::white());
     m_meeting->setAccessibleName(QStringLiteral("Ouvrir la visio"));
     m_meeting->setToolTip(QStringLiteral("Ouvrir la visio"));
-    m_meeting->setAutoDefault(false);
-    QPalette palette = m_meeting->palette();
-    palette.setColor(QPalette::Button, NamedColors::blue());
-    m_meeting->setPalette(palette);
+    ButtonStyle::prominent(m_meeting, NamedColors::blue());
     m_meeting->hide();
 
     auto *row = new QHBoxLayout;

@@ -1,11 +1,11 @@
 #include "sprintfooter.h"
 
+#include "buttonstyle.h"
 #include "dadudedapi.h"
 #include "diagnostics.h"
 #include "editorstate.h"
 #include "error.h"
 #include "fonts.h"
-#include "footerstyle.h"
 #include "namedcolors.h"
 #include "tasks.h"
 
@@ -30,7 +30,7 @@ SprintFooter::SprintFooter(EditorState &state, DadudedAPI &api, std::function<vo
     row->setContentsMargins(20, 10, 20, 10);
     row->setSpacing(0);
 
-    FooterStyle::prominent(m_delete, NamedColors::pink());
+    ButtonStyle::prominent(m_delete, NamedColors::pink());
     m_delete->setAccessibleName(QStringLiteral("Supprimer"));
     row->addWidget(m_delete);
     row->addSpacing(10);
@@ -42,7 +42,7 @@ SprintFooter::SprintFooter(EditorState &state, DadudedAPI &api, std::function<vo
     row->addWidget(m_lastUpdate);
     row->addStretch(1);
 
-    FooterStyle::prominent(m_save, FooterStyle::purple());
+    ButtonStyle::prominent(m_save, ButtonStyle::purple());
     m_save->setToolTip(QStringLiteral("Ctrl+Fin"));
     row->addWidget(m_save);
 

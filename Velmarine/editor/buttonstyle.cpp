@@ -1,10 +1,10 @@
-#include "footerstyle.h"
+#include "buttonstyle.h"
 
 #include "helpers.h"
 
 #include <QPushButton>
 
-namespace FooterStyle {
+namespace ButtonStyle {
 
 QColor purple()
 {
@@ -24,4 +24,4 @@ void prominent(QPushButton *button, const QColor &tint)
     button->setAutoDefault(false);
 }
 
-} // namespace FooterStyle
+} // namespace ButtonStyle

@@ -1,14 +1,14 @@
 #pragma once
-// The look of the footers' buttons: filled ("bordered prominent") in one tint, white label.
+// The look of the editor's filled ("bordered prominent") buttons: one tint, white label.
 
 #include <QColor>
 
 class QPushButton;
 
-namespace FooterStyle {
+namespace ButtonStyle {
 
 QColor purple();
 // Tints the button's fill and makes its label white.
 void prominent(QPushButton *button, const QColor &tint);
 
-} // namespace FooterStyle
+} // namespace ButtonStyle
