@@ -1,9 +1,10 @@
 #include "bookingfooter.h"
 
-#include "buttonstyle.h"
 #include "dadudedapi.h"
 #include "editorstate.h"
 #include "helpers.h"
+#include "namedcolors.h"
+#include "prominentbutton.h"
 #include "tasks.h"
 
 #include <QHBoxLayout>
@@ -14,12 +15,11 @@ BookingFooter::BookingFooter(EditorState &state, DadudedAPI &api, std::function<
     , m_state(state)
     , m_api(api)
     , m_result(std::move(result))
-    , m_add(new QPushButton(QStringLiteral("Ajouter"), this))
+    , m_add(makeProminentButton(QStringLiteral("Ajouter"), this, ProminentText::centred, NamedColors::purple()))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(20, 10, 20, 10);
     row->addStretch(1);
-    ButtonStyle::prominent(m_add, ButtonStyle::purple());
     m_add->setAccessibleName(QStringLiteral("Ajouter"));
     row->addWidget(m_add);
 

@@ -1,8 +1,8 @@
 #include "sectiondateview.h"
 
 #include "editorstate.h"
+#include "switchtoggle.h"
 
-#include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
@@ -22,7 +22,7 @@ SectionDateView::SectionDateView(EditorState &state, QWidget *parent)
     : EditorSection(QStringLiteral("Date et Heure"), parent)
     , m_state(state)
     , m_day(new QDateEdit(this))
-    , m_allDay(new QCheckBox(QStringLiteral("Horaire non défini"), this))
+    , m_allDay(new SwitchToggle(QStringLiteral("Horaire non défini"), this))
     , m_hours(new QWidget(this))
     , m_start(hourPicker(QStringLiteral("Heure début"), m_hours))
     , m_end(hourPicker(QStringLiteral("Heure fin"), m_hours))
@@ -36,7 +36,7 @@ SectionDateView::SectionDateView(EditorState &state, QWidget *parent)
     dayForm->setContentsMargins(0, 0, 0, 0);
     dayForm->addRow(QStringLiteral("Date"), m_day);
     contentLayout()->addLayout(dayForm);
-    contentLayout()->addWidget(m_allDay, 0, Qt::AlignLeft);
+    contentLayout()->addWidget(m_allDay);
     auto *hoursForm = new QFormLayout(m_hours);
     hoursForm->setContentsMargins(0, 0, 0, 0);
     hoursForm->addRow(QStringLiteral("Heure début"), m_start);
@@ -52,7 +52,7 @@ SectionDateView::SectionDateView(EditorState &state, QWidget *parent)
     });
     connect(m_end, &QTimeEdit::timeChanged, this,
             [this](QTime time) { writeEnd(QDateTime(m_state.sprint().endDateTime().date(), time, Qt::LocalTime)); });
-    connect(m_allDay, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_allDay, &SwitchToggle::toggled, this, [this](bool on) {
         if (!on)
             leaveAllDay();
     });

@@ -10,8 +10,8 @@
 #include <QDateTime>
 
 class EditorState;
-class QCheckBox;
 class QDateEdit;
+class SwitchToggle;
 class QTimeEdit;
 class QWidget;
 
@@ -21,7 +21,7 @@ public:
     explicit SectionDateView(EditorState &state, QWidget *parent = nullptr);
 
     QDateEdit *dayPicker() const { return m_day; }
-    QCheckBox *allDaySwitch() const { return m_allDay; }
+    SwitchToggle *allDaySwitch() const { return m_allDay; }
     QTimeEdit *startPicker() const { return m_start; }
     QTimeEdit *endPicker() const { return m_end; }
 
@@ -34,7 +34,7 @@ private:
 
     EditorState &m_state;
     QDateEdit *m_day;
-    QCheckBox *m_allDay;
+    SwitchToggle *m_allDay;
     QWidget *m_hours;
     QTimeEdit *m_start;
     QTimeEdit *m_end;

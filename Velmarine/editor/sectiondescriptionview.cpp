@@ -1,12 +1,12 @@
 #include "sectiondescriptionview.h"
 
 #include "browseropener.h"
-#include "buttonstyle.h"
 #include "diagnostics.h"
 #include "editorstate.h"
 #include "fonts.h"
 #include "helpers.h"
 #include "namedcolors.h"
+#include "prominentbutton.h"
 #include "symbolicon.h"
 
 #include <QHBoxLayout>
@@ -17,7 +17,7 @@ SectionDescriptionView::SectionDescriptionView(EditorState &state, QWidget *pare
     : EditorSection(QStringLiteral("Description"), parent)
     , m_state(state)
     , m_editor(new QPlainTextEdit(this))
-    , m_meeting(new QPushButton(this))
+    , m_meeting(makeProminentButton(QString(), this, ProminentText::centred, NamedColors::blue()))
 {
     m_editor->setFont(Fonts().subheadline());
     m_editor->setAccessibleName(QStringLiteral("Description"));
@@ -29,7 +29,6 @@ SectionDescriptionView::SectionDescriptionView(EditorState &state, QWidget *pare
     SymbolIcon::apply(m_meeting, QStringLiteral("video"), NamedColors::white());
     m_meeting->setAccessibleName(QStringLiteral("Ouvrir la visio"));
     m_meeting->setToolTip(QStringLiteral("Ouvrir la visio"));
-    ButtonStyle::prominent(m_meeting, NamedColors::blue());
     m_meeting->hide();
 
     auto *row = new QHBoxLayout;

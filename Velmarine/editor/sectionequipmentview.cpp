@@ -13,7 +13,7 @@ SectionEquipmentView::SectionEquipmentView(EditorState &state, DadudedAPI &api, 
     : EditorSection(QString(), parent)
     , m_state(state)
     , m_api(api)
-    , m_picker(new SegmentedPicker(this))
+    , m_picker(new SegmentedPicker({}, this))
     , m_reload(new SymbolButton(QStringLiteral("arrow.counterclockwise.square.fill"), this))
 {
     m_picker->setAccessibleName(QStringLiteral("Équipement"));
@@ -27,8 +27,9 @@ SectionEquipmentView::SectionEquipmentView(EditorState &state, DadudedAPI &api, 
     row->addStretch(1);
     contentLayout()->addLayout(row);
 
-    connect(m_picker, &SegmentedPicker::picked, &state, &EditorState::setEquipment);
-    connect(&state, &EditorState::equipmentChanged, m_picker, [this](const QString &id) { m_picker->setCurrent(id); });
+    connect(m_picker, &SegmentedPicker::activated, this,
+            [this](int index) { m_state.setEquipment(m_ids.value(index)); });
+    connect(&state, &EditorState::equipmentChanged, this, &SectionEquipmentView::showChoice);
     connect(&api, &DadudedAPI::equipmentsChanged, this, &SectionEquipmentView::rebuildSegments);
     connect(m_reload, &SymbolButton::clicked, this, &SectionEquipmentView::reload);
 
@@ -36,15 +37,24 @@ SectionEquipmentView::SectionEquipmentView(EditorState &state, DadudedAPI &api, 
     // Shown: the first equipment, whatever was chosen before.
     const auto &equipments = api.equipments();
     state.setEquipment(equipments.isEmpty() ? QString() : equipments.first().id);
-    m_picker->setCurrent(state.equipment());
+    showChoice();
+}
+
+void SectionEquipmentView::showChoice()
+{
+    m_picker->setCurrentIndex(int(m_ids.indexOf(m_state.equipment())));
 }
 
 void SectionEquipmentView::rebuildSegments()
 {
-    QList<SegmentedPicker::Segment> segments;
-    for (const records::Equipment &equipment : m_api.equipments())
-        segments.append({equipment.label, equipment.id});
-    m_picker->setSegments(segments);
+    QStringList labels;
+    m_ids.clear();
+    for (const records::Equipment &equipment : m_api.equipments()) {
+        labels.append(equipment.label);
+        m_ids.append(equipment.id);
+    }
+    m_picker->setLabels(labels);
+    showChoice();
 }
 
 void SectionEquipmentView::reload()

@@ -20,10 +20,12 @@ public:
 
 private:
     void rebuildSegments();
+    void showChoice();
     void reload();
 
     EditorState &m_state;
     DadudedAPI &m_api;
     SegmentedPicker *m_picker;
+    QStringList m_ids; // the equipment of each segment, in order
     SymbolButton *m_reload;
 };

@@ -2,6 +2,7 @@
 
 #include "dadudedapi.h"
 #include "editorstate.h"
+#include "helpers.h"
 #include "personcapsule.h"
 #include "segmentedpicker.h"
 #include "settings.h"
@@ -11,20 +12,36 @@
 
 using records::EntityType;
 
+namespace {
+// The firms that have a segment, in case order; the internal firm has none.
+QList<EntityType> pickerFirms()
+{
+    QList<EntityType> firms;
+    for (EntityType entity : json::enumValues<EntityType>()) {
+        if (entityPickerLabel(entity))
+            firms.append(entity);
+    }
+    return firms;
+}
+
+QStringList firmLabels(const QList<EntityType> &firms)
+{
+    QStringList labels;
+    for (EntityType entity : firms)
+        labels.append(*entityPickerLabel(entity));
+    return labels;
+}
+} // namespace
+
 SectionTeamView::SectionTeamView(EditorState &state, DadudedAPI &api, QWidget *parent)
     : EditorSection(QStringLiteral("Équipe"), parent)
     , m_state(state)
     , m_api(api)
     , m_multiUser(!state.isBooking())
-    , m_picker(new SegmentedPicker(this))
+    , m_firms(pickerFirms())
+    , m_picker(new SegmentedPicker(firmLabels(m_firms), this))
     , m_row(new QHBoxLayout)
 {
-    QList<SegmentedPicker::Segment> segments;
-    for (EntityType entity : json::enumValues<EntityType>()) {
-        if (const auto label = TeamRules::firmLabel(entity))
-            segments.append({*label, json::enumText(entity)});
-    }
-    m_picker->setSegments(segments);
     m_picker->setAccessibleName(QStringLiteral("Entité"));
     contentLayout()->addWidget(m_picker, 0, Qt::AlignHCenter);
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -32,17 +49,14 @@ SectionTeamView::SectionTeamView(EditorState &state, DadudedAPI &api, QWidget *p
     m_row->setAlignment(Qt::AlignCenter);
     contentLayout()->addLayout(m_row);
 
-    connect(m_picker, &SegmentedPicker::picked, this, [this](const QString &tag) {
-        if (const auto entity = json::enumFromText<EntityType>(tag))
-            setEntity(*entity);
-    });
+    connect(m_picker, &SegmentedPicker::activated, this, [this](int index) { setEntity(m_firms.value(index)); });
     connect(&api, &DadudedAPI::usersChanged, this, &SectionTeamView::rebuildChips);
     connect(&api, &DadudedAPI::userChanged, this, &SectionTeamView::rebuildChips);
     connect(&state, &EditorState::selectPeopleChanged, this, &SectionTeamView::refreshLooks);
 
     // Shown: the picker takes the user's firm, and the chips the sprint's people.
     m_entity = TeamRules::entityFromSetting(api.settings().userEntity());
-    m_picker->setCurrent(json::enumText(m_entity));
+    m_picker->setCurrentIndex(int(m_firms.indexOf(m_entity)));
     if (const auto chosen = TeamRules::preselection(api.users(), state.sprint(), api.settings().userName()))
         state.setSelectPeople(*chosen);
     rebuildChips();
@@ -50,7 +64,7 @@ SectionTeamView::SectionTeamView(EditorState &state, DadudedAPI &api, QWidget *p
 
 void SectionTeamView::setEntity(EntityType entity)
 {
-    m_picker->setCurrent(json::enumText(entity));
+    m_picker->setCurrentIndex(int(m_firms.indexOf(entity)));
     if (entity == m_entity)
         return;
     m_entity = entity;

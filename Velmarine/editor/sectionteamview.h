@@ -34,6 +34,7 @@ private:
     DadudedAPI &m_api;
     bool m_multiUser;
     records::EntityType m_entity = records::EntityType::tisserans;
+    QList<records::EntityType> m_firms; // the picker's segments, in order
     SegmentedPicker *m_picker;
     QHBoxLayout *m_row;
     QList<PersonCapsule *> m_chips;

@@ -1,12 +1,12 @@
 #include "sprintfooter.h"
 
-#include "buttonstyle.h"
 #include "dadudedapi.h"
 #include "diagnostics.h"
 #include "editorstate.h"
 #include "error.h"
 #include "fonts.h"
 #include "namedcolors.h"
+#include "prominentbutton.h"
 #include "tasks.h"
 
 #include <QHBoxLayout>
@@ -21,16 +21,15 @@ SprintFooter::SprintFooter(EditorState &state, DadudedAPI &api, std::function<vo
     , m_api(api)
     , m_result(std::move(result))
     , m_remove(std::move(remove))
-    , m_delete(new QPushButton(QStringLiteral("Supprimer"), this))
+    , m_delete(makeProminentButton(QStringLiteral("Supprimer"), this, ProminentText::centred, NamedColors::pink()))
     , m_lastUpdate(new QLabel(this))
-    , m_save(new QPushButton(this))
+    , m_save(makeProminentButton(QString(), this, ProminentText::centred, NamedColors::purple()))
 {
     auto *row = new QHBoxLayout(this);
     // 20 points left and right; the buttons' 10 points around them.
     row->setContentsMargins(20, 10, 20, 10);
     row->setSpacing(0);
 
-    ButtonStyle::prominent(m_delete, NamedColors::pink());
     m_delete->setAccessibleName(QStringLiteral("Supprimer"));
     row->addWidget(m_delete);
     row->addSpacing(10);
@@ -42,7 +41,6 @@ SprintFooter::SprintFooter(EditorState &state, DadudedAPI &api, std::function<vo
     row->addWidget(m_lastUpdate);
     row->addStretch(1);
 
-    ButtonStyle::prominent(m_save, ButtonStyle::purple());
     m_save->setToolTip(QStringLiteral("Ctrl+Fin"));
     row->addWidget(m_save);
 

@@ -20,19 +20,6 @@ EntityType entityFromSetting(const QString &userEntity)
     return json::enumFromText<EntityType>(userEntity).value_or(EntityType::tisserans);
 }
 
-std::optional<QString> firmLabel(EntityType entity)
-{
-    switch (entity) {
-    case EntityType::tisserans:
-        return QStringLiteral("7°tisserans");
-    case EntityType::miraSolene:
-        return QStringLiteral("Mirasolene");
-    case EntityType::interne:
-        break;
-    }
-    return std::nullopt;
-}
-
 EntityType firmOf(const User &person)
 {
     return person.entity == tisseransRaw ? EntityType::tisserans : EntityType::miraSolene;

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the editor's team section, without widgets: the firm a person is listed
-// under, the firms' labels, the chips of one firm, a tap on a chip and the people chosen
-// when the section is shown.
+// under, the chips of one firm, a tap on a chip and the people chosen when the section is
+// shown.
 
 #include "records.h"
 
@@ -16,8 +16,6 @@ using EntityType = records::EntityType;
 
 // The firm of the "userEntity" setting; `tisserans` when the text is none of the raw values.
 EntityType entityFromSetting(const QString &userEntity);
-// The segment's label: "7°tisserans", "Mirasolene"; none for `interne` (it has no segment).
-std::optional<QString> firmLabel(EntityType entity);
 // "7_tisserans" (exactly) is listed under `tisserans`; any other text under `miraSolene`.
 EntityType firmOf(const User &person);
 // The people listed under `entity`, in the order of `users` (nobody under `interne`).

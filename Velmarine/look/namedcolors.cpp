@@ -41,6 +41,11 @@ QColor white()
     return QColor(0xFF, 0xFF, 0xFF);
 }
 
+QColor purple()
+{
+    return QColor(0xAF, 0x52, 0xDE);
+}
+
 std::optional<QColor> byName(const QString &name)
 {
     using Maker = QColor (*)();

@@ -18,6 +18,9 @@ QColor yellow();
 QColor black();
 QColor white();
 
+// The editor's save buttons; no colour name of the data gives it.
+QColor purple();
+
 // The colour of one of the nine names above; nothing for any other text.
 std::optional<QColor> byName(const QString &name);
 

@@ -69,6 +69,26 @@ QColor colorFromHex(const QString &text)
     return QColor::fromRgbF(float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f);
 }
 
+QString entityLabel(records::EntityType type)
+{
+    switch (type) {
+    case records::EntityType::interne:
+        return QStringLiteral("Interne");
+    case records::EntityType::tisserans:
+        return QStringLiteral("7°tisserans");
+    case records::EntityType::miraSolene:
+        return QStringLiteral("Mirasolene");
+    }
+    return {};
+}
+
+std::optional<QString> entityPickerLabel(records::EntityType type)
+{
+    if (type == records::EntityType::interne)
+        return std::nullopt;
+    return entityLabel(type);
+}
+
 namespace {
 
 // A document that refuses every external resource, so outside HTML never makes the

@@ -1,6 +1,8 @@
 #pragma once
-// Small text and value helpers shared by the views: number display, person colours,
-// HTML to plain text and the search for a video-meeting link.
+// Small text and value helpers shared by the views: number display, person colours, firm
+// labels, HTML to plain text and the search for a video-meeting link.
+
+#include "people.h"
 
 #include <QColor>
 #include <QString>
@@ -19,6 +21,12 @@ QString hexString(const QColor &color);
 // A person's colour from its text: "#" removed anywhere, exactly six characters, read
 // as hexadecimal from the start; opaque black for anything unreadable.
 QColor colorFromHex(const QString &text);
+
+// A firm's label: "Interne", "7°tisserans", "Mirasolene".
+QString entityLabel(records::EntityType type);
+// A firm's segment in the firm pickers of the preferences and of the editor's team: none for
+// the internal firm.
+std::optional<QString> entityPickerLabel(records::EntityType type);
 
 // The plain characters of an HTML fragment, trimmed. Never loads a resource.
 QString htmlToPlainText(const QString &html);

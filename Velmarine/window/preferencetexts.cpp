@@ -1,5 +1,7 @@
 #include "preferencetexts.h"
 
+#include <QStringList>
+
 namespace PreferenceTexts {
 
 namespace {
@@ -38,19 +40,6 @@ QString endLabel(int calEnd)
 QString multiUserLabel(bool on)
 {
     return QStringLiteral("Mutliuser: ") + (on ? QStringLiteral("Fusionner") : QStringLiteral("Séparer"));
-}
-
-std::optional<QString> entityLabel(records::EntityType type)
-{
-    switch (type) {
-    case records::EntityType::interne:
-        return std::nullopt;
-    case records::EntityType::tisserans:
-        return QStringLiteral("7°tisserans");
-    case records::EntityType::miraSolene:
-        return QStringLiteral("Mirasolene");
-    }
-    return std::nullopt;
 }
 
 QString browserName(const QString &path)

@@ -1,8 +1,6 @@
 #pragma once
 // The texts of the preferences panel worked out from the settings, without widgets: slot
-// labels, the multi-user switch, the firm picker's segments and the browser's name.
-
-#include "people.h"
+// labels, the multi-user switch and the browser's name.
 
 #include <QString>
 #include <optional>
@@ -18,8 +16,6 @@ QString startLabel(int calStart);
 QString endLabel(int calEnd);
 // "Mutliuser: " followed by "Fusionner" (on) or "Séparer" (off).
 QString multiUserLabel(bool on);
-// The firm picker's segment: "7°tisserans", "Mirasolene", none for the internal firm.
-std::optional<QString> entityLabel(records::EntityType type);
 // The application's name in a path: its last piece up to the first "." ("" when none).
 QString browserName(const QString &path);
 // "Choisir un navigateur" while none is chosen, else "Navigateur : " and its name.

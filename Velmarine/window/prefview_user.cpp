@@ -4,6 +4,7 @@
 #include "prefview.h"
 
 #include "dadudedapi.h"
+#include "helpers.h"
 #include "json.h"
 #include "peoplefilter.h"
 #include "preferencetexts.h"
@@ -22,7 +23,7 @@ QList<EntityType> pickerEntities()
 {
     QList<EntityType> out;
     for (EntityType type : json::enumValues<EntityType>()) {
-        if (PreferenceTexts::entityLabel(type))
+        if (entityPickerLabel(type))
             out.append(type);
     }
     return out;
@@ -70,7 +71,7 @@ void PrefView::setExpandedPeople(bool expanded)
     content->setSpacing(6);
     QStringList labels;
     for (EntityType type : pickerEntities())
-        labels.append(*PreferenceTexts::entityLabel(type));
+        labels.append(*entityPickerLabel(type));
     m_entityPicker = new SegmentedPicker(labels, m_userContent);
     connect(m_entityPicker, &SegmentedPicker::activated, this, [this](int index) {
         m_settings.setValue(QStringLiteral("userEntity"), json::enumText(pickerEntities().value(index)));

@@ -1,8 +1,10 @@
 #pragma once
 // The bordered-prominent button: its text in the highlighted-text colour on the highlight
-// colour, rounded, greyed while disabled (the sidebar's page shortcuts, the preferences'
-// buttons). Its accessible name is its text.
+// colour, or in white on a tint, rounded, greyed (or faded) while disabled (the sidebar's
+// page shortcuts, the preferences' buttons, the editor's footers). Its accessible name is
+// its text.
 
+#include <QColor>
 #include <QString>
 
 class QPushButton;
@@ -10,4 +12,6 @@ class QWidget;
 
 enum class ProminentText { leading, centred };
 
-QPushButton *makeProminentButton(const QString &text, QWidget *parent, ProminentText align = ProminentText::leading);
+// `tint` invalid: the highlight colour.
+QPushButton *makeProminentButton(const QString &text, QWidget *parent, ProminentText align = ProminentText::leading,
+                                 const QColor &tint = {});

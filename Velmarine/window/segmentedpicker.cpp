@@ -5,13 +5,26 @@
 
 SegmentedPicker::SegmentedPicker(const QStringList &labels, QWidget *parent)
     : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setLabels(labels);
+}
+
+void SegmentedPicker::setLabels(const QStringList &labels)
+{
+    // Later: a segment may still be announcing its click.
+    for (QToolButton *segment : std::as_const(m_segments)) {
+        segment->hide();
+        segment->deleteLater();
+    }
+    m_segments.clear();
+    m_current = -1;
     for (int i = 0; i < labels.size(); ++i) {
         auto *segment = new QToolButton(this);
-        segment->setText(labels.at(i));
+        QString text = labels.at(i);
+        segment->setText(text.replace(u'&', QStringLiteral("&&")));
         segment->setAccessibleName(labels.at(i));
         segment->setCheckable(true);
         segment->setAutoRaise(false);
@@ -22,7 +35,7 @@ SegmentedPicker::SegmentedPicker(const QStringList &labels, QWidget *parent)
             setCurrentIndex(i);
             Q_EMIT activated(i);
         });
-        layout->addWidget(segment);
+        m_layout->addWidget(segment);
         m_segments.append(segment);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "bookingfooter.h"
 #include "erppages.h"
+#include "helpers.h"
 #include "sprintview.h"
 #include "teamrules.h"
 #include "testsupport.h"
@@ -69,9 +70,10 @@ TEST(TeamRules, FirmsOfPeopleAndTheirLabels)
     EXPECT_EQ(TeamRules::members(agency, EntityType::miraSolene), (QList<User>{bob, cyd, dan, eve}));
     EXPECT_TRUE(TeamRules::members(agency, EntityType::interne).isEmpty());
 
-    EXPECT_EQ(TeamRules::firmLabel(EntityType::tisserans), QStringLiteral("7°tisserans"));
-    EXPECT_EQ(TeamRules::firmLabel(EntityType::miraSolene), QStringLiteral("Mirasolene"));
-    EXPECT_FALSE(TeamRules::firmLabel(EntityType::interne).has_value());
+    EXPECT_EQ(entityPickerLabel(EntityType::tisserans), QStringLiteral("7°tisserans"));
+    EXPECT_EQ(entityPickerLabel(EntityType::miraSolene), QStringLiteral("Mirasolene"));
+    EXPECT_FALSE(entityPickerLabel(EntityType::interne).has_value());
+    EXPECT_EQ(entityLabel(EntityType::interne), QStringLiteral("Interne"));
 
     EXPECT_EQ(TeamRules::entityFromSetting("interne"), EntityType::interne);
     EXPECT_EQ(TeamRules::entityFromSetting("mira_solne"), EntityType::miraSolene);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using Section = SprintView::Section;
 
@@ -235,7 +236,10 @@ protected:
     }
     void pickEquipment(const QString &label)
     {
-        QTest::mouseClick(section<SectionEquipmentView>(Section::equipment)->picker()->button(label), Qt::LeftButton);
+        for (QToolButton *b : section<SectionEquipmentView>(Section::equipment)->picker()->segments()) {
+            if (b->accessibleName() == label)
+                QTest::mouseClick(b, Qt::LeftButton);
+        }
     }
     QPushButton *addButton() { return sheet->bookingFooter()->addButton(); }
     bool waitForBookingEnd()

@@ -14,16 +14,17 @@
 #include "sectiontitleview.h"
 #include "segmentedpicker.h"
 #include "sprintfooter.h"
+#include "switchtoggle.h"
 #include "symbolbutton.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QToolButton>
 
 using Section = SprintView::Section;
 
@@ -37,10 +38,11 @@ QStringList pseudos(const QList<PersonCapsule *> &chips)
     return out;
 }
 
+// The segments' labels as shown.
 QStringList labels(const SegmentedPicker *picker)
 {
     QStringList out;
-    for (QAbstractButton *b : picker->buttons())
+    for (QToolButton *b : picker->segments())
         out.append(b->text());
     return out;
 }
@@ -48,11 +50,22 @@ QStringList labels(const SegmentedPicker *picker)
 QStringList checked(const SegmentedPicker *picker)
 {
     QStringList out;
-    for (QAbstractButton *b : picker->buttons()) {
+    for (QToolButton *b : picker->segments()) {
         if (b->isChecked())
             out.append(b->text());
     }
     return out;
+}
+
+// The segment whose accessible name (its label as given) is `label`.
+QToolButton *segment(const SegmentedPicker *picker, const QString &label)
+{
+    for (QToolButton *b : picker->segments()) {
+        if (b->accessibleName() == label)
+            return b;
+    }
+    ADD_FAILURE() << "no segment " << label.toStdString();
+    return nullptr;
 }
 
 } // namespace
@@ -71,7 +84,7 @@ protected:
         return nullptr;
     }
     void tap(const QString &pseudo) { QTest::mouseClick(chip(pseudo), Qt::LeftButton); }
-    void pickFirm(const QString &label) { QTest::mouseClick(team()->firmPicker()->button(label), Qt::LeftButton); }
+    void pickFirm(const QString &label) { QTest::mouseClick(segment(team()->firmPicker(), label), Qt::LeftButton); }
 };
 
 // ---- team ------------------------------------------------------------------------------------------
@@ -318,7 +331,7 @@ TEST_F(SectionsTest, EquipmentSegmentsFirstChosenAndReload)
     EXPECT_EQ(labels(view->picker()), (QStringList{"Kangoo && remorque", "Clio"})) << "plain text, no mnemonic";
     EXPECT_EQ(state().equipment(), QStringLiteral("7"));
     EXPECT_EQ(checked(view->picker()), QStringList{"Kangoo && remorque"});
-    QTest::mouseClick(view->picker()->button("Clio"), Qt::LeftButton);
+    QTest::mouseClick(segment(view->picker(), "Clio"), Qt::LeftButton);
     EXPECT_EQ(state().equipment(), QStringLiteral("8"));
     EXPECT_TRUE(sheet->bookingFooter()->addButton()->isEnabled());
 
