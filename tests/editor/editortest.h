@@ -53,7 +53,24 @@ protected:
         settings->setValue(QStringLiteral("erpWebURL"), QStringLiteral("https://erp.velmarine.test"));
         BrowserOpener::setShared(std::make_unique<RecordingOpener>(&opened));
         sink = Diagnostics::addSink([this](const QString &line) { printed.append(line); });
-        store().setUsers(agency());
+        // The people come from the back end, as at start-up.
+        signIn(utc(2030, 1, 1));
+        QJsonArray people;
+        for (const User &u : agency())
+            people.append(QJsonObject{{"id", u.id}, {"pseudo", u.pseudo}, {"entity", u.entity}, {"api_id", u.api_id}});
+        fake.seed(QStringLiteral("User"), people);
+        runTask(store().fetchUsers());
+        fake.clearLog();
+    }
+    // The equipment list as the back end gives it.
+    void loadEquipments(const QList<records::Equipment> &equipments)
+    {
+        QJsonArray list;
+        for (const records::Equipment &e : equipments)
+            list.append(QJsonObject{{"id", e.id}, {"label", e.label}, {"description", e.description}});
+        fake.seed(QStringLiteral("EquipmentRoom"), list);
+        runTask(store().fetchEquipments());
+        fake.clearLog();
     }
     void TearDown() override
     {

@@ -22,12 +22,6 @@ using Section = SprintView::Section;
 
 class EditorWritesTest : public EditorTest {
 protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        signIn(utc(2030, 1, 1));
-    }
-
     static QJsonObject sprintJson(const char *id, const char *person, const char *title = "Atelier marque")
     {
         return QJsonObject{{"id", id},
@@ -232,7 +226,7 @@ protected:
     void SetUp() override
     {
         EditorWritesTest::SetUp();
-        store().setEquipments({{"7", "Kangoo", "Utilitaire"}, {"8", "Clio", "Citadine"}});
+        loadEquipments({{"7", "Kangoo", "Utilitaire"}, {"8", "Clio", "Citadine"}});
     }
     void pickEquipment(const QString &label)
     {

@@ -325,7 +325,7 @@ TEST_F(SectionsTest, MeetingLinkInTheDescriptionGetsItsButton)
 
 TEST_F(SectionsTest, EquipmentSegmentsFirstChosenAndReload)
 {
-    store().setEquipments({{"7", "Kangoo & remorque", "Utilitaire"}, {"8", "Clio", "Citadine"}});
+    loadEquipments({{"7", "Kangoo & remorque", "Utilitaire"}, {"8", "Clio", "Citadine"}});
     open(draftSprint(), SprintViewType::reservation);
     auto *view = section<SectionEquipmentView>(Section::equipment);
     EXPECT_EQ(labels(view->picker()), (QStringList{"Kangoo && remorque", "Clio"})) << "plain text, no mnemonic";
@@ -336,7 +336,6 @@ TEST_F(SectionsTest, EquipmentSegmentsFirstChosenAndReload)
     EXPECT_TRUE(sheet->bookingFooter()->addButton()->isEnabled());
 
     // The reload asks the back end; the list replaces the segments, the choice stays.
-    signIn(utc(2030, 1, 1));
     fake.seed("EquipmentRoom", QJsonArray{QJsonObject{{"id", "8"}, {"label", "Clio"}, {"description", "Citadine"}},
                                           QJsonObject{{"id", "9"}, {"label", "Zoé"}, {"description", "Électrique"}}});
     EXPECT_EQ(view->reloadButton()->accessibleName(), QStringLiteral("Recharger les équipements"));
@@ -369,7 +368,7 @@ TEST_F(SectionsTest, NoEquipmentNoBooking)
 
 TEST_F(SectionsTest, BookingButtonWaitsForAProjectChoice)
 {
-    store().setEquipments({{"7", "Kangoo", "Utilitaire"}});
+    loadEquipments({{"7", "Kangoo", "Utilitaire"}});
     open(draftSprint(), SprintViewType::reservation);
     QPushButton *add = sheet->bookingFooter()->addButton();
     EXPECT_EQ(add->text(), QStringLiteral("Ajouter"));
