@@ -1,13 +1,17 @@
 #include "bookingfooter.h"
 
 #include "dadudedapi.h"
+#include "diagnostics.h"
 #include "editorstate.h"
+#include "error.h"
 #include "helpers.h"
 #include "namedcolors.h"
 #include "prominentbutton.h"
+#include "schedulechanges.h"
 #include "tasks.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 
 BookingFooter::BookingFooter(EditorState &state, DadudedAPI &api, std::function<void()> result, QWidget *parent)
@@ -61,4 +65,50 @@ void BookingFooter::book()
     m_booking = true;
     refresh();
     detach(runBooking(), QStringLiteral("Réservation"));
+}
+
+QCoro::Task<void> BookingFooter::runBooking()
+{
+    QPointer<BookingFooter> self(this);
+    const records::Sprint sprint = m_state.sprint();
+    // A booking keeps one person; should there be several, the first by pseudo.
+    std::optional<records::User> person;
+    for (const records::User &p : m_state.selectPeople()) {
+        if (!person || p.pseudo < person->pseudo)
+            person = p;
+    }
+    const std::optional<QString> assignTo = person ? std::optional<QString>(person->id) : std::nullopt;
+    if (m_shownError && m_state.message() == m_shownError)
+        m_state.setMessage(std::nullopt);
+    m_shownError.reset();
+
+    std::optional<records::ReservationCreation> reply;
+    std::optional<QString> failure;
+    try {
+        reply = co_await m_api.changes().createReservation(equipmentRoomId(m_state.equipment()), sprint.title,
+                                                           sprint.start_date, sprint.end_date, sprint.start_hour,
+                                                           sprint.end_hour, assignTo);
+    } catch (const Error &e) {
+        failure = e.description();
+    }
+    if (!self || m_state.isClosed())
+        co_return;
+    m_booking = false;
+    refresh();
+    if (reply && !reply->success) {
+        failure = reply->message.value_or(QStringLiteral("Réponse invalide"));
+        Diagnostics::print(QStringLiteral("❌ Erreur création Resa : ") + *failure);
+    }
+    if (failure) {
+        m_shownError = failure;
+        m_state.setMessage(failure);
+        Q_EMIT bookingFinished(false);
+        co_return;
+    }
+    // Accepted: the booking's id is the sprint's from now on; the week is rebuilt already.
+    if (reply->id)
+        m_state.editSprint([&](records::Sprint &s) { s.id = QString::number(*reply->id); });
+    Diagnostics::print(QStringLiteral("OK création Resa"));
+    m_result();
+    Q_EMIT bookingFinished(true);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The booking form's footer: one button "Ajouter" that books the chosen equipment for the
 // sprint's title, days and hours and the chosen person, through the store's change
-// pipeline. A refused booking prints why and leaves the sheet open; an accepted one takes
-// the new id into the sprint and calls `result`.
+// pipeline. A failed or refused booking prints why, shows it in the error line and leaves
+// the sheet open; an accepted one takes the new id into the sprint and calls `result`.
 
 #include <QWidget>
 #include <functional>
@@ -43,4 +43,6 @@ private:
     std::function<void()> m_result;
     QPushButton *m_add;
     bool m_booking = false;
+    // The error line this footer wrote, cleared by the next booking.
+    std::optional<QString> m_shownError;
 };

@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "namedcolors.h"
 #include "prominentbutton.h"
+#include "schedulechanges.h"
 #include "tasks.h"
 
 #include <QHBoxLayout>
@@ -81,4 +82,41 @@ void SprintFooter::save()
     m_saving = true;
     refresh();
     detach(runSave(), QStringLiteral("Enregistrement du sprint"));
+}
+
+QCoro::Task<void> SprintFooter::runSave()
+{
+    QPointer<SprintFooter> self(this);
+    const records::Sprint loaded = m_state.sprintSave();
+    const records::Sprint edited = m_state.sprint();
+    // The set has no order: by pseudo, so that a save always reads the same.
+    QList<records::User> people(m_state.selectPeople().cbegin(), m_state.selectPeople().cend());
+    std::sort(people.begin(), people.end(),
+              [](const records::User &a, const records::User &b) { return a.pseudo < b.pseudo; });
+    if (m_shownError && m_state.message() == m_shownError)
+        m_state.setMessage(std::nullopt);
+    m_shownError.reset();
+
+    std::optional<QString> failure;
+    try {
+        ScheduleChanges &changes = m_api.changes();
+        if (m_state.sprintViewType() == records::SprintViewType::creation)
+            co_await changes.createSprints(edited, people, {});
+        else
+            co_await changes.editSprint(loaded, edited, people, {}, false);
+    } catch (const Error &e) {
+        failure = e.description();
+    }
+    // The opener closed the sheet meanwhile: nothing to show, nobody to tell.
+    if (!self || m_state.isClosed())
+        co_return;
+    m_saving = false;
+    refresh();
+    if (failure) {
+        m_shownError = failure;
+        m_state.setMessage(failure);
+    } else {
+        m_result();
+    }
+    Q_EMIT saveFinished(!failure);
 }

@@ -6,6 +6,7 @@
 #include "bookingfooter.h"
 #include "editortest.h"
 #include "personcapsule.h"
+#include "schedulechanges.h"
 #include "sectiondateview.h"
 #include "sectionequipmentview.h"
 #include "sectionteamview.h"
@@ -41,7 +42,7 @@ protected:
     {
         fake.seed("Sprint", sprints);
         const QList<User> people = agency();
-        store().setSelectPeople(QSet<User>(people.cbegin(), people.cend()));
+        runTask(store().changes().setSelectPeople(QSet<User>(people.cbegin(), people.cend())));
         runTask(store().fetchWeekSprints({"hugo", "ines", "lea"}, clock->now(), false));
         fake.clearLog();
     }
@@ -290,10 +291,11 @@ TEST_F(BookingWritesTest, RefusedBookingPrintsItsLineAndStaysOpen)
     struct Case {
         QByteArray reply;
         QString line;
+        QString shown;
     };
-    const QList<Case> cases{
-        {R"({"success":false})", "❌ Erreur création Resa : Réponse invalide"},
-        {R"({"success":false,"message":"Véhicule indisponible"})", "❌ Erreur création Resa : Véhicule indisponible"}};
+    const QList<Case> cases{{R"({"success":false})", "❌ Erreur création Resa : Réponse invalide", "Réponse invalide"},
+                            {R"({"success":false,"message":"Véhicule indisponible"})",
+                             "❌ Erreur création Resa : Véhicule indisponible", "Véhicule indisponible"}};
     for (const Case &c : cases) {
         fake.script("POST", "/equipment-room-booking/", FakeBackend::Script().withBody(c.reply));
         open(draftSprint(), SprintViewType::reservation);
@@ -305,9 +307,25 @@ TEST_F(BookingWritesTest, RefusedBookingPrintsItsLineAndStaysOpen)
         EXPECT_EQ(results, 0);
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_EQ(state().sprint().id, QStringLiteral("x"));
+        EXPECT_EQ(state().message(), c.shown);
         EXPECT_TRUE(addButton()->isEnabled());
         delete sheet.data();
     }
+}
+
+TEST_F(BookingWritesTest, FailedBookingShowsWhyAndStaysOpen)
+{
+    fake.script("POST", "/equipment-room-booking/", FakeBackend::Script().withStatus(500));
+    open(draftSprint(), SprintViewType::reservation);
+    QTest::mouseClick(addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForBookingEnd());
+    EXPECT_EQ(results, 0);
+    EXPECT_TRUE(state().message().has_value());
+    EXPECT_FALSE(printed.join('\n').contains("Erreur création Resa")) << "not a refusal";
+    // The next booking clears the line.
+    QTest::mouseClick(addButton(), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return results == 1; }, 5s));
+    EXPECT_FALSE(state().message().has_value());
 }
 
 TEST_F(BookingWritesTest, DoublePressBooksOnce)

@@ -7,6 +7,7 @@
 #include "editortest.h"
 #include "helpers.h"
 #include "personcapsule.h"
+#include "schedulechanges.h"
 #include "sectiondateview.h"
 #include "sectiondescriptionview.h"
 #include "sectionequipmentview.h"
@@ -168,7 +169,7 @@ TEST_F(SectionsTest, PersonRecolouredInTheStoreIsNoLongerChosen)
     open(storedSprint(), SprintViewType::edition);
     User recoloured = lea;
     recoloured.api_id = QStringLiteral("000000");
-    store().setUserAt(3, recoloured);
+    runTask(store().changes().setPersonColor(lea, QStringLiteral("000000")));
     EXPECT_EQ(chip("lea")->person(), recoloured);
     EXPECT_EQ(chip("lea")->look().opacity, 0.3);
 }
