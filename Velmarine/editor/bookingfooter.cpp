@@ -72,15 +72,9 @@ QCoro::Task<void> BookingFooter::runBooking()
     QPointer<BookingFooter> self(this);
     const records::Sprint sprint = m_state.sprint();
     // A booking keeps one person; should there be several, the first by pseudo.
-    std::optional<records::User> person;
-    for (const records::User &p : m_state.selectPeople()) {
-        if (!person || p.pseudo < person->pseudo)
-            person = p;
-    }
-    const std::optional<QString> assignTo = person ? std::optional<QString>(person->id) : std::nullopt;
-    if (m_shownError && m_state.message() == m_shownError)
-        m_state.setMessage(std::nullopt);
-    m_shownError.reset();
+    const QList<records::User> people = m_state.selectPeopleByPseudo();
+    const std::optional<QString> assignTo = people.isEmpty() ? std::nullopt : std::optional<QString>(people.first().id);
+    m_state.clearWriteError();
 
     std::optional<records::ReservationCreation> reply;
     std::optional<QString> failure;
@@ -100,8 +94,7 @@ QCoro::Task<void> BookingFooter::runBooking()
         Diagnostics::print(QStringLiteral("❌ Erreur création Resa : ") + *failure);
     }
     if (failure) {
-        m_shownError = failure;
-        m_state.setMessage(failure);
+        m_state.showWriteError(*failure);
         Q_EMIT bookingFinished(false);
         co_return;
     }

@@ -43,6 +43,4 @@ private:
     std::function<void()> m_result;
     QPushButton *m_add;
     bool m_booking = false;
-    // The error line this footer wrote, cleared by the next booking.
-    std::optional<QString> m_shownError;
 };

@@ -41,6 +41,19 @@ void EditorState::setMessage(const std::optional<QString> &message)
     Q_EMIT messageChanged();
 }
 
+void EditorState::showWriteError(const QString &description)
+{
+    m_writeError = description;
+    setMessage(description);
+}
+
+void EditorState::clearWriteError()
+{
+    if (m_writeError && m_message == m_writeError)
+        setMessage(std::nullopt);
+    m_writeError.reset();
+}
+
 void EditorState::setRateCards(const QList<records::ProjectRateCard> &rateCards)
 {
     const auto same = [](const records::ProjectRateCard &a, const records::ProjectRateCard &b) {
@@ -58,6 +71,13 @@ void EditorState::setSelectPeople(const QSet<User> &people)
         return;
     m_selectPeople = people;
     Q_EMIT selectPeopleChanged();
+}
+
+QList<EditorState::User> EditorState::selectPeopleByPseudo() const
+{
+    QList<User> people(m_selectPeople.cbegin(), m_selectPeople.cend());
+    std::sort(people.begin(), people.end(), [](const User &a, const User &b) { return a.pseudo < b.pseudo; });
+    return people;
 }
 
 void EditorState::setChangeProject(bool shown)

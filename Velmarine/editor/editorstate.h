@@ -40,6 +40,10 @@ public:
     // The header's red error line.
     const std::optional<QString> &message() const { return m_message; }
     void setMessage(const std::optional<QString> &message);
+    // Why the last save or booking failed, in the error line; the next one clears it (unless
+    // something else wrote the line meanwhile).
+    void showWriteError(const QString &description);
+    void clearWriteError();
 
     const QList<records::ProjectRateCard> &rateCards() const { return m_rateCards; }
     void setRateCards(const QList<records::ProjectRateCard> &rateCards);
@@ -47,6 +51,8 @@ public:
     // The people the sprint or the booking is for.
     const QSet<User> &selectPeople() const { return m_selectPeople; }
     void setSelectPeople(const QSet<User> &people);
+    // The same by pseudo: the set has no order, and a write should always read the same.
+    QList<User> selectPeopleByPseudo() const;
 
     // Whether the project search is shown, and whether the project choice is complete.
     bool changeProject() const { return m_changeProject; }
@@ -83,6 +89,7 @@ private:
     Sprint m_sprintSave;
     SprintViewType m_type;
     std::optional<QString> m_message;
+    std::optional<QString> m_writeError;
     QList<records::ProjectRateCard> m_rateCards;
     QSet<User> m_selectPeople;
     bool m_changeProject = false;

@@ -89,13 +89,8 @@ QCoro::Task<void> SprintFooter::runSave()
     QPointer<SprintFooter> self(this);
     const records::Sprint loaded = m_state.sprintSave();
     const records::Sprint edited = m_state.sprint();
-    // The set has no order: by pseudo, so that a save always reads the same.
-    QList<records::User> people(m_state.selectPeople().cbegin(), m_state.selectPeople().cend());
-    std::sort(people.begin(), people.end(),
-              [](const records::User &a, const records::User &b) { return a.pseudo < b.pseudo; });
-    if (m_shownError && m_state.message() == m_shownError)
-        m_state.setMessage(std::nullopt);
-    m_shownError.reset();
+    const QList<records::User> people = m_state.selectPeopleByPseudo();
+    m_state.clearWriteError();
 
     std::optional<QString> failure;
     try {
@@ -113,8 +108,7 @@ QCoro::Task<void> SprintFooter::runSave()
     m_saving = false;
     refresh();
     if (failure) {
-        m_shownError = failure;
-        m_state.setMessage(failure);
+        m_state.showWriteError(*failure);
     } else {
         m_result();
     }

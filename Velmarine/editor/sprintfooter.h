@@ -47,6 +47,4 @@ private:
     QLabel *m_lastUpdate;
     QPushButton *m_save;
     bool m_saving = false;
-    // The error line this footer wrote, cleared by the next save.
-    std::optional<QString> m_shownError;
 };
