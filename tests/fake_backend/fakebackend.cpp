@@ -365,6 +365,8 @@ void FakeBackend::onRequest(HttpConnection *connection, const HttpRequest &reque
         if (script && script->status)
             reply.status = *script->status;
     }
+    if (script)
+        reply.dripMs = script->dripMs;
     entry.status = entry.dropped ? 0 : reply.status;
     const int index = int(d->log.size());
     d->log.append(entry);

@@ -36,6 +36,7 @@ public:
         bool drop = false;              // close the connection instead of replying (after any delay
                                         // or hold); the request then has no effect. Qt's client may
                                         // send it once more if it was still sending: script two.
+        int dripMs = 0;                 // send the reply's body one byte at a time, this long apart
         int times = 1;
 
         // Builders, so that a script reads as a sentence: Script().withStatus(500).forRequests(2).
@@ -58,6 +59,10 @@ public:
         Script dropped() const
         {
             return with([](Script &c) { c.drop = true; });
+        }
+        Script dripped(int ms) const
+        {
+            return with([ms](Script &c) { c.dripMs = ms; });
         }
         Script forRequests(int n) const
         {

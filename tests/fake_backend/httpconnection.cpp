@@ -143,9 +143,36 @@ void HttpConnection::sendReply(const HttpReply &reply)
     if (!bodyless)
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     out += m_closeAfterReply ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    if (!bodyless && reply.dripMs > 0 && !reply.body.isEmpty()) {
+        m_socket->write(out);
+        m_drip = reply.body;
+        m_dripMs = reply.dripMs;
+        dripNext();
+        return;
+    }
     if (!bodyless)
         out += reply.body;
     m_socket->write(out);
+    finishReply();
+}
+
+void HttpConnection::dripNext()
+{
+    if (!isOpen()) {
+        m_drip.clear();
+        return;
+    }
+    m_socket->write(m_drip.left(1));
+    m_drip.remove(0, 1);
+    if (m_drip.isEmpty()) {
+        finishReply();
+        return;
+    }
+    QTimer::singleShot(m_dripMs, this, &HttpConnection::dripNext);
+}
+
+void HttpConnection::finishReply()
+{
     m_awaitingReply = false;
     if (m_closeAfterReply) {
         m_socket->disconnectFromHost();

@@ -32,6 +32,9 @@ private:
     bool parseHead(qsizetype headEnd);
     void failTransport(int status, const char *message);
     void announceClosed();
+    // After the whole reply went out: close, or read the next request.
+    void finishReply();
+    void dripNext();
 
     QPointer<QTcpSocket> m_socket;
     QByteArray m_buffer;
@@ -40,6 +43,8 @@ private:
     bool m_awaitingReply = false;
     bool m_closeAfterReply = false;
     bool m_closedAnnounced = false;
+    QByteArray m_drip; // what is left of a dripped body
+    int m_dripMs = 0;
 };
 
 } // namespace Fake

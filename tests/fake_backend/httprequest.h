@@ -28,6 +28,7 @@ struct HttpRequest {
 struct HttpReply {
     int status = 200;
     QByteArray body;
+    int dripMs = 0; // > 0: the body goes out one byte at a time, this long apart
 };
 
 // The reason phrase of the status line ("OK", "Not Found", ...).

@@ -5,7 +5,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -52,6 +55,52 @@ bool loadSeed(FakeBackend &fake, const QString &path, QString *error)
     return true;
 }
 
+// A script file is one JSON list of scripts, tried in order: {"method": "GET", "path":
+// "/sprint/", "action": "", "status": 200, "body": "..." or "bodyFile": "reply.json",
+// "delayMs": 0, "dripMs": 0, "drop": false, "times": 1}. Only "path" is required; a relative
+// "bodyFile" is read from the script file's folder.
+bool loadScripts(FakeBackend &fake, const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isArray()) {
+        *error = QStringLiteral("%1 is not a JSON list of scripts").arg(path);
+        return false;
+    }
+    const QDir folder = QFileInfo(path).absoluteDir();
+    for (const QJsonValue &value : doc.array()) {
+        const QJsonObject o = value.toObject();
+        if (!o.value(QLatin1String("path")).isString()) {
+            *error = QStringLiteral("%1: every script needs a \"path\"").arg(path);
+            return false;
+        }
+        FakeBackend::Script script;
+        if (o.contains(QLatin1String("status")))
+            script.status = o.value(QLatin1String("status")).toInt();
+        if (o.contains(QLatin1String("body")))
+            script.body = o.value(QLatin1String("body")).toString().toUtf8();
+        if (o.contains(QLatin1String("bodyFile"))) {
+            QFile body(folder.absoluteFilePath(o.value(QLatin1String("bodyFile")).toString()));
+            if (!body.open(QIODevice::ReadOnly)) {
+                *error = QStringLiteral("cannot read %1").arg(body.fileName());
+                return false;
+            }
+            script.body = body.readAll();
+        }
+        script.delayMs = o.value(QLatin1String("delayMs")).toInt();
+        script.dripMs = o.value(QLatin1String("dripMs")).toInt();
+        script.drop = o.value(QLatin1String("drop")).toBool();
+        script.times = o.value(QLatin1String("times")).toInt(1);
+        fake.script(o.value(QLatin1String("method")).toString(), o.value(QLatin1String("path")).toString(),
+                    o.value(QLatin1String("action")).toString(), script);
+    }
+    return true;
+}
+
 // The password comes from a file (or standard input for "-"), never from the command line.
 std::optional<QString> readPassword(const QString &path)
 {
@@ -90,8 +139,11 @@ int main(int argc, char **argv)
                                           QStringLiteral("Read the service account password from FILE "
                                                          "(\"-\": standard input). Default: velmarine-demo."),
                                           QStringLiteral("FILE"));
+    const QCommandLineOption scripts(QStringLiteral("script"),
+                                     QStringLiteral("Scripted replies from a JSON file (see main.cpp)."),
+                                     QStringLiteral("FILE"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Print one line per request."));
-    parser.addOptions({port, demo, seed, login, passwordFile, verbose});
+    parser.addOptions({port, demo, seed, login, passwordFile, scripts, verbose});
     parser.process(app);
 
     bool portOk = false;
@@ -105,6 +157,11 @@ int main(int argc, char **argv)
     if (parser.isSet(seed)) {
         QString error;
         if (!loadSeed(fake, parser.value(seed), &error))
+            return fail(error);
+    }
+    if (parser.isSet(scripts)) {
+        QString error;
+        if (!loadScripts(fake, parser.value(scripts), &error))
             return fail(error);
     }
     if (parser.isSet(login) || parser.isSet(passwordFile)) {
