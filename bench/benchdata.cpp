@@ -10,7 +10,7 @@ QList<records::Sprint> weekSprints(int count, unsigned seed)
     QList<records::Sprint> out;
     int id = 1000;
     while (out.size() < count) {
-        records::Sprint s;
+        records::Sprint s(QStringLiteral("2026-02-27 10:12:00"));
         const int day = 2 + int(rng() % 5);
         const int startSlot = 16 + int(rng() % 18); // 08:00 to 16:30
         const int length = 1 + int(rng() % 8);
@@ -26,7 +26,6 @@ QList<records::Sprint> weekSprints(int count, unsigned seed)
             allDay ? QString()
                    : QStringLiteral("%1:%2").arg(endSlot / 2, 2, 10, QLatin1Char('0')).arg(endSlot % 2 ? "30" : "00");
         s.time = float(length) / 16.f;
-        s.last_update = QStringLiteral("2026-02-27 10:12:00");
         s.tags = QStringLiteral("design");
         s.project_rate_card_id = QString::number(rng() % 20);
         const int sharers = rng() % 4 == 0 ? 2 + int(rng() % 3) : 1;

@@ -201,7 +201,7 @@ QCoro::Task<void> CalendarManager::addEvent(QString title, QDateTime start, QDat
     ical.end(QStringLiteral("VEVENT"));
     ical.end(QStringLiteral("VCALENDAR"));
     saveItem(directory, uid, ical.data());
-    Diagnostics::print(QStringLiteral("✅ Événement ajouté : ") + title);
+    Diagnostics::print(QStringLiteral("✅ Événement ajouté : ") + Diagnostics::outside(title));
 }
 
 QCoro::Task<void> CalendarManager::addReminder(QString title, std::optional<QDateTime> date)
@@ -226,15 +226,16 @@ QCoro::Task<void> CalendarManager::addReminder(QString title, std::optional<QDat
         const QDateTime local = date->toLocalTime();
         const QTime minute(local.time().hour(), local.time().minute());
         ical.dateTimeProperty(QStringLiteral("DUE"), QDateTime(local.date(), minute, Qt::LocalTime));
+        // Ten minutes before the due time (RELATED=END anchors a to-do's alarm on DUE). Without
+        // a due time there is nothing to ring before: an alarm would be invalid iCalendar.
+        ical.begin(QStringLiteral("VALARM"));
+        ical.property(QStringLiteral("ACTION"), QStringLiteral("DISPLAY"));
+        ical.textProperty(QStringLiteral("DESCRIPTION"), title.isEmpty() ? QStringLiteral("Rappel") : title);
+        ical.property(QStringLiteral("TRIGGER;RELATED=END"), QStringLiteral("-PT10M"));
+        ical.end(QStringLiteral("VALARM"));
     }
-    ical.begin(QStringLiteral("VALARM"));
-    ical.property(QStringLiteral("ACTION"), QStringLiteral("DISPLAY"));
-    ical.textProperty(QStringLiteral("DESCRIPTION"), title.isEmpty() ? QStringLiteral("Rappel") : title);
-    // Ten minutes before the due time (RELATED=END anchors a to-do's alarm on DUE).
-    ical.property(QStringLiteral("TRIGGER;RELATED=END"), QStringLiteral("-PT10M"));
-    ical.end(QStringLiteral("VALARM"));
     ical.end(QStringLiteral("VTODO"));
     ical.end(QStringLiteral("VCALENDAR"));
     saveItem(directory, uid, ical.data());
-    Diagnostics::print(QStringLiteral("✅ Rappel ajouté : ") + title);
+    Diagnostics::print(QStringLiteral("✅ Rappel ajouté : ") + Diagnostics::outside(title));
 }

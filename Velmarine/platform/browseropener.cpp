@@ -44,6 +44,10 @@ std::optional<std::pair<QString, QStringList>> SystemBrowserOpener::command(cons
     if (browserPath.isEmpty() || !isOpenableLink(url))
         return std::nullopt;
     const QFileInfo info(browserPath);
+    // A relative name would run whatever file of that name lies in the folder the
+    // application was started from.
+    if (!info.isAbsolute())
+        return std::nullopt;
     const QString link = url.toString(QUrl::FullyEncoded);
     if (info.suffix() == QLatin1String("desktop") && info.isFile())
         return std::pair{QStringLiteral("gio"), QStringList{QStringLiteral("launch"), info.absoluteFilePath(), link}};

@@ -1,5 +1,5 @@
 #pragma once
-// Opening a link in the browser the user chose ("selectedBrowser", the path of an
+// Opening a link in the browser the user chose ("selectedBrowser", the absolute path of an
 // executable or of a .desktop file). Only absolute http and https links with a host are
 // opened, always with an argument list, never through a shell.
 

@@ -109,6 +109,7 @@ QCoro::Task<void> UpdateController::runCheck(QUrl feed)
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Velmarine/") + m_currentVersion);
     QPointer<QNetworkReply> reply = m_network->get(request);
     m_reply = reply;
+    const std::shared_ptr<const ReplyLimits::Breach> breach = ReplyLimits::watch(reply, m_limits);
     co_await reply.data();
     if (!self || (reply && self->m_reply != reply)) {
         // Abandoned by a controller being destroyed: touch nothing of it.
@@ -123,7 +124,7 @@ QCoro::Task<void> UpdateController::runCheck(QUrl feed)
         result = failure(QStringLiteral("la requête a été interrompue."), QStringLiteral("requête détruite"));
     } else {
         try {
-            result = outcomeOf(*reply);
+            result = outcomeOf(*reply, *breach);
         } catch (const std::exception &e) {
             result = failure(QStringLiteral("erreur inattendue."), QString::fromUtf8(e.what()));
         }
@@ -135,7 +136,7 @@ QCoro::Task<void> UpdateController::runCheck(QUrl feed)
 
 UpdateCheckResult UpdateController::failure(const QString &userReason, const QString &detail) const
 {
-    Diagnostics::print(QStringLiteral("❌ Vérification des mises à jour : ") + detail);
+    Diagnostics::print(QStringLiteral("❌ Vérification des mises à jour : ") + Diagnostics::outside(detail));
     UpdateCheckResult result;
     result.outcome = UpdateCheckResult::Outcome::Failed;
     result.currentVersion = m_currentVersion;
@@ -143,8 +144,15 @@ UpdateCheckResult UpdateController::failure(const QString &userReason, const QSt
     return result;
 }
 
-UpdateCheckResult UpdateController::outcomeOf(QNetworkReply &reply) const
+UpdateCheckResult UpdateController::outcomeOf(QNetworkReply &reply, ReplyLimits::Breach breach) const
 {
+    if (breach == ReplyLimits::Breach::tooLarge)
+        return failure(
+            QStringLiteral("le flux de mise à jour est trop volumineux."),
+            QStringLiteral("flux de plus de %1, requête abandonnée").arg(ReplyLimits::sizeText(m_limits.maxBytes)));
+    if (breach == ReplyLimits::Breach::deadline)
+        return failure(QStringLiteral("le serveur ne répond pas à temps."),
+                       QStringLiteral("délai de %1 dépassé").arg(ReplyLimits::durationText(m_limits.deadline)));
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const auto error = reply.error();
     // A transfer cut short fails even after a 200 status line: its body is incomplete.

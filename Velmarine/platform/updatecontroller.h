@@ -3,6 +3,8 @@
 // with the running one and reports the outcome. It never downloads or runs anything; the UI
 // may open the reported release page in the browser.
 
+#include "replylimits.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -40,6 +42,8 @@ public:
     std::optional<QUrl> feedUrl() const { return m_feed; }
     QString currentVersion() const { return m_currentVersion; }
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // The feed's size cap and overall deadline (16 MiB, 60 s unless changed).
+    void setReplyLimits(ReplyLimits limits) { m_limits = limits; }
 
     // A feed address: https (plain http only for a loopback host) with a host and no
     // user-info; a path and a query are allowed, a fragment is dropped.
@@ -57,7 +61,7 @@ private:
     void readFeedSetting();
     void setChecking(bool checking);
     QCoro::Task<void> runCheck(QUrl feed);
-    UpdateCheckResult outcomeOf(QNetworkReply &reply) const;
+    UpdateCheckResult outcomeOf(QNetworkReply &reply, ReplyLimits::Breach breach) const;
     UpdateCheckResult failure(const QString &userReason, const QString &detail) const;
 
     Settings &m_settings;
@@ -66,5 +70,6 @@ private:
     std::optional<QUrl> m_feed;
     bool m_checking = false;
     std::chrono::milliseconds m_timeout{std::chrono::seconds(20)};
+    ReplyLimits m_limits;
     QPointer<QNetworkReply> m_reply; // the request of the running check
 };

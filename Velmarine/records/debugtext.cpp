@@ -1,5 +1,7 @@
 #include "debugtext.h"
 
+#include "diagnostics.h"
+
 namespace DebugText {
 
 QString text(const QString &value)
@@ -28,7 +30,7 @@ QString text(const QString &value)
             out += QChar(c);
             break;
         default:
-            if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            if (Diagnostics::isUnsafeInLine(c))
                 out += QStringLiteral("\\u{%1}").arg(uint(c), 0, 16);
             else
                 out += QString::fromUcs4(&c, 1);

@@ -1,6 +1,7 @@
 #include "diagnostics.h"
 
 #include <QMap>
+#include <algorithm>
 #include <cstdio>
 
 namespace Diagnostics {
@@ -27,6 +28,40 @@ void print(const QString &line)
     const auto current = sinks().sinks;
     for (const auto &sink : current)
         sink(line);
+}
+
+bool isUnsafeInLine(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+QString outside(const QString &text)
+{
+    const auto safe = [](QChar c) { return !isUnsafeInLine(c.unicode()); };
+    if (std::all_of(text.begin(), text.end(), safe))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const char32_t c : text.toUcs4()) {
+        switch (c) {
+        case U'\t':
+            out += QLatin1String("\\t");
+            break;
+        case U'\n':
+            out += QLatin1String("\\n");
+            break;
+        case U'\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            if (isUnsafeInLine(c))
+                out += QStringLiteral("\\u{%1}").arg(uint(c), 0, 16);
+            else
+                out += QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
 }
 
 int addSink(std::function<void(const QString &)> sink)

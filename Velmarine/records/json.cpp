@@ -60,6 +60,11 @@ qint64 Codec<qint64>::integer(const QVariant &number, const Path &p)
     return qint64(d);
 }
 
+void Codec<float>::outOfFloatRange(const Path &p, double d)
+{
+    fail(DecodingError::DataCorrupted, p, QStringLiteral("%1 is outside the range of a 32-bit float").arg(d));
+}
+
 QJsonValue parse(const QByteArray &bytes)
 {
     QJsonParseError error{};

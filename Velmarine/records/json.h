@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -184,8 +185,13 @@ struct Codec<float> {
     template <class V>
     static float decode(const V &v, const Path &p)
     {
-        return float(Codec<double>::decode(v, p));
+        const double d = Codec<double>::decode(v, p);
+        // Converting a double outside the float range is undefined: such a number is refused.
+        if (!(std::fabs(d) <= double(std::numeric_limits<float>::max())))
+            outOfFloatRange(p, d);
+        return float(d);
     }
+    [[noreturn]] static void outOfFloatRange(const Path &p, double d);
     static QJsonValue encode(float v) { return double(v); }
     static bool equal(float a, float b) { return a == b; }
     static size_t hash(float v, size_t seed) { return qHash(v == 0 ? 0.0f : v, seed); }

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "datetext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace records {
@@ -31,7 +32,10 @@ void Sprint::setAllDay(bool allDay)
     }
     if (!start_hour || start_hour->isEmpty())
         start_hour = QStringLiteral("09:00");
-    const qint64 seconds = qint64(double(time) * double(workingDaySeconds));
+    // In seconds, computed in double and bounded before the conversion: a `time` as large as a
+    // float allows must not overflow. About 1,500 years either way keeps the end day readable.
+    constexpr double longest = 5e10;
+    const qint64 seconds = qint64(std::clamp(double(time) * double(workingDaySeconds), -longest, longest));
     const QDateTime end = startDateTime().addSecs(seconds);
     end_date = localDayFormatter().format(end);
     end_hour = hourFormatter().format(end);

@@ -15,6 +15,13 @@ inline constexpr qint64 workingDaySeconds = qint64(workingDayHours) * 3600; // 2
 inline constexpr qint64 workingDayMinutes = qint64(workingDayHours) * 60;   // 480
 
 struct Sprint {
+    Sprint() = default;
+    // `last_update` is the back end's stamp: given when the record is made, never assigned.
+    explicit Sprint(QString lastUpdate)
+        : m_last_update(std::move(lastUpdate))
+    {
+    }
+
     QString id;
     QString title;
     std::optional<QString> description;
@@ -26,7 +33,6 @@ struct Sprint {
     std::optional<QString> end_hour; // "" marks an all-day sprint
     QString assigned_people;
     std::optional<QString> project_rate_card_id;
-    QString last_update;
     std::optional<QString> tags;
     std::optional<QString> proposal_id;
     // Client-side fields.
@@ -52,6 +58,12 @@ struct Sprint {
 
     qint64 durationMinutes() const;
     double numDays(double hoursPerDay) const;
+
+    const QString &last_update() const { return m_last_update; }
+
+private:
+    QString m_last_update;
+    friend struct json::RecordTraits<Sprint>;
 };
 
 // The sprint's textual form in diagnostic lines: its JSON, as the back end would read it.
@@ -75,7 +87,7 @@ struct json::RecordTraits<records::Sprint> {
         field("project_id", &R::project_id), field("time", &R::time), field("start_date", &R::start_date),
         field("start_hour", &R::start_hour), field("end_date", &R::end_date), field("end_hour", &R::end_hour),
         field("assigned_people", &R::assigned_people), field("project_rate_card_id", &R::project_rate_card_id),
-        field("last_update", &R::last_update), field("tags", &R::tags), field("proposal_id", &R::proposal_id),
+        field("last_update", &R::m_last_update), field("tags", &R::tags), field("proposal_id", &R::proposal_id),
         field("isAbsence", &R::isAbsence), field("_users", &R::_users), field("_isAllDay", &R::_isAllDay),
         field("_columnIndex", &R::_columnIndex), field("_totalColumns", &R::_totalColumns));
 };

@@ -12,6 +12,7 @@
 
 #include "canceltoken.h"
 #include "records.h"
+#include "replylimits.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -43,9 +44,10 @@ struct StoreEnvironment {
     // Addresses; when unset they are read from "dadudedBaseURL" and "holidaysBaseURL".
     std::optional<QString> baseURL;
     std::optional<QString> holidaysBaseURL;
-    std::function<QDateTime()> clock;                 // default: Clock::now
-    std::function<void(const QString &)> diagnostics; // default: Diagnostics::print
-    std::chrono::milliseconds transferTimeout = std::chrono::seconds(30);
+    std::function<QDateTime()> clock;                                     // default: Clock::now
+    std::function<void(const QString &)> diagnostics;                     // default: Diagnostics::print
+    std::chrono::milliseconds transferTimeout = std::chrono::seconds(30); // without progress
+    ReplyLimits replyLimits; // every reply: 16 MiB at most, finished within 60 s
     bool startTokenTimer = true;
     std::chrono::milliseconds tokenTimerInterval = std::chrono::seconds(5);
 };
@@ -137,9 +139,11 @@ public:
     // ---- login and token upkeep ------------------------------------------------------------
     void startTokenTimer();
     QCoro::Task<void> checkToken();
-    QCoro::Task<void> ensureValidToken();
-    QCoro::Task<void> loginIfNeeded();
-    QCoro::Task<AuthResponse> authenticate(QString username, QString password);
+    // The token check of a request; cancelling the token aborts the login it may send.
+    QCoro::Task<void> ensureValidToken(CancelToken cancel = CancelToken::none());
+    QCoro::Task<void> loginIfNeeded(CancelToken cancel = CancelToken::none());
+    QCoro::Task<AuthResponse> authenticate(QString username, QString password,
+                                           CancelToken cancel = CancelToken::none());
     void applyAuthResponse(const AuthResponse &response);
     // The expiry read from "dadudedTokenValidUntil" (nothing: no expiry, or no token).
     std::optional<QDateTime> tokenExpiry() const;
@@ -156,7 +160,8 @@ public:
                                            CancelToken cancel = CancelToken::none());
     // A read sent with the stored token as it is, without the token check (the project,
     // rate-card, client and proposal reads).
-    QCoro::Task<QByteArray> directQuery(QString operation, QString path, QString queryText);
+    QCoro::Task<QByteArray> directQuery(QString operation, QString path, QString queryText,
+                                        CancelToken cancel = CancelToken::none());
 
     // ---- start-up load, people and equipment ---------------------------------------------
     QCoro::Task<void> initialize();
@@ -207,8 +212,8 @@ public:
     QCoro::Task<DeleteResponse> deleteReservation(qint64 id);
 
     // ---- public holidays ------------------------------------------------------------------------
-    QCoro::Task<void> holidaysFR(int year);
-    QCoro::Task<QList<Holiday>> fetchHolidaysFRRemote(int year);
+    QCoro::Task<void> holidaysFR(int year, CancelToken cancel = CancelToken::none());
+    QCoro::Task<QList<Holiday>> fetchHolidaysFRRemote(int year, CancelToken cancel = CancelToken::none());
     QList<Holiday> cachedHolidays(const QDateTime &from, const QDateTime &to) const;
     std::optional<QList<Holiday>> loadCachedHolidays(int year) const;
     void saveCachedHolidays(const QList<Holiday> &holidays, int year);
@@ -218,8 +223,10 @@ public:
 
     // ---- projects and rate cards ----------------------------------------------------------------
     QCoro::Task<void> fetchAllProjects();
-    QCoro::Task<std::optional<Project>> fetchProject(QString id);
-    QCoro::Task<Project> ensureProjectCached(QString id);
+    QCoro::Task<std::optional<Project>> fetchProject(QString id, CancelToken cancel = CancelToken::none());
+    // One fetch per id at a time, shared by its callers. Cancelling a caller's token ends that
+    // caller's wait; the request is aborted once no caller waits for it any more.
+    QCoro::Task<Project> ensureProjectCached(QString id, CancelToken cancel = CancelToken::none());
     void mergeProjectsIntoCache(const QList<Project> &projects);
     QCoro::Task<QList<ProjectRateCard>> fetchProjectRateCard(QString projectId);
     // The label of the sprint's rate-card row; may start a background fetch of the rows.
@@ -287,25 +294,33 @@ private:
     void setAuthenticated(bool on);
     // The one place where a request is counted and announced.
     void countCall(const QString &operation);
-    QCoro::Task<void> ensureSecretsLoaded();
+    QCoro::Task<void> ensureSecretsLoaded(CancelToken cancel = CancelToken::none());
     QCoro::Task<bool> loadToken();
     QNetworkRequest backendRequest(const QUrl &url, bool withToken) const;
     // Counts and announces the operation, then sends: a read (the query text in the URL) or a
     // write (a compact JSON body). The address must be configured before anything is counted.
     QCoro::Task<QByteArray> sendRead(QString operation, QString path, QString queryText, CancelToken cancel);
+    // The one place a request of the store is sent: its tokens, its limits and the line that
+    // names a request whose reply passed the size cap.
+    QCoro::Task<QByteArray> transmit(QString operation, QNetworkRequest request, QByteArray method, QByteArray body,
+                                     CancelToken cancel);
     QCoro::Task<QByteArray> sendJSON(QString operation, QString path, QByteArray method, QJsonObject body,
                                      bool withToken, CancelToken cancel);
     const QUrl &requireBaseURL() const;
-    QCoro::Task<Project> projectFetchTaskBody(QString id);
+    struct ProjectFetch;
+    QCoro::Task<Project> projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel);
     template <class R>
     QCoro::Task<void> loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
                                      void (DadudedAPI::*publish)(const QList<R> &),
-                                     QCoro::Task<void> (DadudedAPI::*fetch)());
+                                     QCoro::Task<bool> (DadudedAPI::*fetch)());
+    // The people and equipment fetches, telling whether they succeeded.
+    QCoro::Task<bool> fetchUsersReporting();
+    QCoro::Task<bool> fetchEquipmentsReporting();
     template <class Reply, class Items, class R>
-    QCoro::Task<void> fetchList(QString path, QString queryText, QString cacheKey, Items items,
-                                void (DadudedAPI::*publish)(const QList<R> &));
+    QCoro::Task<bool> fetchList(QString path, QString queryText, const char *entity, int limit, QString cacheKey,
+                                Items items, void (DadudedAPI::*publish)(const QList<R> &));
     // The expiry check of checkToken and ensureValidToken, with its own line.
-    QCoro::Task<void> checkExpiry(QString expiredLine);
+    QCoro::Task<void> checkExpiry(QString expiredLine, CancelToken cancel);
     QCoro::Task<SprintCreation> writeSprint(QString action, QByteArray method, Sprint sprint);
     // Starts a background cache fill unless one for the same key is running.
     void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
@@ -337,10 +352,13 @@ private:
     // Cancelled when the store goes: every request in flight is aborted with it.
     CancelToken m_lifetime;
     bool m_reportedMissingAccount = false;
-    QHash<QString, std::shared_ptr<SharedResult<Project>>> m_projectFetchRegistry;
+    QHash<QString, std::shared_ptr<ProjectFetch>> m_projectFetchRegistry;
     QSet<QString> m_backgroundFetches;
     std::unique_ptr<SharedResult<bool>> m_tokenLoad;
     QString m_token;
+    // Set by a login that answered without a usable token: no login is sent again before the
+    // next tick of the token timer.
+    bool m_loginHeld = false;
     QPointer<QTimer> m_timer;
 
     bool m_isAuthenticated = false;

@@ -4,6 +4,7 @@
 #include "dadudedapi.h"
 
 #include "datetext.h"
+#include "listreplies.h"
 #include "querytexts.h"
 
 #include <QUuid>
@@ -62,7 +63,7 @@ QString typeLabel(records::AbsenceType type)
 records::Sprint absenceDay(const records::Absence &a, const QString &day)
 {
     const HalfDay hours = halfDayHours(a.half_day);
-    records::Sprint s;
+    records::Sprint s(day); // the day stands as the stamp
     s.id = QStringLiteral("ABSENCE") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     s.title = QStringLiteral("ABSENCE");
     s.description = a.hr_detail;
@@ -73,7 +74,6 @@ records::Sprint absenceDay(const records::Absence &a, const QString &day)
     s.end_date = day;
     s.end_hour = QString::fromLatin1(hours.end);
     s.assigned_people = a.pseudo;
-    s.last_update = day;
     s.isAbsence = a.status;
     return s;
 }
@@ -88,7 +88,8 @@ QCoro::Task<QList<DadudedAPI::Sprint>> DadudedAPI::fetchWeekAbsences(QStringList
     const QString to = dayFormatter().format(localDate.addMonths(1));
     const QVariantMap parameters = queryParameter(QueryTexts::absences(pseudos, from, to));
     const QByteArray bytes = co_await authorizedGet(QStringLiteral("/absence/"), parameters, cancel);
-    const QList<Absence> absences = json::decode<AbsenceSearchResponse>(bytes).data.Absence;
+    const QList<Absence> absences =
+        ListReplies::decode<AbsenceSearchResponse>(bytes, "Absence", QueryTexts::pageLimit).data.Absence;
     print(QStringLiteral("✅ Absences trouvées : %1").arg(absences.size()));
 
     // The local week: Monday 00:00 to Saturday 00:00 in the machine's zone.

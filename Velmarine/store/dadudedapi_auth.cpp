@@ -3,6 +3,7 @@
 
 #include "dadudedapi.h"
 
+#include "diagnostics.h"
 #include "errors.h"
 #include "secretstore.h"
 #include "settings.h"
@@ -31,6 +32,8 @@ void DadudedAPI::startTokenTimer()
     connect(m_timer, &QTimer::timeout, this, [store] {
         if (!store)
             return;
+        // A tick may log in again after a login that was refused for its token.
+        store->m_loginHeld = false;
         // Each tick starts its own check; a failure is dropped without a line.
         detach(store->checkToken(), [](const std::exception &) {});
     });
@@ -67,7 +70,7 @@ QCoro::Task<bool> DadudedAPI::loadToken()
         token = co_await secrets->read(QStringLiteral("dadudedToken"));
     } catch (const Error &e) {
         if (self)
-            self->print(QStringLiteral("❌ Trousseau : ") + e.description());
+            self->print(QStringLiteral("❌ Trousseau : ") + Diagnostics::outside(e.description()));
         co_return false;
     }
     if (!self)
@@ -78,38 +81,45 @@ QCoro::Task<bool> DadudedAPI::loadToken()
     co_return true;
 }
 
-QCoro::Task<void> DadudedAPI::ensureSecretsLoaded()
+QCoro::Task<void> DadudedAPI::ensureSecretsLoaded(CancelToken cancel)
 {
     if (!m_tokenLoad)
         m_tokenLoad = std::make_unique<SharedResult<bool>>(loadToken());
-    co_await m_tokenLoad->result();
+    co_await m_tokenLoad->result(cancel);
 }
 
 QCoro::Task<void> DadudedAPI::checkToken()
 {
-    co_await checkExpiry(QStringLiteral("🔄 Token expiré, tentative de reconnexion..."));
+    co_await checkExpiry(QStringLiteral("🔄 Token expiré, tentative de reconnexion..."), CancelToken::none());
 }
 
-QCoro::Task<void> DadudedAPI::ensureValidToken()
+QCoro::Task<void> DadudedAPI::ensureValidToken(CancelToken cancel)
 {
-    co_await checkExpiry(QStringLiteral("🔄 Token expiré (ensureValidToken), tentative de reconnexion..."));
+    co_await checkExpiry(QStringLiteral("🔄 Token expiré (ensureValidToken), tentative de reconnexion..."), cancel);
 }
 
-QCoro::Task<void> DadudedAPI::checkExpiry(QString expiredLine)
+QCoro::Task<void> DadudedAPI::checkExpiry(QString expiredLine, CancelToken cancel)
 {
+    // Without a back end there is nothing to check against, even with a stored token: the
+    // start-up load ends here instead of going on with fetches that cannot happen.
+    requireBaseURL();
     // No expiry: log in without a line. An expiry not yet passed: nothing to do.
-    co_await ensureSecretsLoaded();
+    co_await ensureSecretsLoaded(cancel);
     if (const auto expiry = tokenExpiry()) {
         if (*expiry >= now())
             co_return;
         print(expiredLine);
     }
-    co_await loginIfNeeded();
+    // A login refused for its token waits for the next timer tick: the requests meanwhile go
+    // out with the token there is, as after a refused login.
+    if (m_loginHeld)
+        co_return;
+    co_await loginIfNeeded(cancel);
 }
 
-QCoro::Task<void> DadudedAPI::loginIfNeeded()
+QCoro::Task<void> DadudedAPI::loginIfNeeded(CancelToken cancel)
 {
-    co_await ensureSecretsLoaded();
+    co_await ensureSecretsLoaded(cancel);
     if (const auto expiry = tokenExpiry(); expiry && *expiry > now()) {
         setAuthenticated(true);
         co_return;
@@ -120,6 +130,7 @@ QCoro::Task<void> DadudedAPI::loginIfNeeded()
     const std::optional<QString> password = co_await m_env.secrets->read(QStringLiteral("dadudedPassword"));
     if (!self)
         throw CancelledError();
+    cancel.check();
     if (login.isEmpty() || !password) {
         if (!m_reportedMissingAccount) {
             print(
@@ -129,19 +140,19 @@ QCoro::Task<void> DadudedAPI::loginIfNeeded()
         }
         throw NotConfiguredError(QStringLiteral("the service account"));
     }
-    const AuthResponse reply = co_await authenticate(login, *password);
+    const AuthResponse reply = co_await authenticate(login, *password, cancel);
     if (!self)
         throw CancelledError();
     applyAuthResponse(reply);
 }
 
-QCoro::Task<DadudedAPI::AuthResponse> DadudedAPI::authenticate(QString username, QString password)
+QCoro::Task<DadudedAPI::AuthResponse> DadudedAPI::authenticate(QString username, QString password, CancelToken cancel)
 {
     const QJsonObject body{{QStringLiteral("action"), QStringLiteral("auth")},
                            {QStringLiteral("data"), QJsonObject{{QStringLiteral("username"), username},
                                                                 {QStringLiteral("password"), password}}}};
     const QByteArray bytes = co_await sendJSON(QStringLiteral("authenticate"), QStringLiteral("/auth/"),
-                                               QByteArrayLiteral("POST"), body, false, CancelToken::none());
+                                               QByteArrayLiteral("POST"), body, false, cancel);
     co_return json::decode<AuthResponse>(bytes);
 }
 
@@ -150,9 +161,17 @@ void DadudedAPI::applyAuthResponse(const AuthResponse &response)
     if (!response.success)
         return;
     const QString token = response.token.value_or(QString());
+    // A login that succeeds without a token, or with one that would inject header lines once
+    // sent back, counts as refused: nothing is stored, and no login is sent again before the
+    // next timer tick (otherwise every request and every tick would log in anew).
+    if (token.isEmpty()) {
+        print(QStringLiteral("❌ Token refusé : absent de la réponse"));
+        m_loginHeld = true;
+        return;
+    }
     if (hasControlCharacters(token)) {
-        // Sent back in a header, such a token would inject header lines: the login counts as refused.
         print(QStringLiteral("❌ Token refusé : caractères de contrôle"));
+        m_loginHeld = true;
         return;
     }
     setAuthenticated(true);

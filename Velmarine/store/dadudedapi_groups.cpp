@@ -5,9 +5,11 @@
 #include "dadudedapi.h"
 
 #include "debugtext.h"
+#include "diagnostics.h"
 #include "errors.h"
 #include "helpers.h"
 #include "settings.h"
+#include "text.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ static std::optional<records::Sprint> findTwin(const QList<records::Sprint> &loa
     const QDateTime start = block.startDateTime();
     const QDateTime end = block.endDateTime();
     for (const records::Sprint &s : loaded) {
-        if (s.title == block.title && s.assigned_people == pseudo && s.startDateTime() == start &&
+        if (text::equal(s.title, block.title) && s.assigned_people == pseudo && s.startDateTime() == start &&
             s.endDateTime() == end)
             return s;
     }
@@ -63,7 +65,7 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
             for (const QString &p : oldSet) {
                 if (newSet.contains(p))
                     continue;
-                print(QStringLiteral("🗑 DELETE ") + p);
+                print(QStringLiteral("🗑 DELETE ") + Diagnostics::outside(p));
                 const auto twin = findTwin(m_origSprints, original, p);
                 const auto id = twin ? decimalInteger(twin->id) : std::nullopt;
                 if (!id)
@@ -86,7 +88,7 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
         }
         for (const QString &p : newSet) {
             if (oldSet.contains(p)) {
-                print(QStringLiteral("✏️ UPDATE ") + p);
+                print(QStringLiteral("✏️ UPDATE ") + Diagnostics::outside(p));
                 const auto twin = findTwin(m_origSprints, original, p);
                 if (!twin)
                     continue;
@@ -101,7 +103,7 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
                     refused = messageText(reply.message);
                     continue;
                 }
-                print(QStringLiteral("✅ Sprint mis à jour : ") + p);
+                print(QStringLiteral("✅ Sprint mis à jour : ") + Diagnostics::outside(p));
                 const auto shown = std::find_if(m_sprints.cbegin(), m_sprints.cend(),
                                                 [&](const Sprint &s) { return s.id == edited.id; });
                 if (shown != m_sprints.cend())
@@ -114,7 +116,7 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
                     setOrigSprints(loaded);
                 }
             } else {
-                print(QStringLiteral("🚀 CREATE ") + p);
+                print(QStringLiteral("🚀 CREATE ") + Diagnostics::outside(p));
                 Sprint created = edited;
                 created.assigned_people = p;
                 const SprintCreation reply = co_await createSprint(created);
@@ -124,7 +126,7 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
                     refused = messageText(reply.message);
                     continue;
                 }
-                print(QStringLiteral("✅ Sprint créé : ") + p);
+                print(QStringLiteral("✅ Sprint créé : ") + Diagnostics::outside(p));
                 Sprint loadedCopy = edited;
                 loadedCopy.id = QString::number(*reply.id);
                 loadedCopy.assigned_people = p;
@@ -148,7 +150,7 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
         }
     } catch (const Error &e) {
         if (self)
-            self->print(QStringLiteral("❌ ERROR ") + e.description());
+            self->print(QStringLiteral("❌ ERROR ") + Diagnostics::outside(e.description()));
         throw;
     }
     co_await updateWeek();
@@ -201,7 +203,7 @@ QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> 
         print(QStringLiteral("✅ OK création Sprint"));
     } catch (const Error &e) {
         if (self)
-            self->print(QStringLiteral("❌ ERROR ") + e.description());
+            self->print(QStringLiteral("❌ ERROR ") + Diagnostics::outside(e.description()));
         throw;
     }
 }
@@ -211,11 +213,11 @@ QCoro::Task<QStringList> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringLis
     QPointer<DadudedAPI> self(this);
     QStringList notDeleted;
     for (const QString &p : users) {
-        print(QStringLiteral("delete for ") + p);
+        print(QStringLiteral("delete for ") + Diagnostics::outside(p));
         const auto twin = findTwin(m_origSprints, sprint, p);
         if (!twin)
             continue;
-        print(QStringLiteral("delete ") + twin->id);
+        print(QStringLiteral("delete ") + Diagnostics::outside(twin->id));
         const auto id = decimalInteger(twin->id);
         if (!id)
             continue;
@@ -225,7 +227,7 @@ QCoro::Task<QStringList> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringLis
         } catch (const Error &e) {
             if (!self)
                 co_return notDeleted;
-            print(QStringLiteral("Erreur lors de la suppression : ") + e.description());
+            print(QStringLiteral("Erreur lors de la suppression : ") + Diagnostics::outside(e.description()));
             notDeleted.append(p);
             continue;
         }
@@ -255,13 +257,13 @@ QCoro::Task<QStringList> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringLis
                     setSprintAt(index, block);
                 }
             } else {
-                print(QStringLiteral("DELETE ") + shown->title);
+                print(QStringLiteral("DELETE ") + Diagnostics::outside(shown->title));
                 QList<Sprint> remaining = m_sprints;
                 remaining.removeAt(index);
                 setSprints(remaining);
             }
         }
-        print(QStringLiteral("DELETE OLD ") + twin->title);
+        print(QStringLiteral("DELETE OLD ") + Diagnostics::outside(twin->title));
         QList<Sprint> loaded = m_origSprints;
         loaded.removeAll(*twin);
         setOrigSprints(loaded);

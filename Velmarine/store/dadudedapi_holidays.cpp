@@ -5,6 +5,7 @@
 #include "dadudedapi.h"
 
 #include "datetext.h"
+#include "diagnostics.h"
 #include "errors.h"
 #include "settings.h"
 #include "transport.h"
@@ -23,7 +24,7 @@ QString lastFetchKey(int year)
 
 } // namespace
 
-QCoro::Task<void> DadudedAPI::holidaysFR(int year)
+QCoro::Task<void> DadudedAPI::holidaysFR(int year, CancelToken cancel)
 {
     if (loadCachedHolidays(year) && isHolidayCacheFresh(year))
         co_return;
@@ -31,29 +32,33 @@ QCoro::Task<void> DadudedAPI::holidaysFR(int year)
         co_return; // no holidays service configured: holidays are skipped
     QPointer<DadudedAPI> self(this);
     try {
-        const QList<Holiday> holidays = co_await fetchHolidaysFRRemote(year);
+        const QList<Holiday> holidays = co_await fetchHolidaysFRRemote(year, cancel);
         if (!self)
             co_return;
         saveCachedHolidays(holidays, year);
         setHolidaysLastFetch(year);
+    } catch (const CancelledError &) {
+        throw; // the load that asked is gone: nothing to report
     } catch (const Error &e) {
         if (self)
-            self->print(QStringLiteral("❌ Holidays FR fetch failed for year %1: %2").arg(year).arg(e.description()));
+            self->print(QStringLiteral("❌ Holidays FR fetch failed for year %1: %2")
+                            .arg(year)
+                            .arg(Diagnostics::outside(e.description())));
     }
 }
 
-QCoro::Task<QList<DadudedAPI::Holiday>> DadudedAPI::fetchHolidaysFRRemote(int year)
+QCoro::Task<QList<DadudedAPI::Holiday>> DadudedAPI::fetchHolidaysFRRemote(int year, CancelToken cancel)
 {
     if (!m_holidaysBaseURL)
         throw NotConfiguredError(QStringLiteral("the public holidays address (holidaysBaseURL)"));
     QUrl url = *m_holidaysBaseURL;
     url.setPath(url.path() + QStringLiteral("/api/v3/PublicHolidays/%1/FR").arg(year));
+    cancel.check();
     countCall(QStringLiteral("fetchHolidaysFRRemote"));
     // A fresh request: no token, no header of the back end's.
-    const QList<CancelToken> tokens{m_lifetime};
     const QByteArray bytes =
-        co_await transport::send(*m_env.network, transport::makeRequest(url, m_env.transferTimeout),
-                                 QByteArrayLiteral("GET"), QByteArray(), tokens);
+        co_await transmit(QStringLiteral("fetchHolidaysFRRemote"), transport::makeRequest(url, m_env.transferTimeout),
+                          QByteArrayLiteral("GET"), QByteArray(), cancel);
     QList<Holiday> holidays;
     for (const RemoteHoliday &remote : json::decode<QList<RemoteHoliday>>(bytes))
         holidays.append(remote.toHoliday());

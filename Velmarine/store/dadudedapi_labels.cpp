@@ -4,6 +4,7 @@
 #include "dadudedapi.h"
 
 #include "datetext.h"
+#include "diagnostics.h"
 #include "querytexts.h"
 #include "settings.h"
 #include "tasks.h"
@@ -33,7 +34,7 @@ QCoro::Task<std::optional<DadudedAPI::Client>> DadudedAPI::fetchClient(QString i
 {
     print(QStringLiteral("fetchClient"));
     const QString text = QueryTexts::client(id);
-    print(QStringLiteral("fetchClient ") + parameterMapText(text));
+    print(QStringLiteral("fetchClient ") + Diagnostics::outside(parameterMapText(text)));
     const QByteArray bytes = co_await directQuery(QStringLiteral("fetchClient"), QStringLiteral("/crm/"), text);
     const QList<Client> received = json::decode<ClientsResult>(bytes).data.Clients;
     print(QStringLiteral("✅ CRM Client trouvé : %1").arg(received.size()));

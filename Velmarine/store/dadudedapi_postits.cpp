@@ -2,6 +2,7 @@
 
 #include "dadudedapi.h"
 
+#include "listreplies.h"
 #include "querytexts.h"
 #include "schedulecalendar.h"
 
@@ -16,7 +17,8 @@ QCoro::Task<void> DadudedAPI::fetchWeekPostit(QStringList users, QDateTime date,
     print(QStringLiteral("fetchWeekPostit"));
     const QVariantMap parameters = queryParameter(QueryTexts::weekPostits(users, range->first, range->second));
     const QByteArray bytes = co_await authorizedGet(QStringLiteral("/postit/"), parameters, cancel);
-    const QList<PostIt> postits = json::decode<PostItSearchResponse>(bytes).data.Postit;
+    const QList<PostIt> postits =
+        ListReplies::decode<PostItSearchResponse>(bytes, "Postit", QueryTexts::pageLimit).data.Postit;
     print(QStringLiteral("✅ PostIt trouvés : %1").arg(postits.size()));
     cancel.check();
     setPostits(postits);

@@ -4,27 +4,37 @@
 #include "dadudedapi.h"
 
 #include "errors.h"
+#include "listreplies.h"
 #include "querytexts.h"
 #include "settings.h"
 #include "tasks.h"
 
+#include <QScopeGuard>
+
 using RateCards = QMap<QString, QList<records::ProjectRateCard>>;
+
+// One fetch of a project shared by its callers: the request is aborted once none waits.
+struct DadudedAPI::ProjectFetch {
+    CancelToken cancel;
+    int waiters = 0;
+    std::unique_ptr<SharedResult<Project>> result;
+};
 
 QCoro::Task<void> DadudedAPI::fetchAllProjects()
 {
     const QByteArray bytes = co_await directQuery(QStringLiteral("fetchAllProjects"), QStringLiteral("/project/"),
                                                   QueryTexts::allProjects());
-    QList<Project> received = json::decode<ProjectResult>(bytes).data.Project;
+    QList<Project> received = ListReplies::decode<ProjectResult>(bytes, "Project", QueryTexts::pageLimit).data.Project;
     print(QStringLiteral("✅ All Projets trouvés : %1").arg(received.size()));
     records::sortProjectsByTitle(received);
     setSyncedValue(QStringLiteral("projectsData"), json::encode(received));
     setProjects(received);
 }
 
-QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(QString id)
+QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(QString id, CancelToken cancel)
 {
-    const QByteArray bytes =
-        co_await directQuery(QStringLiteral("fetchProject"), QStringLiteral("/project/"), QueryTexts::project(id));
+    const QByteArray bytes = co_await directQuery(QStringLiteral("fetchProject"), QStringLiteral("/project/"),
+                                                  QueryTexts::project(id), cancel);
     const QList<Project> received = json::decode<ProjectResult>(bytes).data.Project;
     print(QStringLiteral("✅ Projet trouvé : %1").arg(received.size()));
     // Looked at now that the reply is here, so overlapping fetches never append a project twice.
@@ -44,37 +54,41 @@ QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(QString
     co_return received.first();
 }
 
-QCoro::Task<DadudedAPI::Project> DadudedAPI::projectFetchTaskBody(QString id)
+QCoro::Task<DadudedAPI::Project> DadudedAPI::projectFetchTaskBody(QString id, const ProjectFetch *fetch,
+                                                                  CancelToken cancel)
 {
-    const std::optional<Project> project = co_await fetchProject(id);
+    QPointer<DadudedAPI> self(this);
+    // The fetch leaves the registry when it ends, however it ends (unless already replaced).
+    const auto forget = qScopeGuard([self, id, fetch] {
+        if (self && self->m_projectFetchRegistry.value(id).get() == fetch)
+            self->m_projectFetchRegistry.remove(id);
+    });
+    const std::optional<Project> project = co_await fetchProject(id, cancel);
+    if (!self)
+        throw CancelledError();
     if (!project)
         throw BadServerResponseError(QStringLiteral("project %1 did not come back").arg(id));
+    mergeProjectsIntoCache({*project});
     co_return *project;
 }
 
-QCoro::Task<DadudedAPI::Project> DadudedAPI::ensureProjectCached(QString id)
+QCoro::Task<DadudedAPI::Project> DadudedAPI::ensureProjectCached(QString id, CancelToken cancel)
 {
+    cancel.check();
     // A task can be awaited once: callers for the same id join one shared result instead.
-    const std::shared_ptr<SharedResult<Project>> running = m_projectFetchRegistry.value(id);
-    if (running) {
-        Project joined = co_await running->result();
-        co_return joined;
+    std::shared_ptr<ProjectFetch> fetch = m_projectFetchRegistry.value(id);
+    if (!fetch) {
+        fetch = std::make_shared<ProjectFetch>();
+        m_projectFetchRegistry.insert(id, fetch);
+        fetch->result = std::make_unique<SharedResult<Project>>(projectFetchTaskBody(id, fetch.get(), fetch->cancel));
     }
-    const auto fetch = std::make_shared<SharedResult<Project>>(projectFetchTaskBody(id));
-    m_projectFetchRegistry.insert(id, fetch);
-    QPointer<DadudedAPI> self(this);
-    Project project;
-    try {
-        project = co_await fetch->result();
-    } catch (...) {
-        if (self)
-            self->m_projectFetchRegistry.remove(id);
-        throw;
-    }
-    if (!self)
-        throw CancelledError();
-    mergeProjectsIntoCache({project});
-    m_projectFetchRegistry.remove(id);
+    ++fetch->waiters;
+    // The last caller to stop waiting before the fetch ended aborts it.
+    const auto leave = qScopeGuard([fetch] {
+        if (--fetch->waiters == 0 && !fetch->result->isFinished())
+            fetch->cancel.cancel();
+    });
+    Project project = co_await fetch->result->result(cancel);
     co_return project;
 }
 
@@ -107,7 +121,9 @@ QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard
     const QByteArray bytes =
         co_await directQuery(QStringLiteral("fetchProjectRateCard"), QStringLiteral("/project-rate-card/"),
                              QueryTexts::rateCards(projectId));
-    const QList<ProjectRateCard> rows = json::decode<ProjectRateCardResult>(bytes).data.ProjectRateCard;
+    const QList<ProjectRateCard> rows =
+        ListReplies::decode<ProjectRateCardResult>(bytes, "ProjectRateCard", QueryTexts::pageLimit)
+            .data.ProjectRateCard;
     print(QStringLiteral("✅ Projets rate cards trouvées : %1").arg(rows.size()));
     RateCards all = syncedValue<RateCards>(QStringLiteral("ratecardsData")).value_or(RateCards{});
     all.insert(projectId, rows);

@@ -3,6 +3,8 @@
 
 #include "dadudedapi.h"
 
+#include "diagnostics.h"
+#include "listreplies.h"
 #include "querytexts.h"
 #include "schedulecalendar.h"
 #include "weekassembly.h"
@@ -27,11 +29,13 @@ QCoro::Task<void> DadudedAPI::fetchWeekReservations(QDateTime date, CancelToken 
     const QString upperBound = range->second + QStringLiteral(" 23:59:59");
     const QVariantMap parameters = queryParameter(QueryTexts::weekBookings(range->first, upperBound));
     const QByteArray bytes = co_await authorizedGet(QStringLiteral("/equipment-room-booking/"), parameters, cancel);
-    const QList<Reservation> bookings = json::decode<ReservationSearchResponse>(bytes).data.EquipmentRoomBooking;
+    const QList<Reservation> bookings =
+        ListReplies::decode<ReservationSearchResponse>(bytes, "EquipmentRoomBooking", QueryTexts::pageLimit)
+            .data.EquipmentRoomBooking;
     print(QStringLiteral("✅ Week Reservations trouvés : %1").arg(bookings.size()));
     for (const Reservation &r : bookings) {
         print(QStringLiteral("booking %1 %2 %3 %4")
-                  .arg(instantText(r.startDateValue()), instantText(r.endDateValue()), r.title)
+                  .arg(instantText(r.startDateValue()), instantText(r.endDateValue()), Diagnostics::outside(r.title))
                   .arg(r.durationMinutes()));
     }
     cancel.check();
@@ -45,7 +49,8 @@ void DadudedAPI::replaceReservations(const QList<Reservation> &reservations, int
     print(QStringLiteral("🔄 Replacing reservations: count=%1 week=%2 year=%3").arg(laidOut.size()).arg(week).arg(year));
     for (const Reservation &r : laidOut) {
         print(QStringLiteral("→ resa id=%1 title=%2 start=%3 end=%4 col=%5/%6")
-                  .arg(r.id, r.title, r.start_date, r.end_date)
+                  .arg(Diagnostics::outside(r.id), Diagnostics::outside(r.title), Diagnostics::outside(r.start_date),
+                       Diagnostics::outside(r.end_date))
                   .arg(r._columnIndex.value_or(0))
                   .arg(r._totalColumns.value_or(1)));
     }

@@ -3,7 +3,9 @@
 
 #include "dadudedapi.h"
 
+#include "diagnostics.h"
 #include "errors.h"
+#include "listreplies.h"
 #include "querytexts.h"
 #include "settings.h"
 #include "syncstore.h"
@@ -42,7 +44,7 @@ QCoro::Task<void> DadudedAPI::loadUsers(bool preferCache)
 {
     co_await loadCachedList<User>(preferCache, QStringLiteral("lastUsersUpdate"), QStringLiteral("usersData"),
                                   QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"), &DadudedAPI::setUsers,
-                                  &DadudedAPI::fetchUsers);
+                                  &DadudedAPI::fetchUsersReporting);
 }
 
 QCoro::Task<void> DadudedAPI::loadEquipments(bool preferCache)
@@ -50,13 +52,13 @@ QCoro::Task<void> DadudedAPI::loadEquipments(bool preferCache)
     co_await loadCachedList<Equipment>(preferCache, QStringLiteral("lastEquipmentsUpdate"),
                                        QStringLiteral("equipmentsData"),
                                        QStringLiteral("🔄 Rechargement des equipements depuis l'API"),
-                                       &DadudedAPI::setEquipments, &DadudedAPI::fetchEquipments);
+                                       &DadudedAPI::setEquipments, &DadudedAPI::fetchEquipmentsReporting);
 }
 
 template <class R>
 QCoro::Task<void> DadudedAPI::loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
                                              void (DadudedAPI::*publish)(const QList<R> &),
-                                             QCoro::Task<void> (DadudedAPI::*fetch)())
+                                             QCoro::Task<bool> (DadudedAPI::*fetch)())
 {
     // The cached list serves while its stamp is under a week old (or when asked to).
     const QDateTime started = now();
@@ -69,43 +71,58 @@ QCoro::Task<void> DadudedAPI::loadCachedList(bool preferCache, QString stampKey,
     }
     print(line);
     QPointer<DadudedAPI> self(this);
-    co_await (this->*fetch)();
-    if (self)
+    // Stamped only when the list came: after a failure the next start asks again, instead of
+    // serving a stale (or no) list for a week.
+    const bool fetched = co_await (this->*fetch)();
+    if (self && fetched)
         settings().setValue(stampKey, started);
 }
 
 QCoro::Task<void> DadudedAPI::fetchUsers()
 {
-    co_await fetchList<UserResult>(
-        QStringLiteral("/user/"), QueryTexts::people(), QStringLiteral("usersData"),
-        [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
+    co_await fetchUsersReporting();
 }
 
 QCoro::Task<void> DadudedAPI::fetchEquipments()
 {
-    co_await fetchList<EquipmentResult>(
-        QStringLiteral("/equipment-room/"), QueryTexts::equipment(), QStringLiteral("equipmentsData"),
-        [](const EquipmentResult &r) { return r.data.EquipmentRoom; }, &DadudedAPI::setEquipments);
+    co_await fetchEquipmentsReporting();
+}
+
+QCoro::Task<bool> DadudedAPI::fetchUsersReporting()
+{
+    co_return co_await fetchList<UserResult>(
+        QStringLiteral("/user/"), QueryTexts::people(), "User", QueryTexts::peopleLimit, QStringLiteral("usersData"),
+        [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
+}
+
+QCoro::Task<bool> DadudedAPI::fetchEquipmentsReporting()
+{
+    co_return co_await fetchList<EquipmentResult>(
+        QStringLiteral("/equipment-room/"), QueryTexts::equipment(), "EquipmentRoom", QueryTexts::peopleLimit,
+        QStringLiteral("equipmentsData"), [](const EquipmentResult &r) { return r.data.EquipmentRoom; },
+        &DadudedAPI::setEquipments);
 }
 
 template <class Reply, class Items, class R>
-QCoro::Task<void> DadudedAPI::fetchList(QString path, QString queryText, QString cacheKey, Items items,
-                                        void (DadudedAPI::*publish)(const QList<R> &))
+QCoro::Task<bool> DadudedAPI::fetchList(QString path, QString queryText, const char *entity, int limit,
+                                        QString cacheKey, Items items, void (DadudedAPI::*publish)(const QList<R> &))
 {
     // A failure is reported here and the list stays as it was.
     QPointer<DadudedAPI> self(this);
     try {
         const QVariantMap parameters = queryParameter(queryText);
         const QByteArray bytes = co_await authorizedGet(path, parameters);
-        const QList<R> list = items(json::decode<Reply>(bytes));
+        const QList<R> list = items(ListReplies::decode<Reply>(bytes, entity, limit));
         if (!self)
-            co_return;
+            co_return false;
         (this->*publish)(list);
         setSyncedValue(cacheKey, json::encode(list));
+        co_return true;
     } catch (const Error &e) {
         if (self)
-            self->print(e.description());
+            self->print(Diagnostics::outside(e.description()));
     }
+    co_return false;
 }
 
 QCoro::Task<void> DadudedAPI::loadSelectedPeople()

@@ -4,7 +4,9 @@
 #include "dadudedapi.h"
 
 #include "datetext.h"
+#include "diagnostics.h"
 #include "errors.h"
+#include "listreplies.h"
 #include "querytexts.h"
 #include "schedulecalendar.h"
 #include "settings.h"
@@ -37,7 +39,6 @@ records::Sprint holidaySprint(const records::Holiday &h)
     s.end_date = h.date;
     s.end_hour = QStringLiteral("18:00");
     s.assigned_people = QStringLiteral("holiday");
-    s.last_update = QString();
     s.tags = QStringLiteral("holiday");
     return s;
 }
@@ -55,10 +56,10 @@ QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date
     };
     const IsoWeek week = isoWeekOf(date);
     const QDate local = date.toLocalTime().date();
-    co_await holidaysFR(local.year());
+    co_await holidaysFR(local.year(), cancel);
     resume();
     if (local.month() >= 11) {
-        co_await holidaysFR(local.year() + 1);
+        co_await holidaysFR(local.year() + 1, cancel);
         resume();
     }
     const auto range = weekDateRange(week.week, week.weekYear);
@@ -72,7 +73,7 @@ QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date
         if (!found.isEmpty()) {
             QStringList texts;
             for (const Holiday &h : found)
-                texts.append(QStringLiteral("%1 (%2)").arg(h.name, h.date));
+                texts.append(QStringLiteral("%1 (%2)").arg(Diagnostics::outside(h.name), Diagnostics::outside(h.date)));
             print(QStringLiteral("🎉 Jours fériés dans la semaine:  ") + texts.join(QStringLiteral(", ")));
         }
         for (const Holiday &h : found)
@@ -82,7 +83,8 @@ QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date
     const QVariantMap parameters = queryParameter(QueryTexts::weekSprints(users, range->first, range->second));
     const QByteArray bytes = co_await authorizedGet(QStringLiteral("/sprint/"), parameters, cancel);
     resume();
-    const QList<Sprint> fetched = json::decode<SprintSearchResponse>(bytes).data.Sprint;
+    const QList<Sprint> fetched =
+        ListReplies::decode<SprintSearchResponse>(bytes, "Sprint", QueryTexts::pageLimit).data.Sprint;
     print(QStringLiteral("✅ Week Sprints trouvés : %1").arg(fetched.size()));
 
     if (withPostits) {
@@ -115,7 +117,7 @@ QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date
     if (!missing.isEmpty()) {
         for (const QString &id : missing) {
             try {
-                stored.append(co_await ensureProjectCached(id));
+                stored.append(co_await ensureProjectCached(id, cancel));
             } catch (const Error &) {
                 // a project that cannot be fetched is skipped
             }

@@ -4,6 +4,7 @@
 
 #include "dadudedapi.h"
 
+#include "diagnostics.h"
 #include "errors.h"
 #include "helpers.h"
 
@@ -124,7 +125,7 @@ QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::createReservation(qint6
         created.start_date = dateTime(startDate, startHour);
         created.end_date = dateTime(endDate, endHour);
         created.assign_to = assignTo;
-        print(recordText(created));
+        print(Diagnostics::outside(recordText(created)));
     }
     co_return reply;
 }
@@ -148,7 +149,8 @@ QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::updateReservation(Reser
                      {QStringLiteral("end_hour"), end->toString(QStringLiteral("HH:mm"))}};
     putOptional(data, "assign_to", reservation.assign_to);
     const QJsonObject request = body(QStringLiteral("update"), data);
-    print(QStringLiteral("update resa ") + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+    print(QStringLiteral("update resa ") +
+          Diagnostics::outside(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact))));
     const QByteArray bytes =
         co_await authorizedJSON(QStringLiteral("/equipment-room-booking/"), QByteArrayLiteral("PUT"), request);
     const ReservationCreation reply = json::decode<ReservationCreation>(bytes);

@@ -1,5 +1,9 @@
 #include "errors.h"
 
+#include "replylimits.h"
+
+#include <QNetworkReply>
+
 NotConfiguredError::NotConfiguredError(const QString &what)
     : Error(QStringLiteral("Configuration"), 1, what + QStringLiteral(" is not configured"))
 {
@@ -7,6 +11,12 @@ NotConfiguredError::NotConfiguredError(const QString &what)
 
 NetworkError::NetworkError(int code, const QString &description)
     : Error(QStringLiteral("NetworkError"), code, description)
+{
+}
+
+ReplyTooLargeError::ReplyTooLargeError(qint64 limit)
+    : NetworkError(int(QNetworkReply::UnknownContentError),
+                   QStringLiteral("the reply is larger than %1").arg(ReplyLimits::sizeText(limit)))
 {
 }
 

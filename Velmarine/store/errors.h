@@ -15,6 +15,12 @@ public:
     NetworkError(int code, const QString &description);
 };
 
+// A reply body past the size cap: the request was aborted as soon as the cap was passed.
+class ReplyTooLargeError : public NetworkError {
+public:
+    explicit ReplyTooLargeError(qint64 limit);
+};
+
 // A reply whose status is outside 200-299, or an empty body where one is required.
 class HttpStatusError : public Error {
 public:

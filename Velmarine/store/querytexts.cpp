@@ -29,13 +29,15 @@ QStringList projectFieldLines()
 
 QString people()
 {
-    return QueryUtils::lines({"{", "    User(", "        limit: 30", "    )", "    {", "        id", "        pseudo",
+    return QueryUtils::lines({"{", "    User(", "        limit: " + QString::number(peopleLimit), "    )", "    {",
+                              "        id", "        pseudo",
                               "        entity", "        api_id", "    }", "}"});
 }
 
 QString equipment()
 {
-    return QueryUtils::lines({"{", "    EquipmentRoom(", "        limit: 30", "    )", "    {", "        id",
+    return QueryUtils::lines({"{", "    EquipmentRoom(", "        limit: " + QString::number(peopleLimit), "    )",
+                              "    {", "        id",
                               "        label", "        description", "    }", "}"});
 }
 
@@ -43,7 +45,7 @@ QString weekSprints(const QStringList &pseudos, const QString &monday, const QSt
 {
     return QueryUtils::lines({"{",
                               "    Sprint(",
-                              "        limit: 250",
+                              "        limit: " + QString::number(pageLimit),
                               "        filter:{",
                               "            assigned_people:{in:" + QueryUtils::quotedList(pseudos) + "}",
                               "            start_date:{gte:" + quotedDay(monday) + "}",
@@ -73,7 +75,7 @@ QString absences(const QStringList &pseudos, const QString &from, const QString 
 {
     return QueryUtils::lines({"{",
                               "    Absence(",
-                              "        limit: 250",
+                              "        limit: " + QString::number(pageLimit),
                               "        filter:{",
                               "            pseudo:{in:" + QueryUtils::standardList(pseudos) + "}",
                               "            start_date:{gte:" + quotedDay(from) + "}",
@@ -97,7 +99,7 @@ QString weekPostits(const QStringList &pseudos, const QString &monday, const QSt
 {
     return QueryUtils::lines({"{",
                               "    Postit(",
-                              "        limit: 250",
+                              "        limit: " + QString::number(pageLimit),
                               "        filter:{",
                               "            assigned_to:{in:" + QueryUtils::standardList(pseudos) + "}",
                               "            date:{gte:" + quotedDay(monday) + ",leq:" + quotedDay(friday) + "}",
@@ -119,7 +121,7 @@ QString weekBookings(const QString &monday, const QString &upperBound)
 {
     return QueryUtils::lines({"{",
                               "    EquipmentRoomBooking(",
-                              "        limit: 250",
+                              "        limit: " + QString::number(pageLimit),
                               "        filter:{",
                               "            start_date:{gte:" + quotedDay(monday) + "}",
                               "            end_date:{leq:" + quotedDay(upperBound) + "}",
@@ -139,7 +141,8 @@ QString weekBookings(const QString &monday, const QString &upperBound)
 
 QString allProjects()
 {
-    return QueryUtils::lines(QStringList{"{", "    Project(", "        limit: 250", "        filter: {",
+    return QueryUtils::lines(QStringList{"{", "    Project(", "        limit: " + QString::number(pageLimit),
+                                         "        filter: {",
                                          "            actif:{eq:" + QueryUtils::quoted(QStringLiteral("1")) + "}",
                                          "        }", "    ) {"} +
                              projectFieldLines() + QStringList{"    }", "}"});
@@ -154,7 +157,8 @@ QString project(const QString &id)
 
 QString rateCards(const QString &projectId)
 {
-    return QueryUtils::lines({"{", "    ProjectRateCard(", "        limit: 250", "        filter: {",
+    return QueryUtils::lines({"{", "    ProjectRateCard(", "        limit: " + QString::number(pageLimit),
+                              "        filter: {",
                               "            project_id:{eq:" + QueryUtils::quoted(projectId) + "}", "        }",
                               "    ) {", "        id", "        rate_card_row_label", "        category",
                               "        quantity", "        unit_type", "        advancement", "    }", "}"});

@@ -7,6 +7,10 @@
 
 namespace QueryTexts {
 
+// The "limit" of the list queries: no reply may hold more elements.
+constexpr int peopleLimit = 30; // people and equipment
+constexpr int pageLimit = 250;  // sprints, absences, post-its, bookings, projects, rate cards
+
 QString people();
 QString equipment();
 QString weekSprints(const QStringList &pseudos, const QString &monday, const QString &friday);

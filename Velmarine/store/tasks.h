@@ -2,8 +2,10 @@
 // Helpers for asynchronous work: fire-and-forget tasks that never let an exception escape,
 // and a shared result that several callers can await (a task can be awaited only once).
 
+#include "canceltoken.h"
 #include "diagnostics.h"
 #include "error.h"
+#include "errors.h"
 
 #include <QObject>
 #include <exception>
@@ -43,11 +45,20 @@ public:
 
     bool isFinished() const { return m_state->finished; }
 
-    QCoro::Task<T> result() const
+    // Waits for the result. A cancelled token ends this caller's wait with CancelledError;
+    // the task itself runs on for its other callers.
+    QCoro::Task<T> result(CancelToken cancel = CancelToken::none()) const
     {
         auto state = m_state;
-        if (!state->finished)
-            co_await qCoro(&state->signal, &CompletionSignal::done);
+        if (!state->finished) {
+            cancel.check();
+            CompletionSignal wake;
+            QObject::connect(&state->signal, &CompletionSignal::done, &wake, &CompletionSignal::done);
+            const CancelToken::Subscription woken = cancel.subscribe([&wake] { Q_EMIT wake.done(); });
+            co_await qCoro(&wake, &CompletionSignal::done);
+            if (!state->finished)
+                throw CancelledError();
+        }
         if (state->error)
             std::rethrow_exception(state->error);
         // A copy: co_return of a non-const lvalue moves from it in this QCoro version.

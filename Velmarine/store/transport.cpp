@@ -47,7 +47,7 @@ QNetworkRequest makeRequest(const QUrl &url, std::chrono::milliseconds timeout)
 }
 
 QCoro::Task<QByteArray> send(QNetworkAccessManager &network, QNetworkRequest request, QByteArray method,
-                             QByteArray body, QList<CancelToken> cancel)
+                             QByteArray body, QList<CancelToken> cancel, ReplyLimits limits)
 {
     const auto cancelled = [&cancel] {
         return std::any_of(cancel.begin(), cancel.end(), [](const CancelToken &t) { return t.isCancelled(); });
@@ -58,6 +58,7 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager &network, QNetworkRequest req
         body.isNull() && method == "GET" ? network.get(request) : network.sendCustomRequest(request, method, body);
     for (const CancelToken &token : cancel)
         token.track(reply);
+    const std::shared_ptr<const ReplyLimits::Breach> breach = ReplyLimits::watch(reply, limits);
     co_await reply.data();
     // The reply is ours to release, once nothing awaits it any more.
     const auto release = qScopeGuard([reply] {
@@ -66,6 +67,12 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager &network, QNetworkRequest req
     });
     if (cancelled())
         throw CancelledError();
+    if (*breach == ReplyLimits::Breach::tooLarge)
+        throw ReplyTooLargeError(limits.maxBytes);
+    if (*breach == ReplyLimits::Breach::deadline)
+        throw NetworkError(
+            int(QNetworkReply::TimeoutError),
+            QStringLiteral("the request did not finish within %1").arg(ReplyLimits::durationText(limits.deadline)));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // No status, or a good status whose body did not arrive whole: the transfer failed.
     const bool transferFailed =

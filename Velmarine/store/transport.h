@@ -1,9 +1,10 @@
 #pragma once
 // One HTTP exchange with the back end or the holidays service: the request with its
-// transfer timeout and same-origin redirects, cancellation, and the status rules
-// (200-299 only; an empty body only with 204 or 205).
+// transfer timeout and same-origin redirects, its size cap and overall deadline,
+// cancellation, and the status rules (200-299 only; an empty body only with 204 or 205).
 
 #include "canceltoken.h"
+#include "replylimits.h"
 
 #include <QByteArray>
 #include <QNetworkRequest>
@@ -25,9 +26,10 @@ QUrl readUrl(const QUrl &base, const QString &path, const QString &queryText);
 
 QNetworkRequest makeRequest(const QUrl &url, std::chrono::milliseconds timeout);
 
-// Sends and awaits the reply body. Throws NetworkError, HttpStatusError or CancelledError
-// (when any of the tokens is cancelled, before or while the request runs).
+// Sends and awaits the reply body. Throws NetworkError (ReplyTooLargeError past the size
+// cap, a timeout past the deadline), HttpStatusError or CancelledError (when any of the
+// tokens is cancelled, before or while the request runs).
 QCoro::Task<QByteArray> send(QNetworkAccessManager &network, QNetworkRequest request, QByteArray method,
-                             QByteArray body, QList<CancelToken> cancel);
+                             QByteArray body, QList<CancelToken> cancel, ReplyLimits limits = {});
 
 } // namespace transport

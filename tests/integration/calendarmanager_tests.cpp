@@ -485,7 +485,9 @@ INSTANTIATE_TEST_SUITE_P(Zones, ReminderFileTest,
                              return name.toStdString();
                          });
 
-TEST_F(CalendarManagerTest, ReminderWithoutDateOrTitleStillHasItsAlarm)
+// An alarm relative to the due time needs a due time (RFC 5545): a reminder without a date
+// is saved without an alarm.
+TEST_F(CalendarManagerTest, ReminderWithoutDateHasNoAlarm)
 {
     settings->setValue(QStringLiteral("remindersAccess"), QStringLiteral("full"));
     auto manager = makeManager(false);
@@ -495,8 +497,10 @@ TEST_F(CalendarManagerTest, ReminderWithoutDateOrTitleStillHasItsAlarm)
     ASSERT_TRUE(todo.one(QStringLiteral("SUMMARY")));
     EXPECT_EQ(todo.one(QStringLiteral("SUMMARY"))->value, QString());
     EXPECT_EQ(todo.one(QStringLiteral("PRIORITY"))->value, QStringLiteral("1"));
-    ASSERT_EQ(todo.children.size(), 1);
-    EXPECT_EQ(todo.children.first().one(QStringLiteral("TRIGGER"))->value, QStringLiteral("-PT10M"));
+    EXPECT_TRUE(todo.children.isEmpty());
+    QFile file(dataRoot() + QStringLiteral("/reminders/") + files(QStringLiteral("reminders")).value(0));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("VALARM"));
     EXPECT_EQ(lines, QStringList{QStringLiteral("✅ Rappel ajouté : ")});
 }
 

@@ -6,9 +6,11 @@
 #include "syncstore.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -133,6 +135,30 @@ TEST(BrowserOpenerTest, CommandsUseArgumentListsAndOnlyWebLinks)
     ASSERT_TRUE(viaDesktop);
     EXPECT_EQ(viaDesktop->first, QStringLiteral("gio"));
     EXPECT_EQ(viaDesktop->second, (QStringList{"launch", desktop, web.toString(QUrl::FullyEncoded)}));
+}
+
+// A relative browser name would run a file of that name from the folder the application was
+// started in: only an absolute path is used.
+TEST(BrowserOpenerTest, OnlyAnAbsolutePathIsABrowser)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"browser", "b.desktop"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(name).endsWith(".desktop") ? "[Desktop Entry]\n" : "#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const QUrl web(QStringLiteral("https://meet.example.com/x"));
+    for (const char *relative : {"browser", "./browser", "b.desktop", "../"}) {
+        SCOPED_TRACE(relative);
+        EXPECT_FALSE(SystemBrowserOpener::command(QString::fromLatin1(relative), web));
+    }
+    EXPECT_TRUE(SystemBrowserOpener::command(dir.filePath(QStringLiteral("browser")), web));
+    EXPECT_TRUE(SystemBrowserOpener::command(dir.filePath(QStringLiteral("b.desktop")), web));
 }
 
 // A real launch: the "browser" records its arguments; shell characters in the link reach it

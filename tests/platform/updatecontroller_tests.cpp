@@ -25,6 +25,7 @@ public:
         QByteArray headers;     // extra header lines, each ending with CRLF
         int delayMs = 0;        // before anything is sent
         bool stallBody = false; // sends the headers and half the body, then nothing
+        int dripMs = 0;         // sends the body one byte at a time, this long apart
     };
 
     FeedServer()
@@ -61,7 +62,7 @@ private:
         requestHeads.append(head);
         const Reply reply = m_routes.value(path, Reply{404, "not found", {}, 0, false});
         QPointer<QTcpSocket> guarded(socket);
-        QTimer::singleShot(reply.delayMs, this, [guarded, reply] {
+        QTimer::singleShot(reply.delayMs, this, [this, guarded, reply] {
             if (!guarded)
                 return;
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n" +
@@ -71,9 +72,27 @@ private:
                 guarded->write(out + reply.body.left(reply.body.size() / 2));
                 return;
             }
+            if (reply.dripMs > 0) {
+                guarded->write(out);
+                drip(guarded, reply.body, reply.dripMs);
+                return;
+            }
             guarded->write(out + reply.body);
             guarded->disconnectFromHost();
         });
+    }
+
+    void drip(QPointer<QTcpSocket> socket, QByteArray rest, int ms)
+    {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        socket->write(rest.left(1));
+        rest.remove(0, 1);
+        if (rest.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        QTimer::singleShot(ms, this, [this, socket, rest, ms] { drip(socket, rest, ms); });
     }
 
     QTcpServer m_server;
@@ -373,6 +392,47 @@ INSTANTIATE_TEST_SUITE_P(
                   UpdateCheckResult::Outcome::Failed, "",
                   "Impossible de vérifier les mises à jour : redirection refusée."}),
     [](const ::testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
+
+// The feed is read under the same limits as every request: at most 16 MiB, and finished
+// within its deadline even while bytes keep trickling in (the transfer timeout alone only
+// measures silence).
+TEST_F(UpdateControllerTest, AHugeOrDrippingFeedIsAbandoned)
+{
+    const QByteArray feed = R"({"version":"1.3.0","url":"https://updates.example.com/1.3.0"})";
+    struct Case {
+        const char *name;
+        FeedServer::Reply reply;
+        std::chrono::milliseconds deadline;
+        const char *message;
+        const char *line;
+    };
+    FeedServer::Reply huge = reply(200, feed + QByteArray(17 * 1024 * 1024, ' '));
+    FeedServer::Reply dripping = reply(200, feed);
+    dripping.dripMs = 40; // a little over 2 s for the whole feed
+    const Case cases[] = {
+        {"17 MiB", huge, ReplyLimits::defaultDeadline,
+         "Impossible de vérifier les mises à jour : le flux de mise à jour est trop volumineux.",
+         "❌ Vérification des mises à jour : flux de plus de 16 Mio, requête abandonnée"},
+        {"one byte every 40 ms", dripping, std::chrono::milliseconds(500),
+         "Impossible de vérifier les mises à jour : le serveur ne répond pas à temps.",
+         "❌ Vérification des mises à jour : délai de 500 ms dépassé"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route(QStringLiteral("/feed"), c.reply);
+        settings->setValue(QStringLiteral("updateFeedURL"), server.url(QStringLiteral("/feed")));
+        UpdateController controller(*settings, QStringLiteral("1.2.0"));
+        controller.setTransferTimeout(std::chrono::milliseconds(400));
+        ReplyLimits limits;
+        limits.deadline = c.deadline;
+        controller.setReplyLimits(limits);
+        captured.clear();
+        const UpdateCheckResult result = check(controller);
+        EXPECT_EQ(result.outcome, UpdateCheckResult::Outcome::Failed);
+        EXPECT_EQ(result.message, QString::fromUtf8(c.message));
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.line))) << lines.join('\n').toStdString();
+    }
+}
 
 TEST_F(UpdateControllerTest, SameOriginRedirectIsFollowed)
 {

@@ -297,3 +297,30 @@ TEST(Codec, OneBadElementFailsTheWholeList)
     const QString error = decodeError<SprintSearchResponse>(QJsonDocument(reply).toJson());
     EXPECT_TRUE(error.contains(QStringLiteral("data.Sprint[57].last_update"))) << error.toStdString();
 }
+
+// `time` is a 32-bit float: a number beyond its range is refused, naming the key, rather
+// than converted (which would be undefined).
+TEST(Codec, SprintTimeOutsideTheFloatRangeIsRefusedNamingTheKey)
+{
+    struct Case {
+        const char *number;
+        bool accepted;
+    };
+    const Case cases[] = {{"1e39", false},  {"-1e39", false},  {"1e300", false}, {"-1e300", false},
+                          {"3.4e38", true}, {"-3.4e38", true}, {"0.5", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        const QByteArray reply = QByteArray(R"({"success":true,"data":{"Sprint":[{"id":"1","title":"t","time":)") +
+                                 c.number +
+                                 R"(,"start_date":"d","end_date":"d","assigned_people":"a","last_update":""}]}})";
+        const QString error = decodeError<SprintSearchResponse>(reply);
+        if (c.accepted) {
+            EXPECT_EQ(error, QString());
+            const float time = json::decode<SprintSearchResponse>(reply).data.Sprint.first().time;
+            EXPECT_FLOAT_EQ(time, float(QByteArray(c.number).toDouble()));
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("data.Sprint[0].time"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("32-bit float"))) << error.toStdString();
+        }
+    }
+}

@@ -7,6 +7,8 @@
 #include "schedulecalendar.h"
 #include "testsupport.h"
 
+#include <limits>
+
 using namespace records;
 
 TEST(WeekDateRange, IsoWeeksAroundNewYear)
@@ -205,6 +207,23 @@ TEST(SprintDateTimes, SwitchingAllDayOffAndOn)
     EXPECT_TRUE(s.isAllDay());
     EXPECT_EQ(s.endDateTime(), local(2025, 3, 5));
     EXPECT_EQ(s._isAllDay, true);
+}
+
+// The largest lengths a float holds still give a readable end: the length in seconds is
+// bounded before it becomes an integer.
+TEST(SprintDateTimes, SwitchingAllDayOffWithAHugeLengthStaysReadable)
+{
+    for (const float time : {3.4e38f, -3.4e38f, std::numeric_limits<float>::max()}) {
+        SCOPED_TRACE(time);
+        Sprint s;
+        s.start_date = s.end_date = QStringLiteral("2025-03-05");
+        s.time = time;
+        s.setAllDay(false);
+        const auto end = s.parsedEndDateTime();
+        ASSERT_TRUE(end.has_value()) << s.end_date.toStdString() << " " << s.end_hour->toStdString();
+        EXPECT_EQ(*end > s.startDateTime(), time > 0);
+        EXPECT_EQ(s.end_date.size(), 10);
+    }
 }
 
 TEST(SprintDateTimes, DurationsAndWorkingDays)

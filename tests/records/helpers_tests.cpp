@@ -1,5 +1,7 @@
 // Number texts, colours, links, HTML and the query-text lists.
 
+#include "debugtext.h"
+#include "diagnostics.h"
 #include "helpers.h"
 #include "querytext.h"
 #include "testsupport.h"
@@ -20,6 +22,28 @@ TEST(Colours, HexStringTruncatesAndClamps)
     EXPECT_EQ(hexString(QColor()), QStringLiteral("000000"));
     // An extended-range colour never gives more than six digits.
     EXPECT_EQ(hexString(QColor::fromRgbF(-0.5f, 1.5f, 0.25f)), QStringLiteral("00FF3F"));
+}
+
+// A colour given in another model is converted to RGB first: the digits are those of the
+// colour shown, not of its HSV, HSL or CMYK components.
+TEST(Colours, HexStringOfAColourThatIsNotRgbIsThatOfItsRgbForm)
+{
+    struct Case {
+        const char *name;
+        QColor colour;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"hsv orange", QColor::fromHsv(30, 255, 255), "FF7F00"},
+        {"hsl blue", QColor::fromHslF(2.0f / 3.0f, 1, 0.5f), "0000FF"},
+        {"cmyk red", QColor::fromCmyk(0, 255, 255, 0), "FF0000"},
+        {"cmyk grey", QColor::fromCmykF(0, 0, 0, 0.5f), "7F7F7F"},
+        {"invalid", QColor(), "000000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hexString(c.colour), QString::fromLatin1(c.expected));
+    }
 }
 
 TEST(Colours, ColorFromHexReadsSixCharacters)
@@ -76,6 +100,34 @@ TEST(MeetingLinks, FirstLinkNamingAMeetingService)
             EXPECT_EQ(link->toString(), QString::fromUtf8(c.expected));
         }
     }
+}
+
+// Outside text in a diagnostic line: control characters, the line separators and the
+// bidirectional controls become escapes; everything else, other scripts included, stays.
+TEST(DiagnosticText, OutsideTextCannotStartALineOrDriveTheTerminal)
+{
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Pâques"), QStringLiteral("Pâques")},
+        {QStringLiteral("Noël 🎄 עברית"), QStringLiteral("Noël 🎄 עברית")},
+        {QStringLiteral("a\r\n❌ Trousseau : x"), QStringLiteral("a\\r\\n❌ Trousseau : x")},
+        {QStringLiteral("\x1b[2J\x1b]0;t\x07"), QStringLiteral("\\u{1b}[2J\\u{1b}]0;t\\u{7}")},
+        {QStringLiteral("tab\there"), QStringLiteral("tab\\there")},
+        {QString(QChar(0)) + u'z', QStringLiteral("\\u{0}z")},
+        {QStringLiteral("del\x7f c1\u0085\u009b"), QStringLiteral("del\\u{7f} c1\\u{85}\\u{9b}")},
+        {QStringLiteral("a\u202eb\u2066c\u2069d\u202ae"), QStringLiteral("a\\u{202e}b\\u{2066}c\\u{2069}d\\u{202a}e")},
+        {QStringLiteral("l\u2028p\u2029"), QStringLiteral("l\\u{2028}p\\u{2029}")},
+        {QStringLiteral("a\u200eb"), QStringLiteral("a\u200eb")}, // a mark, not an override
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Diagnostics::outside(c.text), c.expected);
+    }
+    // Quoted debug texts (people lists, message maps) escape the same characters.
+    EXPECT_EQ(DebugText::text(QStringLiteral("x\u202ey")), QStringLiteral("\"x\\u{202e}y\""));
 }
 
 TEST(HtmlToPlainText, PlainCharactersTrimmed)

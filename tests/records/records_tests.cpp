@@ -12,7 +12,7 @@ namespace {
 
 Sprint sprint(const QString &id = QStringLiteral("1"))
 {
-    Sprint s;
+    Sprint s(QStringLiteral("2026-03-01 10:00:00"));
     s.id = id;
     s.title = QStringLiteral("Maquettes");
     s.time = 1;
@@ -21,7 +21,6 @@ Sprint sprint(const QString &id = QStringLiteral("1"))
     s.end_date = QStringLiteral("2026-03-02");
     s.end_hour = QStringLiteral("17:00");
     s.assigned_people = QStringLiteral("alice");
-    s.last_update = QStringLiteral("2026-03-01 10:00:00");
     return s;
 }
 
@@ -170,4 +169,38 @@ TEST(Projects, SortByTitleIsStableCodePointOrder)
     for (const auto &p : list)
         ids.append(p.id);
     EXPECT_EQ(ids, (QStringList{"8", "2", "7", "4", "6", "3", "1", "5"}));
+}
+
+namespace {
+template <class S>
+concept LastUpdateAssignable = requires(S s)
+{
+    s.last_update = QString();
+};
+} // namespace
+
+// The back end's stamp is given when a sprint is made (or decoded) and read through an
+// accessor; nothing can assign it afterwards.
+TEST(SprintRecord, LastUpdateIsGivenAtConstructionAndReadOnly)
+{
+    static_assert(!LastUpdateAssignable<Sprint>, "last_update must not be assignable");
+    const Sprint made(QStringLiteral("2026-03-01 10:00:00"));
+    EXPECT_EQ(made.last_update(), QStringLiteral("2026-03-01 10:00:00"));
+    EXPECT_EQ(Sprint().last_update(), QString());
+    const auto decoded = json::decode<Sprint>(QByteArray(
+        R"({"id":"1","title":"t","time":1,"start_date":"d","end_date":"d","assigned_people":"a","last_update":"x"})"));
+    EXPECT_EQ(decoded.last_update(), QStringLiteral("x"));
+    EXPECT_TRUE(json::encode(decoded).contains(R"("last_update":"x")"));
+    // Copies carry it, and it takes part in equality.
+    Sprint copy = decoded;
+    EXPECT_EQ(copy.last_update(), QStringLiteral("x"));
+    EXPECT_EQ(copy, decoded);
+    Sprint other(QStringLiteral("y"));
+    other.id = copy.id;
+    other.title = copy.title;
+    other.time = copy.time;
+    other.start_date = copy.start_date;
+    other.end_date = copy.end_date;
+    other.assigned_people = copy.assigned_people;
+    EXPECT_NE(other, copy);
 }

@@ -124,8 +124,9 @@ TEST_F(StoreTest, LoginOutcomes)
     const Case cases[] = {
         {"bad credentials", [](FakeBackend &f, StoreTest &) { f.setCredentials("demo", "other"); }, false, false, false,
          ""},
-        {"no token in the reply", [](FakeBackend &f, StoreTest &) { f.setTokenOmitted(true); }, false, true, false,
-         "2026-03-02T14:05:09Z"},
+        // A login without a token is refused: nothing stored, not authenticated.
+        {"no token in the reply", [](FakeBackend &f, StoreTest &) { f.setTokenOmitted(true); }, false, false, false,
+         ""},
         {"no expires_in", [](FakeBackend &f, StoreTest &) { f.setExpiresIn(std::nullopt); }, false, true, true,
          "2026-03-02T13:05:09Z"},
         {"status 500",
@@ -413,6 +414,55 @@ TEST_F(StoreTest, SlowRepliesHitTheTransferTimeout)
     EXPECT_TRUE(description.contains("timed out")) << description.toStdString();
 }
 
+// Every reply is capped at 16 MiB: the request is aborted once the cap is passed, with a
+// line that names the request and shows nothing of the body.
+TEST_F(StoreTest, RepliesPastTheSizeCapAreAbortedAndNamed)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
+    signIn(clock.now().addSecs(3600));
+    const QByteArray huge = R"({"success":true,"data":{"User":[]},"pad":")" + QByteArray(17 * 1024 * 1024, 'x') + "\"}";
+    fake.script("GET", "/user/", FakeBackend::Script().withBody(huge));
+    fake.script("GET", "/api/v3/PublicHolidays/2026/FR", FakeBackend::Script().withBody("[" + huge + "]"));
+    DadudedAPI &api = store();
+    const QString description =
+        expectThrows<ReplyTooLargeError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
+    EXPECT_EQ(description, QStringLiteral("the reply is larger than 16 Mio"));
+    EXPECT_EQ(lines().last(), QStringLiteral("❌ Réponse refusée, plus de 16 Mio : authorizedGet /api/v2/user/"));
+    // The holidays service lives under the same cap (its failure is reported, never fatal).
+    runTask(api.holidaysFR(2026));
+    EXPECT_TRUE(
+        lines().contains("❌ Réponse refusée, plus de 16 Mio : fetchHolidaysFRRemote /api/v3/PublicHolidays/2026/FR"));
+    EXPECT_FALSE(settings->contains("holidays_FR_2026"));
+    for (const QString &line : lines())
+        EXPECT_FALSE(line.contains("xxxx"));
+    // Just under the cap is read.
+    const QByteArray big = R"({"success":true,"data":{"User":[]},"pad":")" + QByteArray(15 * 1024 * 1024, 'x') + "\"}";
+    fake.script("GET", "/user/", FakeBackend::Script().withBody(big));
+    EXPECT_EQ(runTask(api.authorizedGet("/user/", queryParameters(userQuery))).size(), big.size());
+}
+
+// A request has an overall deadline besides the transfer timeout: a reply that keeps
+// dripping (so that the transfer never falls silent) still ends.
+TEST_F(StoreTest, ADrippingReplyEndsAtTheDeadline)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
+    signIn(clock.now().addSecs(3600));
+    fake.script("GET", "/user/", FakeBackend::Script().dripped(30)); // about 3 s for the whole reply
+    DadudedAPI &api = makeStore([](StoreEnvironment &env) {
+        env.transferTimeout = 300ms;
+        env.replyLimits.deadline = 600ms;
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const QString description =
+        expectThrows<NetworkError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery)), 2500ms); });
+    EXPECT_EQ(description, QStringLiteral("the request did not finish within 600 ms"));
+    EXPECT_LT(elapsed.elapsed(), 1500);
+    // The default deadline is one minute.
+    EXPECT_EQ(StoreEnvironment().replyLimits.deadline, std::chrono::seconds(60));
+    EXPECT_EQ(StoreEnvironment().replyLimits.maxBytes, 16 * 1024 * 1024);
+}
+
 TEST_F(StoreTest, MissingOrUnsafeAddressFailsClosed)
 {
     struct Case {
@@ -456,6 +506,42 @@ TEST_F(StoreTest, TokenWithControlCharactersIsRefused)
     EXPECT_FALSE(api.isAuthenticated());
     EXPECT_EQ(api.dadudedTokenValidUntil(), QString());
     EXPECT_TRUE(lines().contains("❌ Token refusé : caractères de contrôle"));
+}
+
+// A login that answers without a token counts as refused, and no login is sent again before
+// the next timer tick: not one before every request, not one per request in between.
+TEST_F(StoreTest, LoginWithoutATokenIsRefusedAndRetriedAtTheNextTickOnly)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
+    fake.setTokenOmitted(true);
+    DadudedAPI &api = store();
+    runTask(api.checkToken());
+    EXPECT_TRUE(lines().contains("❌ Token refusé : absent de la réponse"));
+    EXPECT_FALSE(api.isAuthenticated());
+    EXPECT_EQ(api.dadudedToken(), QString());
+    EXPECT_EQ(api.dadudedTokenValidUntil(), QString());
+    pumpEvents(20ms);
+    EXPECT_FALSE(secrets.values.contains(QStringLiteral("dadudedToken")));
+    // Requests go out with the token there is (none): the back end refuses them.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_THROW(runTask(api.authorizedGet("/user/", queryParameters(userQuery))), HttpStatusError);
+    EXPECT_EQ(fake.requestCount("/auth/"), 1);
+    EXPECT_EQ(fake.requestCount("/user/"), 3);
+
+    // A tick of the timer logs in again; the back end now hands out a token.
+    resetStore();
+    fake.clearLog();
+    DadudedAPI &timed = makeStore([](StoreEnvironment &env) {
+        env.startTokenTimer = true;
+        env.tokenTimerInterval = 100ms;
+    });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.requestCount("/auth/") >= 1; }, 2000ms));
+    EXPECT_FALSE(timed.isAuthenticated());
+    fake.setTokenOmitted(false);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return timed.isAuthenticated(); }, 2000ms));
+    EXPECT_FALSE(timed.dadudedToken().isEmpty());
+    runTask(timed.authorizedGet("/user/", queryParameters(userQuery)));
+    EXPECT_EQ(fake.requests().last().status, 200);
 }
 
 TEST_F(StoreTest, NoSecretInSettingsSyncStoreOrDiagnostics)

@@ -157,19 +157,72 @@ TEST_F(ReferenceTest, PeopleAndEquipmentCachesLastSevenDays)
     }
 }
 
-TEST_F(ReferenceTest, FailedFetchKeepsTheListAndStillStampsIt)
+// A failed fetch stamps nothing: the next load asks again instead of trusting for a week a
+// list that never came. Only a fetch that succeeded writes its stamp.
+TEST_F(ReferenceTest, FailedFetchKeepsTheListAndWritesNoStamp)
+{
+    struct Case {
+        const char *name;
+        FakeBackend::Script script;
+        const char *line; // part of the reported error
+    };
+    QJsonArray thirtyOne;
+    for (int i = 0; i < 31; ++i)
+        thirtyOne.append(user(QByteArray::number(i + 1).constData(), "p", "interne", "FF0000"));
+    const QByteArray tooMany =
+        QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"User", thirtyOne}}}}).toJson();
+    const Case cases[] = {
+        {"undecodable", FakeBackend::Script().withBody(R"({"success":true,"data":{"User":[{"id":"1"}]}})"),
+         "data.User[0].pseudo"},
+        {"status 500", FakeBackend::Script().withStatus(500), "status 500"},
+        {"31 people for a limit of 30", FakeBackend::Script().withBody(tooMany), "more than the query's limit of 30"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedClock clock(monday10);
+        signIn(monday10.addSecs(3600));
+        fake.clearScripts();
+        settings->remove("lastUsersUpdate");
+        settings->remove("lastEquipmentsUpdate");
+        syncStore->remove("usersData");
+        fake.script("GET", "/user/", c.script);
+        fake.script("GET", "/equipment-room/", FakeBackend::Script().withStatus(503));
+        resetStore();
+        clearLines();
+        DadudedAPI &api = store();
+        runTask(api.loadUsers(false)); // reports and returns normally
+        runTask(api.loadEquipments(false));
+        EXPECT_TRUE(api.users().isEmpty());
+        EXPECT_TRUE(lines().join('\n').contains(QLatin1String(c.line))) << lines().join('\n').toStdString();
+        EXPECT_FALSE(settings->contains("lastUsersUpdate"));
+        EXPECT_FALSE(settings->contains("lastEquipmentsUpdate"));
+        EXPECT_FALSE(syncStore->contains("usersData"));
+        // Once the back end answers, the list comes and its stamp is the instant the load began.
+        fake.clearScripts();
+        fake.seed("User", QJsonArray{user("1", "alice", "interne", "FF0000")});
+        clock.advance(60);
+        runTask(api.loadUsers(false));
+        EXPECT_EQ(api.users().size(), 1);
+        EXPECT_EQ(settings->value("lastUsersUpdate").toDateTime(), monday10.addSecs(60));
+    }
+}
+
+// A refused back-end address ends the start-up load at its token check, even with a valid
+// stored token: no fetch is announced, no stamp is written, nothing is asked of anyone.
+TEST_F(ReferenceTest, RefusedAddressEndsTheStartUpAtItsFirstStep)
 {
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
-    FakeBackend::Script bad;
-    bad.body = QByteArray(R"({"success":true,"data":{"User":[{"id":"1"}]}})");
-    fake.script("GET", "/user/", bad);
-    DadudedAPI &api = store();
-    runTask(api.loadUsers(false)); // reports and returns normally
+    DadudedAPI &api =
+        makeStore([](StoreEnvironment &env) { env.baseURL = QStringLiteral("http://example.com/api/v2"); });
+    clearLines();
+    EXPECT_THROW(runTask(api.initialize()), NotConfiguredError);
+    EXPECT_EQ(lines(), QStringList{">>>>>> INITIALIZING DadudedAPI"});
+    EXPECT_FALSE(settings->contains("lastUsersUpdate"));
+    EXPECT_FALSE(settings->contains("lastEquipmentsUpdate"));
     EXPECT_TRUE(api.users().isEmpty());
-    EXPECT_TRUE(lines().last().contains("data.User[0].pseudo"));
-    EXPECT_EQ(settings->value("lastUsersUpdate").toDateTime(), monday10);
-    EXPECT_FALSE(syncStore->contains("usersData"));
+    EXPECT_EQ(api.APICallCount(), 0);
+    EXPECT_EQ(fake.requestCount(), 0);
 }
 
 TEST_F(ReferenceTest, RestoredSelectionIsMatchedByIdAgainstTheLoadedPeople)
@@ -312,6 +365,58 @@ TEST_F(ReferenceTest, ConcurrentCallersOfOneProjectShareOneRequest)
     runTask(api.ensureProjectCached(QStringLiteral("12")));
     EXPECT_EQ(fake.requestCount("/project/"), 2);
     EXPECT_EQ(api.projects().size(), 1); // never appended twice
+}
+
+// A caller that stops waiting for a shared project fetch leaves it to the others; the
+// request is aborted only once nobody waits for it any more.
+TEST_F(ReferenceTest, SharedProjectFetchRunsWhileSomeoneStillWaits)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    fake.script("GET", "/project/", FakeBackend::Script().held().forRequests(2));
+    DadudedAPI &api = store();
+    struct Outcome {
+        std::optional<Project> project;
+        bool cancelled = false;
+    };
+    const auto call = [](DadudedAPI &api, CancelToken token, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
+        try {
+            out->project = co_await api.ensureProjectCached(QStringLiteral("12"), token);
+        } catch (const CancelledError &) {
+            out->cancelled = true;
+        }
+    };
+    CancelToken firstToken, secondToken;
+    auto first = std::make_shared<Outcome>();
+    auto second = std::make_shared<Outcome>();
+    call(api, firstToken, first);
+    call(api, secondToken, second);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 2000ms));
+    firstToken.cancel();
+    EXPECT_TRUE(testing_support::spinUntil([&] { return first->cancelled; }, 1000ms));
+    pumpEvents(100ms);
+    EXPECT_EQ(fake.heldCount(), 1); // the second caller still waits: the request goes on
+    fake.releaseHeld();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return second->project.has_value(); }, 2000ms));
+    EXPECT_EQ(second->project->title, QStringLiteral("beta"));
+    EXPECT_EQ(fake.requestCount("/project/"), 1);
+
+    // When every caller has stopped waiting, the request is aborted and forgotten.
+    settings->remove("projectsData");
+    CancelToken thirdToken, fourthToken;
+    auto third = std::make_shared<Outcome>();
+    auto fourth = std::make_shared<Outcome>();
+    call(api, thirdToken, third);
+    call(api, fourthToken, fourth);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 2000ms));
+    thirdToken.cancel();
+    fourthToken.cancel();
+    EXPECT_TRUE(testing_support::spinUntil([&] { return third->cancelled && fourth->cancelled; }, 1000ms));
+    EXPECT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 0; }, 1000ms));
+    EXPECT_FALSE(settings->contains("projectsData"));
+    const Project later = runTask(api.ensureProjectCached(QStringLiteral("12")));
+    EXPECT_EQ(later.title, QStringLiteral("beta"));
+    EXPECT_EQ(fake.requestCount("/project/"), 3);
 }
 
 TEST_F(ReferenceTest, UnknownProjectFailsAndIsNotRemembered)

@@ -286,7 +286,7 @@ TEST_F(WeekTest, AbsenceDays)
             EXPECT_EQ(s.start_hour, QString::fromLatin1(c.start));
             EXPECT_EQ(s.end_hour, QString::fromLatin1(c.end));
             EXPECT_EQ(s.end_date, s.start_date);
-            EXPECT_EQ(s.last_update, s.start_date);
+            EXPECT_EQ(s.last_update(), s.start_date);
             EXPECT_FLOAT_EQ(s.time, c.time);
             EXPECT_EQ(s.project_id, QString::fromUtf8(c.label));
             EXPECT_EQ(s.description, QStringLiteral("détail"));
@@ -480,6 +480,129 @@ TEST_F(WeekTest, CancellingAHeldLoadAbortsItAndPublishesNothing)
     EXPECT_EQ(published.count(), 0);
     EXPECT_EQ(loaded.count(), 0);
     EXPECT_EQ(fake.requestCount("/postit/"), 0);
+}
+
+// Every request a load waits for is tied to its token: the holiday read, the read of a
+// missing project and the login of the token check are aborted with it (the connection
+// closes at once instead of living until its transfer timeout).
+TEST_F(WeekTest, CancellingALoadAbortsEveryRequestItAwaits)
+{
+    struct Case {
+        const char *name;
+        const char *method;
+        const char *path;
+        std::function<void(WeekTest &)> arrange;
+    };
+    const Case cases[] = {
+        {"holiday read", "GET", "/api/v3/PublicHolidays/2026/FR", [](WeekTest &) {}},
+        {"missing project read", "GET", "/project/",
+         [](WeekTest &t) {
+             t.fake.seed("Sprint", QJsonArray{sprintJson("1", "a", "2026-03-02", "09:00", "10:00", "x", "12")});
+             t.fake.seed("Project",
+                         QJsonArray{QJsonObject{{"id", "12"}, {"title", "Refonte"}, {"is_rate_card_project", "0"}}});
+         }},
+        {"login of the token check", "POST", "/auth/",
+         [](WeekTest &t) {
+             t.settings->setValue("dadudedTokenValidUntil",
+                                  DadudedAPI::iso8601UTC(wednesday.addSecs(-60))); // expired
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedClock clock(wednesday);
+        signIn(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
+        for (const char *key : {"holidays_FR_2026", "holidays_FR_2026_lastFetch", "projectsData"})
+            settings->remove(QString::fromLatin1(key));
+        fake.clearScripts();
+        fake.clearLog();
+        c.arrange(*this);
+        fake.script(QString::fromLatin1(c.method), QString::fromLatin1(c.path), FakeBackend::Script().held());
+        resetStore();
+        DadudedAPI &api = store();
+        QSignalSpy loaded(&api, &DadudedAPI::origSprintsChanged);
+        CancelToken token;
+        auto done = std::make_shared<std::optional<bool>>(); // cancelled, or finished otherwise
+        [](DadudedAPI &api, CancelToken token, std::shared_ptr<std::optional<bool>> done) -> QCoro::Task<void> {
+            try {
+                const QStringList people{"a"};
+                co_await api.fetchWeekSprints(people, wednesday, true, token);
+                *done = false;
+            } catch (const CancelledError &) {
+                *done = true;
+            } catch (const std::exception &) {
+                *done = false;
+            }
+        }(api, token, done);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 3000ms));
+        ASSERT_EQ(fake.requests().last().path, FakeBackend::fullPath(QString::fromLatin1(c.path)));
+        token.cancel();
+        // Well before the transfer timeout (5 s here) would have ended the request.
+        ASSERT_TRUE(testing_support::spinUntil([&] { return done->has_value(); }, 1000ms));
+        EXPECT_TRUE(**done);
+        EXPECT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 0; }, 1000ms));
+        pumpEvents(20ms);
+        EXPECT_EQ(loaded.count(), 0);
+    }
+}
+
+// A list reply longer than its query's own limit is malformed: refused before its records
+// are read, like any reply that does not decode.
+TEST_F(WeekTest, ListRepliesLongerThanTheirLimitAreRefused)
+{
+    FixedClock clock(wednesday);
+    const auto reply = [](const char *entity, const QJsonObject &element, int count) {
+        QJsonArray list;
+        for (int i = 0; i < count; ++i) {
+            QJsonObject e = element;
+            e.insert("id", QString::number(i + 1));
+            list.append(e);
+        }
+        return QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{entity, list}}}}).toJson();
+    };
+    const QJsonObject sprint = sprintJson("0", "a", "2026-03-02", "09:00", "10:00");
+    const QJsonObject absence = absenceJson("0", "a", "2026-03-02", "2026-03-02");
+    const QJsonObject postit{{"type", "perso"}, {"libelle", "x"}, {"date", "2026-03-02"}, {"status", "0"}};
+    const QJsonObject project{{"title", "x"}, {"is_rate_card_project", "0"}};
+    const QJsonObject rateCard{
+        {"rate_card_row_label", "x"}, {"category", "c"}, {"quantity", 1}, {"unit_type", "j"}, {"advancement", "0"}};
+    const QJsonObject booking{{"equipment_room_id", "1"},
+                              {"title", "x"},
+                              {"start_date", "2026-03-02 09:00:00"},
+                              {"end_date", "2026-03-02 10:00:00"}};
+    struct Case {
+        const char *path;
+        const char *entity;
+        QJsonObject element;
+        std::function<QCoro::Task<void>(DadudedAPI &)> load;
+    };
+    const Case cases[] = {
+        {"/sprint/", "Sprint", sprint, [](DadudedAPI &api) { return api.fetchWeekSprints({"a"}, wednesday, false); }},
+        {"/absence/", "Absence", absence,
+         [](DadudedAPI &api) { return api.fetchWeekSprints({"a"}, wednesday, false); }},
+        {"/postit/", "Postit", postit, [](DadudedAPI &api) { return api.fetchWeekPostit({"a"}, wednesday); }},
+        {"/equipment-room-booking/", "EquipmentRoomBooking", booking,
+         [](DadudedAPI &api) { return api.fetchWeekReservations(wednesday); }},
+        {"/project/", "Project", project, [](DadudedAPI &api) { return api.fetchAllProjects(); }},
+        {"/project-rate-card/", "ProjectRateCard", rateCard,
+         [](DadudedAPI &api) -> QCoro::Task<void> { co_await api.fetchProjectRateCard(QStringLiteral("12")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        DadudedAPI &api = store();
+        // 250 elements are read; 251 are refused.
+        fake.script("GET", c.path, FakeBackend::Script().withBody(reply(c.entity, c.element, 250)));
+        EXPECT_NO_THROW(runTask(c.load(api)));
+        fake.script("GET", c.path, FakeBackend::Script().withBody(reply(c.entity, c.element, 251)));
+        try {
+            runTask(c.load(api));
+            ADD_FAILURE() << "251 elements accepted";
+        } catch (const DecodingError &e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("data.%1").arg(QLatin1String(c.entity))));
+            EXPECT_TRUE(e.description().contains("251 elements, more than the query's limit of 250"))
+                << e.description().toStdString();
+        }
+        resetStore();
+    }
 }
 
 TEST_F(WeekTest, PostItsLoadAndStatusChange)
