@@ -81,6 +81,8 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
     setObjectName(QStringLiteral("sprintBlock"));
     setMouseTracking(false);
     m_visioButton->setObjectName(QStringLiteral("visioButton"));
+    m_visioButton->setAccessibleName(QStringLiteral("Ouvrir la visio"));
+    m_visioButton->setToolTip(m_visioButton->accessibleName());
     m_visioButton->setSymbol(QStringLiteral("person.crop.square.badge.video"), NamedColors::white());
     m_visioButton->setFixedSize(int(visioSide + 2 * visioPadding), int(visioSide + 2 * visioPadding));
     m_visioButton->setIconSize(QSize(int(visioSide), int(visioSide)));

@@ -39,6 +39,7 @@ ColorPopover::ColorPopover(QWidget *parent)
         swatch->setAutoRaise(false);
         swatch->setFocusPolicy(Qt::NoFocus);
         swatch->setToolTip(QLatin1Char('#') + colours[i].name(QColor::HexRgb).mid(1).toUpper());
+        swatch->setAccessibleName(swatch->toolTip()); // a swatch shows no text: named by its colour
         const QColor colour = colours[i];
         connect(swatch, &QToolButton::clicked, this, [this, colour] { pick(colour); });
         grid->addWidget(swatch, i / columns, i % columns);

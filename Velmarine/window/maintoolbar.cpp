@@ -10,19 +10,26 @@ namespace {
 struct ItemLook {
     MainToolbar::Item item;
     const char *symbol; // the mode items take theirs from the state
-    const char *tip;
+    const char *name;   // what a screen reader says, also shown as the tooltip
 };
 const ItemLook itemLooks[] = {
-    {MainToolbar::Item::previousWeek, "chevron.left", "Semaine précédente (Ctrl+←)"},
-    {MainToolbar::Item::thisWeek, "square", "Cette semaine (Ctrl+T, Ctrl+↑)"},
+    {MainToolbar::Item::previousWeek, "chevron.left", "Semaine précédente"},
+    {MainToolbar::Item::thisWeek, "square", "Cette semaine"},
     {MainToolbar::Item::chooseDate, "calendar", "Choisir une date"},
-    {MainToolbar::Item::nextWeek, "chevron.right", "Semaine suivante (Ctrl+→)"},
-    {MainToolbar::Item::reload, "arrow.counterclockwise", "Recharger (Ctrl+R, Ctrl+↓)"},
-    {MainToolbar::Item::postIts, "", "Post-it (Alt+clic : page des post-it)"},
-    {MainToolbar::Item::vehicleMode, "", "Véhicules"},
-    {MainToolbar::Item::checkMode, "", "Contrôle des projets"},
+    {MainToolbar::Item::nextWeek, "chevron.right", "Semaine suivante"},
+    {MainToolbar::Item::reload, "arrow.counterclockwise", "Recharger"},
+    {MainToolbar::Item::postIts, "", "Post-it"},
+    {MainToolbar::Item::vehicleMode, "", "Mode véhicules"},
+    {MainToolbar::Item::checkMode, "", "Mode vérification"},
     {MainToolbar::Item::preferences, "line.3.horizontal", "Préférences"},
 };
+
+// An icon-only button is known by the name of its action, read out and shown as its tooltip.
+void name(QWidget *button, const QString &text)
+{
+    button->setAccessibleName(text);
+    button->setToolTip(text);
+}
 } // namespace
 
 MainToolbar::MainToolbar(DadudedAPI &api, MainViewState &state, QWidget *parent)
@@ -34,7 +41,7 @@ MainToolbar::MainToolbar(DadudedAPI &api, MainViewState &state, QWidget *parent)
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
-    m_sidebarToggle->setToolTip(QStringLiteral("Afficher ou masquer la barre latérale"));
+    name(m_sidebarToggle, QStringLiteral("Barre latérale"));
     connect(m_sidebarToggle, &SymbolButton::clicked, this, &MainToolbar::sidebarToggled);
     addWidget(m_sidebarToggle);
     addWidget(m_chips);
@@ -45,7 +52,7 @@ MainToolbar::MainToolbar(DadudedAPI &api, MainViewState &state, QWidget *parent)
 
     for (const ItemLook &look : itemLooks) {
         auto *button = new SymbolButton(QString::fromLatin1(look.symbol), this);
-        button->setToolTip(QString::fromUtf8(look.tip));
+        name(button, QString::fromUtf8(look.name));
         button->installEventFilter(this);
         const Item item = look.item;
         connect(button, &SymbolButton::clicked, this, [this, item] {

@@ -7,8 +7,10 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -37,6 +39,12 @@ WeekDatePicker::WeekDatePicker(MainViewState &state, QWidget *parent)
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     m_calendar->setFixedSize(gridSize);
+    // The month grid is narrower than the header's default smallest section: without this
+    // the seventh column (Sunday) would be cut off.
+    if (auto *view = m_calendar->findChild<QTableView *>()) {
+        view->horizontalHeader()->setMinimumSectionSize(1);
+        view->verticalHeader()->setMinimumSectionSize(1);
+    }
     m_calendar->setFocusPolicy(Qt::NoFocus);
     for (QWidget *child : m_calendar->findChildren<QWidget *>())
         child->setFocusPolicy(Qt::NoFocus);
@@ -45,6 +53,11 @@ WeekDatePicker::WeekDatePicker(MainViewState &state, QWidget *parent)
         button->setFixedSize(20, 20);
         button->setIconSize(QSize(12, 12));
     }
+    // Icon-only: named by their action, also as their tooltip.
+    m_previous->setAccessibleName(QStringLiteral("Mois précédent"));
+    m_previous->setToolTip(m_previous->accessibleName());
+    m_next->setAccessibleName(QStringLiteral("Mois suivant"));
+    m_next->setToolTip(m_next->accessibleName());
     m_title->setFont(Fonts().caption());
     m_title->setAlignment(Qt::AlignCenter);
     auto *header = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "sprintweektest.h"
 #include "symbolbutton.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,6 +64,10 @@ TEST_F(EventViewTest, BlocksShowTheirSprintsAndOnlyTheShownOnes)
     EXPECT_TRUE(meeting->visioButton()->isVisible());
     EXPECT_EQ(meeting->meetingLink(), QUrl("https://meet.example.com/abc-defg"));
     EXPECT_EQ(meeting->visioButton()->symbolName(), QStringLiteral("person.crop.square.badge.video"));
+    // Icon-only: a screen reader names it by its action, also shown as its tooltip.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(meeting->visioButton())->text(QAccessible::Name),
+              QStringLiteral("Ouvrir la visio"));
+    EXPECT_EQ(meeting->visioButton()->toolTip(), QStringLiteral("Ouvrir la visio"));
     // The button sits in the top-right corner of the block and opens the link, no edit.
     const QRect button = meeting->visioButton()->geometry().translated(meeting->pos());
     EXPECT_NEAR(button.right() + 1, meeting->contentRect().right(), 1);

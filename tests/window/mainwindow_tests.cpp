@@ -24,6 +24,8 @@
 #include "updatecontroller.h"
 #include "weekdatepicker.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QJsonArray>
@@ -548,6 +550,89 @@ TEST_F(WindowTest, ModesDatePopoverInspectorAndSidebarToggle)
     click(toolbar.sidebarToggle());
     EXPECT_FALSE(view().isSidebarVisible());
     EXPECT_EQ(view().splitView()->size(), QSize(798, 599)); // panes never resize the frame
+}
+
+// The sidebar's month and the toolbar's popover show the seven days of every week, the
+// Sunday column as whole as the others.
+TEST_F(WindowTest, BothDatePickersShowSevenWholeColumns)
+{
+    makeWindow();
+    revealSidebar();
+    click(view().toolbar()->button(Item::chooseDate));
+    ASSERT_TRUE(view().showNewDate());
+    const QList<std::pair<const char *, WeekDatePicker *>> pickers{{"sidebar", view().filterView()->datePicker()},
+                                                                   {"popover", view().datePopover()->picker()}};
+    for (const auto &[name, picker] : pickers) {
+        SCOPED_TRACE(name);
+        auto *table = picker->calendar()->findChild<QTableView *>();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->model()->columnCount(), 7);
+        const QRect shown = table->viewport()->rect();
+        const int digits = table->fontMetrics().horizontalAdvance(QStringLiteral("28"));
+        QStringList heads;
+        for (int c = 0; c < 7; ++c) {
+            const QRect cell = table->visualRect(table->model()->index(2, c));
+            EXPECT_TRUE(shown.contains(cell)) << "column " << c;
+            EXPECT_GE(cell.width(), digits) << "column " << c;
+            heads.append(table->model()->index(0, c).data().toString());
+        }
+        EXPECT_EQ(heads, (QStringList{"L", "M", "M", "J", "V", "S", "D"}));
+    }
+}
+
+// What a screen reader says of each control: the action of an icon-only button (also its
+// tooltip), the visible text of every other one.
+TEST_F(WindowTest, EveryControlHasAnAccessibleName)
+{
+    makeWindow();
+    revealSidebar();
+    click(view().toolbar()->button(Item::chooseDate));
+    ASSERT_TRUE(view().showNewDate());
+    const auto spoken = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    };
+    const QList<std::pair<QWidget *, const char *>> named{
+        {view().toolbar()->sidebarToggle(), "Barre latérale"},
+        {view().toolbar()->button(Item::previousWeek), "Semaine précédente"},
+        {view().toolbar()->button(Item::thisWeek), "Cette semaine"},
+        {view().toolbar()->button(Item::chooseDate), "Choisir une date"},
+        {view().toolbar()->button(Item::nextWeek), "Semaine suivante"},
+        {view().toolbar()->button(Item::reload), "Recharger"},
+        {view().toolbar()->button(Item::postIts), "Post-it"},
+        {view().toolbar()->button(Item::vehicleMode), "Mode véhicules"},
+        {view().toolbar()->button(Item::checkMode), "Mode vérification"},
+        {view().toolbar()->button(Item::preferences), "Préférences"},
+    };
+    for (const auto &[button, name] : named) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(spoken(button), QString::fromUtf8(name));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(name));
+    }
+    for (WeekDatePicker *picker : {view().filterView()->datePicker(), view().datePopover()->picker()}) {
+        QStringList arrows;
+        for (SymbolButton *arrow : picker->findChildren<SymbolButton *>()) {
+            arrows.append(spoken(arrow));
+            EXPECT_EQ(arrow->toolTip(), spoken(arrow));
+        }
+        EXPECT_EQ(arrows, (QStringList{"Mois précédent", "Mois suivant"}));
+    }
+    // Every button on screen in the window and its popover: a name, which is its text when it
+    // shows one (hidden parts of Qt's own widgets, such as the calendar's navigation bar, are
+    // left out).
+    QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
+    buttons += view().datePopover()->findChildren<QAbstractButton *>();
+    buttons.removeIf([](QAbstractButton *b) { return !b->isVisible(); });
+    ASSERT_GE(buttons.size(), 20);
+    for (QAbstractButton *button : buttons) {
+        const QString text = button->text().remove(u'&');
+        SCOPED_TRACE((text.isEmpty() ? button->toolTip() : text).toStdString());
+        EXPECT_FALSE(spoken(button).isEmpty());
+        EXPECT_EQ(spoken(button), text.isEmpty() ? button->toolTip() : text);
+    }
+    // The people: each capsule is known by the pseudo it shows.
+    for (PersonCapsule *capsule : window->findChildren<PersonCapsule *>())
+        EXPECT_EQ(spoken(capsule), capsule->person().pseudo);
 }
 
 TEST_F(WindowTest, UpdateCommandFollowsTheFeedSetting)
