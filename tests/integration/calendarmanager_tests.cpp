@@ -412,7 +412,9 @@ TEST_F(CalendarManagerTest, EventIsOneVeventWithUtcTimesAndTheTitleEscaped)
     EXPECT_EQ(event.one(QStringLiteral("DTSTAMP"))->value, QStringLiteral("20250301T120005Z"));
     EXPECT_TRUE(event.children.isEmpty()) << "no alarm on an event";
     EXPECT_TRUE(event.all(QStringLiteral("DESCRIPTION")).isEmpty());
-    EXPECT_EQ(lines, QStringList{QStringLiteral("✅ Événement ajouté : ") + title});
+    // The title's line feed is written as an escape: the line stays one line.
+    EXPECT_EQ(lines, QStringList{QStringLiteral("✅ Événement ajouté : ") + Diagnostics::outside(title)});
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("\"Dupont\\Fils\"\\nsalle 2")));
 }
 
 TEST_F(CalendarManagerTest, EventAcrossTheClockChangeKeepsItsInstants)

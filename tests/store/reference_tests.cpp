@@ -225,6 +225,140 @@ TEST_F(ReferenceTest, RefusedAddressEndsTheStartUpAtItsFirstStep)
     EXPECT_EQ(fake.requestCount(), 0);
 }
 
+namespace {
+// A query text from its lines, each given as its count of leading spaces and its text.
+QString golden(std::initializer_list<std::pair<int, const char *>> lines)
+{
+    QStringList out;
+    for (const auto &[spaces, text] : lines)
+        out.append(QString(spaces, u' ') + QString::fromUtf8(text));
+    return out.join(u'\n');
+}
+} // namespace
+
+// The reference reads send their query texts exactly, blanks and line feeds included: the
+// fake back end reads them leniently, so they are compared here, as they left the client.
+TEST_F(ReferenceTest, ReferenceQueriesGoOutByteForByte)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    DadudedAPI &api = store();
+    runTask(api.fetchUsers());
+    runTask(api.fetchEquipments());
+    runTask(api.fetchAllProjects());
+    runTask(api.fetchProjectRateCard(QStringLiteral("12")));
+    runTask(api.fetchProposal(QStringLiteral("15")));
+    const QString fields[] = {"title",        "id",
+                              "type",         "company_name",
+                              "legal_entity", "progress",
+                              "actif",        "last_updated_at",
+                              "is_internal",  "is_rate_card_project"};
+    QString projectFields;
+    for (const QString &f : fields)
+        projectFields += u'\n' + QString(8, u' ') + f;
+    const QList<std::pair<const char *, QString>> expected{
+        {"/api/v2/user/", golden({{0, "{"},
+                                  {4, "User("},
+                                  {8, "limit: 30"},
+                                  {4, ")"},
+                                  {4, "{"},
+                                  {8, "id"},
+                                  {8, "pseudo"},
+                                  {8, "entity"},
+                                  {8, "api_id"},
+                                  {4, "}"},
+                                  {0, "}"}})},
+        {"/api/v2/equipment-room/", golden({{0, "{"},
+                                            {4, "EquipmentRoom("},
+                                            {8, "limit: 30"},
+                                            {4, ")"},
+                                            {4, "{"},
+                                            {8, "id"},
+                                            {8, "label"},
+                                            {8, "description"},
+                                            {4, "}"},
+                                            {0, "}"}})},
+        {"/api/v2/project/", golden({{0, "{"},
+                                     {4, "Project("},
+                                     {8, "limit: 250"},
+                                     {8, "filter: {"},
+                                     {12, "actif:{eq:\"1\"}"},
+                                     {8, "}"},
+                                     {4, ") {"}}) +
+                                 projectFields + u'\n' + golden({{4, "}"}, {0, "}"}})},
+        {"/api/v2/project-rate-card/", golden({{0, "{"},
+                                               {4, "ProjectRateCard("},
+                                               {8, "limit: 250"},
+                                               {8, "filter: {"},
+                                               {12, "project_id:{eq:\"12\"}"},
+                                               {8, "}"},
+                                               {4, ") {"},
+                                               {8, "id"},
+                                               {8, "rate_card_row_label"},
+                                               {8, "category"},
+                                               {8, "quantity"},
+                                               {8, "unit_type"},
+                                               {8, "advancement"},
+                                               {4, "}"},
+                                               {0, "}"}})},
+        {"/api/v2/proposal/", golden({{0, "{"},
+                                      {4, "Proposal("},
+                                      {8, "filter: {"},
+                                      {10, "id:{eq:\"15\"}  "},
+                                      {8, "}"},
+                                      {4, ") {"},
+                                      {8, "id"},
+                                      {8, "client_id"},
+                                      {8, "title"},
+                                      {4, "}"},
+                                      {0, "}"}})},
+    };
+    const auto sent = fake.requests();
+    ASSERT_EQ(sent.size(), expected.size());
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(sent[i].path, QByteArray(expected[i].first));
+        EXPECT_EQ(sent[i].queryText, expected[i].second);
+        EXPECT_EQ(sent[i].status, 200) << sent[i].detail.toStdString();
+    }
+}
+
+// The label copies are filled only from a read that worked: a failed read leaves them alone.
+TEST_F(ReferenceTest, FailedLabelReadsLeaveTheCopiesAsTheyWere)
+{
+    FixedClock clock(monday10);
+    signIn(monday10.addSecs(3600));
+    const QByteArray proposals = R"({"15":"Devis existant"})";
+    const QByteArray projects = json::encode(QList<Project>{{"7", "Alpha", {}, {}, {}, {}, {}, {}, {}, "0"}});
+    struct Case {
+        const char *name;
+        FakeBackend::Script script;
+    };
+    const Case cases[] = {
+        {"status 500", FakeBackend::Script().withStatus(500)},
+        {"transport failure", FakeBackend::Script().dropped().forRequests(2)},
+        {"undecodable", FakeBackend::Script().withBody(R"({"data":{"Proposal":[{"title":"sans id"}]}})")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setValue("proposalsData", proposals);
+        settings->setValue("projectsData", projects);
+        fake.clearScripts();
+        fake.script("GET", "/proposal/", c.script);
+        fake.script("GET", "/project/", c.script);
+        DadudedAPI &api = store();
+        runTask(api.cacheProposalTitle(QStringLiteral("16")));
+        runTask(api.cachePostItProject(QStringLiteral("12")));
+        EXPECT_EQ(settings->bytes("proposalsData"), proposals);
+        EXPECT_EQ(settings->bytes("projectsData"), projects);
+        EXPECT_EQ(api.projects().size(), 0);
+    }
+    // A project that does not come back changes nothing either.
+    fake.clearScripts();
+    runTask(store().cachePostItProject(QStringLiteral("404")));
+    EXPECT_EQ(settings->bytes("projectsData"), projects);
+}
+
 TEST_F(ReferenceTest, RestoredSelectionIsMatchedByIdAgainstTheLoadedPeople)
 {
     FixedClock clock(monday10);

@@ -74,7 +74,7 @@ protected:
     {
         loadWeek(people);
         for (const Sprint &s : store().sprints()) {
-            if (s.title == QLatin1String(title))
+            if (s.title == QString::fromUtf8(title))
                 return s;
         }
         ADD_FAILURE() << "no block " << title;
@@ -271,6 +271,70 @@ TEST_F(WritesTest, RefusedUpdateInTheMiddleOfASaveStillHandlesTheRestThenFails)
         loaded.append(s.title);
     EXPECT_EQ(loaded, (QStringList{"Atelier", "Nouveau titre", "Nouveau titre"}));
     EXPECT_EQ(store().sprints().size(), 2);
+}
+
+// The first write that fails ends a save: "❌ ERROR" and the error, the failure passed on,
+// the writes made before it kept, and no rebuild of the week.
+TEST_F(WritesTest, AFailingWriteEndsTheSaveWithoutARebuild)
+{
+    fake.seed("Sprint", QJsonArray{shared("101", "a"), shared("102", "b"), shared("103", "c")});
+    const Sprint block = loadBlock({"a", "b", "c"});
+    fake.script("PUT", "/sprint/", "update", FakeBackend::Script());                                // a
+    fake.script("PUT", "/sprint/", "update", FakeBackend::Script().withStatus(500).withBody("{}")); // b
+    Sprint edited = block;
+    edited.title = QStringLiteral("Nouveau titre");
+    clearLines();
+    EXPECT_THROW(runTask(store().saveSprint(block, edited, {}, {"a", "b", "c"}, false)), HttpStatusError);
+    EXPECT_EQ(writeSummary(fake), (QStringList{"PUT update a", "PUT update b"}));
+    EXPECT_EQ(lines().last(), QStringLiteral("❌ ERROR the server answered with status 500"));
+    EXPECT_FALSE(lines().contains("update week"));
+    QStringList titles;
+    for (const auto &v : fake.collection("Sprint"))
+        titles.append(v.toObject()["title"].toString());
+    EXPECT_EQ(titles, (QStringList{"Nouveau titre", "Atelier", "Atelier"}));
+}
+
+// A person whose own share is not in the loaded week (someone changed it meanwhile) is
+// skipped without a word; the others are written.
+TEST_F(WritesTest, APersonWithoutATwinIsSkipped)
+{
+    fake.seed("Sprint", QJsonArray{shared("101", "a"), shared("102", "b"), shared("103", "c")});
+    const Sprint block = loadBlock({"a", "b", "c"});
+    DadudedAPI &api = store();
+    QList<Sprint> loaded = api.origSprints();
+    loaded.removeIf([](const Sprint &s) { return s.assigned_people == QLatin1String("b"); });
+    api.setOrigSprints(loaded);
+    Sprint edited = block;
+    edited.description = QStringLiteral("revu");
+    runTask(api.saveSprint(block, edited, {}, {"a", "b", "c"}, false));
+    EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update c"}));
+    EXPECT_TRUE(lines().contains("✏️ UPDATE b"));
+    EXPECT_FALSE(lines().contains("✅ Sprint mis à jour : b"));
+    // Removing b from the block deletes nothing either.
+    fake.clearLog();
+    runTask(api.saveSprint(block, edited, {}, {"a", "c"}, false));
+    EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update c"}));
+    EXPECT_TRUE(lines().contains("🗑 DELETE b"));
+}
+
+// Shares are found by canonically equivalent titles, as the week merged them: a title
+// written with a combining accent is the same title.
+TEST_F(WritesTest, TwinsAreFoundByCanonicallyEquivalentTitles)
+{
+    const char *composed = "R\u00e9union";    // é as one character
+    const char *decomposed = "Re\u0301union"; // e and a combining acute accent
+    fake.seed("Sprint", QJsonArray{shared("101", "a", composed), shared("102", "b", decomposed)});
+    const Sprint block = loadBlock({"a", "b"}, composed);
+    ASSERT_EQ(block._users, (QStringList{"a", "b"}));
+    Sprint edited = block;
+    edited.description = QStringLiteral("ordre du jour");
+    DadudedAPI &api = store();
+    runTask(api.saveSprint(block, edited, {}, {"a", "b"}, false));
+    EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update b"}));
+    fake.clearLog();
+    runTask(api.deleteSprintGroup(api.sprints().first(), {"a", "b"}));
+    EXPECT_EQ(writes(fake), (QStringList{"DELETE delete 101", "DELETE delete 102"}));
+    EXPECT_TRUE(fake.collection("Sprint").isEmpty());
 }
 
 TEST_F(WritesTest, GroupDeleteSkipsCopiesTheBackEndCannotDelete)
