@@ -23,7 +23,7 @@ namespace {
 QString failureText(const std::exception &e)
 {
     const auto *error = dynamic_cast<const Error *>(&e);
-    return error ? error->description() : QString::fromUtf8(e.what());
+    return Diagnostics::outside(error ? error->description() : QString::fromUtf8(e.what()));
 }
 
 } // namespace
@@ -34,7 +34,8 @@ std::optional<records::Sprint> DaysGrid::displayedSprint(const SprintRef &ref, c
     if (index >= 0)
         return m_api.sprints().at(index);
     // The displayed week was rebuilt without it meanwhile (a reload, another change).
-    Diagnostics::print(QStringLiteral("⚠️ %1 abandonné : le sprint %2 n'est plus affiché").arg(action, ref.id));
+    Diagnostics::print(QStringLiteral("⚠️ %1 abandonné : le sprint %2 n'est plus affiché")
+                           .arg(action, Diagnostics::outside(ref.id)));
     return std::nullopt;
 }
 
@@ -47,7 +48,7 @@ void DaysGrid::editSprint(const SprintRef &ref)
     if (SprintKind::isReadOnly(s))
         return;
     m_sprintViewEventUpdate = s;
-    Diagnostics::print(QStringLiteral("sprintViewEventUpdate ") + records::describe(s));
+    Diagnostics::print(QStringLiteral("sprintViewEventUpdate ") + Diagnostics::outside(records::describe(s)));
     setSprintViewType(records::SprintViewType::edition);
     Q_EMIT editRequested(s.id);
 }

@@ -139,7 +139,8 @@ void EventView::commitMoveForMe(bool copy)
 {
     const records::Sprint edited = sprint();
     if (copy)
-        Diagnostics::print(QStringLiteral("Duplication du sprint MONO ") + edited.start_hour.value_or(QString()));
+        Diagnostics::print(QStringLiteral("Duplication du sprint MONO ") +
+                           Diagnostics::outside(edited.start_hour.value_or(QString())));
     startCommit(copy ? Commit::copy : Commit::move, false, edited);
 }
 
@@ -147,7 +148,8 @@ void EventView::commitMoveForAll(bool copy)
 {
     const records::Sprint edited = sprint();
     if (copy)
-        Diagnostics::print(QStringLiteral("Duplication du sprint MULTI ") + edited.start_hour.value_or(QString()));
+        Diagnostics::print(QStringLiteral("Duplication du sprint MULTI ") +
+                           Diagnostics::outside(edited.start_hour.value_or(QString())));
     startCommit(copy ? Commit::copy : Commit::move, true, edited);
 }
 

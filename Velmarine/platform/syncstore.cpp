@@ -37,7 +37,7 @@ void SyncStore::load()
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        Diagnostics::print(QStringLiteral("❌ sync store unreadable, starting empty: ") + m_path);
+        Diagnostics::print(QStringLiteral("❌ sync store unreadable, starting empty: ") + Diagnostics::outside(m_path));
         return;
     }
     m_values = doc.object();
@@ -92,12 +92,12 @@ bool SyncStore::synchronize()
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
-        Diagnostics::print(QStringLiteral("❌ sync store not written: ") + file.errorString());
+        Diagnostics::print(QStringLiteral("❌ sync store not written: ") + Diagnostics::outside(file.errorString()));
         return false;
     }
     file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
     if (!file.commit()) {
-        Diagnostics::print(QStringLiteral("❌ sync store not written: ") + file.errorString());
+        Diagnostics::print(QStringLiteral("❌ sync store not written: ") + Diagnostics::outside(file.errorString()));
         return false;
     }
     return true;

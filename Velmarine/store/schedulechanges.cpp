@@ -2,6 +2,7 @@
 
 #include "dadudedapi.h"
 #include "debugtext.h"
+#include "diagnostics.h"
 #include "errors.h"
 #include "helpers.h"
 #include "settings.h"
@@ -199,7 +200,8 @@ QCoro::Task<void> ScheduleChanges::commitBlock(int change, Sprint loaded, Sprint
     }
     if (failure && self) {
         // The block must neither spin for ever nor keep times the back end does not have.
-        print(QStringLiteral("⚠️ Modification du sprint non enregistrée : ") + describe(failure));
+        print(QStringLiteral("⚠️ Modification du sprint non enregistrée : ") +
+              Diagnostics::outside(describe(failure)));
         co_await restoreWeek(failure);
     }
     if (self)
@@ -242,7 +244,8 @@ QCoro::Task<void> ScheduleChanges::splitSprint(Sprint loaded)
         if (self && !isCancellation(failure)) {
             // The first half is written but the second is not: the sprint would lose the time
             // of its second half. It gets its own hours back instead.
-            print(QStringLiteral("⚠️ Split interrompu : le sprint %1 reprend ses horaires").arg(id));
+            print(QStringLiteral("⚠️ Split interrompu : le sprint %1 reprend ses horaires")
+                      .arg(Diagnostics::outside(id)));
             std::exception_ptr compensation;
             try {
                 co_await m_api.saveSprint(halves.first, loaded, {}, targets, false);
@@ -251,7 +254,7 @@ QCoro::Task<void> ScheduleChanges::splitSprint(Sprint loaded)
             }
             if (compensation && self) {
                 print(QStringLiteral("❌ Split : les horaires du sprint %1 n'ont pas pu être rétablis : %2")
-                          .arg(id, describe(compensation)));
+                          .arg(Diagnostics::outside(id), Diagnostics::outside(describe(compensation))));
                 co_await restoreWeek(compensation);
             }
         }
@@ -386,7 +389,8 @@ QCoro::Task<void> ScheduleChanges::updateReservation(Reservation loaded, Reserva
         failure = std::current_exception();
     }
     if (failure && self && !isCancellation(failure)) {
-        print(QStringLiteral("⚠️ Modification de la réservation non enregistrée : ") + describe(failure));
+        print(QStringLiteral("⚠️ Modification de la réservation non enregistrée : ") +
+              Diagnostics::outside(describe(failure)));
         restoreReservation(loaded, edited);
     }
     if (self)
@@ -424,7 +428,8 @@ QCoro::Task<void> ScheduleChanges::copyReservation(Reservation loaded, Reservati
         failure = std::current_exception();
     }
     if (failure && self && !isCancellation(failure))
-        print(QStringLiteral("⚠️ Copie de la réservation non enregistrée : ") + describe(failure));
+        print(QStringLiteral("⚠️ Copie de la réservation non enregistrée : ") +
+              Diagnostics::outside(describe(failure)));
     if (self)
         finish(id, Record::reservation, failure ? Outcome::failed : Outcome::succeeded);
     if (failure)
@@ -459,7 +464,7 @@ QCoro::Task<void> ScheduleChanges::deleteReservation(Reservation loaded)
     } catch (const Error &e) {
         failure = std::current_exception();
         if (self)
-            print(QStringLiteral("Erreur lors de la suppression : ") + e.description());
+            print(QStringLiteral("Erreur lors de la suppression : ") + Diagnostics::outside(e.description()));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -500,7 +505,7 @@ QCoro::Task<void> ScheduleChanges::tickPostit(PostIt loaded, bool done)
         failure = std::current_exception();
     }
     if (failure && self && !isCancellation(failure)) {
-        print(QStringLiteral("⚠️ Post-it non enregistré : ") + describe(failure));
+        print(QStringLiteral("⚠️ Post-it non enregistré : ") + Diagnostics::outside(describe(failure)));
         // Only while the list still shows this change (a reload meanwhile has the truth).
         if (const qsizetype index = indexOf(); index >= 0 && m_api.m_postits[index].status == edited.status) {
             PostIt restored = m_api.m_postits[index];
@@ -545,7 +550,8 @@ QCoro::Task<void> ScheduleChanges::setPersonColor(User loaded, QString hexColor)
         failure = std::current_exception();
     }
     if (failure && self && !isCancellation(failure)) {
-        print(QStringLiteral("❌ Changement de couleur refusé, couleur précédente rétablie : ") + changed.pseudo);
+        print(QStringLiteral("❌ Changement de couleur refusé, couleur précédente rétablie : ") +
+              Diagnostics::outside(changed.pseudo));
         // The entry that still shows this colour gets the former one back, and so does the
         // chosen record.
         User restored = changed;

@@ -25,6 +25,6 @@ void detach(QCoro::Task<void> task, std::function<void(const std::exception &)> 
 void detach(QCoro::Task<void> task, const QString &context)
 {
     detach(std::move(task), [context](const std::exception &e) {
-        Diagnostics::print(QStringLiteral("❌ %1: %2").arg(context, QString::fromUtf8(e.what())));
+        Diagnostics::print(QStringLiteral("❌ %1: %2").arg(context, Diagnostics::outside(QString::fromUtf8(e.what()))));
     });
 }

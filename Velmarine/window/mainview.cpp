@@ -221,10 +221,10 @@ void MainView::openURL(const QUrl &url)
     // The sign-in client and the calendar import take these over when they exist; until
     // then they are only received and written down.
     if (OpenedUrls::isCalendarFile(url)) {
-        Diagnostics::print(QStringLiteral("OPEN ICS ") + url.toString());
+        Diagnostics::print(QStringLiteral("OPEN ICS ") + Diagnostics::outside(url.toString()));
         return;
     }
-    Diagnostics::print(QStringLiteral("🔗 URL reçue : ") + OpenedUrls::forLog(url));
+    Diagnostics::print(QStringLiteral("🔗 URL reçue : ") + Diagnostics::outside(OpenedUrls::forLog(url)));
 }
 
 void MainView::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include "alertdialog.h"
 #include "calendaraccessquestion.h"
 #include "calendarmanager.h"
+#include "diagnostics.h"
 #include "sprintweektest.h"
 #include "symbolicon.h"
 
@@ -250,6 +251,29 @@ TEST_F(SprintActionsTest, AClickAsksForTheEditorExceptOnReadOnlyBlocks)
         }
     }
     EXPECT_TRUE(writes().isEmpty());
+}
+
+// Sprint texts come from the back end: in the block's diagnostic line a title cannot break
+// the line, drive the terminal or turn the line's text around.
+TEST_F(SprintActionsTest, TheEditorLineShowsATitlesControlsAsEscapes)
+{
+    showWeek(QJsonArray{sprintJson("1", "hugo", "2026-03-02", "09:00", "10:30", "Revue\u202e\u0085\u001b[2J")}, {});
+    EventView *block = nullptr;
+    for (EventView *b : grid->sprintBlocks()) {
+        if (b->sprint().id == QLatin1String("1"))
+            block = b;
+    }
+    ASSERT_NE(block, nullptr);
+    press(inside(block));
+    release(inside(block) + QPoint(3, 3));
+    ASSERT_TRUE(lineStartsWith(QStringLiteral("sprintViewEventUpdate {")));
+    for (const QString &line : captured->lines()) {
+        if (!line.startsWith(QLatin1String("sprintViewEventUpdate ")))
+            continue;
+        EXPECT_TRUE(line.contains(QStringLiteral("Revue\\u{202e}\\u{85}"))) << line.toStdString();
+        for (const QChar c : line)
+            EXPECT_FALSE(Diagnostics::isUnsafeInLine(c.unicode())) << int(c.unicode());
+    }
 }
 
 TEST_F(SprintActionsTest, ContextMenuItemsByKindOfSprint)

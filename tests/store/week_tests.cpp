@@ -2,6 +2,7 @@
 // of the requests, absence days, holidays, missing projects, failures, cancellation, the
 // post-its and the week's bookings.
 
+#include "diagnostics.h"
 #include "errors.h"
 #include "storefixture.h"
 
@@ -603,6 +604,46 @@ TEST_F(WeekTest, ListRepliesLongerThanTheirLimitAreRefused)
         }
         resetStore();
     }
+}
+
+// Texts from the back end and the holidays service cannot forge a line or drive the terminal:
+// a holiday name holding CR LF and ESC, and booking and sprint titles, stay on their line with
+// their control characters written as escapes.
+TEST_F(WeekTest, OutsideTextsInTheLinesAreEscaped)
+{
+    FixedClock clock(wednesday);
+    settings->remove("holidays_FR_2026");
+    settings->remove("holidays_FR_2026_lastFetch");
+    fake.seedHolidays(2026, QJsonArray{QJsonObject{{"date", "2026-03-04"},
+                                                   {"localName", "Fête"},
+                                                   {"name", "Fête\r\n❌ Trousseau : faux\u001b[2J\u202e"},
+                                                   {"countryCode", "FR"}}});
+    fake.seed("Sprint", QJsonArray{sprintJson("1", "a\r\nb", "2026-03-02", "09:00", "10:00", "Ménage\n\u001b[31m")});
+    fake.seed("EquipmentRoomBooking", QJsonArray{QJsonObject{{"id", "9\u2066"},
+                                                             {"equipment_room_id", "1"},
+                                                             {"title", "Kangoo\r\nfaux"},
+                                                             {"start_date", "2026-03-02 09:00:00"},
+                                                             {"end_date", "2026-03-02 10:00:00"}}});
+    DadudedAPI &api = store();
+    api.setSelectPeople({records::User{"1", "a\r\nb", "interne", "FF0000"}});
+    runTask(api.fetchWeekSprints({"a\r\nb"}, wednesday, false));
+    runTask(api.fetchWeekReservations(wednesday));
+    const auto shown = std::find_if(api.sprints().begin(), api.sprints().end(),
+                                    [](const Sprint &s) { return s.id == QLatin1String("1"); });
+    ASSERT_NE(shown, api.sprints().end());
+    runTask(api.deleteSprintGroup(*shown, {"a\r\nb"}));
+    EXPECT_TRUE(lines().contains(QStringLiteral(
+        "🎉 Jours fériés dans la semaine:  Fête\\r\\n❌ Trousseau : faux\\u{1b}[2J\\u{202e} (2026-03-04)")))
+        << lines().join(u'\n').toStdString();
+    EXPECT_TRUE(lines().contains(QStringLiteral("delete for a\\r\\nb")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("DELETE OLD Ménage\\n\\u{1b}[31m")));
+    bool booking = false;
+    for (const QString &line : lines()) {
+        booking = booking || line.contains(QStringLiteral("Kangoo\\r\\nfaux"));
+        for (const QChar c : line)
+            EXPECT_FALSE(Diagnostics::isUnsafeInLine(c.unicode())) << int(c.unicode()) << " in " << line.toStdString();
+    }
+    EXPECT_TRUE(booking);
 }
 
 TEST_F(WeekTest, PostItsLoadAndStatusChange)
