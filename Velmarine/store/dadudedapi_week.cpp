@@ -14,17 +14,18 @@
 #include "weekassembly.h"
 
 #include <QTimer>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 namespace {
 
-// Resumes after one turn of the event loop.
+// Resumes after one turn of the event loop. The timer is awaited as a timer, not through its
+// timeout signal: that signal's private tag argument cannot be bound by a signal awaiter.
 QCoro::Task<void> nextTurn()
 {
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(0);
-    co_await qCoro(&timer, &QTimer::timeout);
+    co_await timer;
 }
 
 records::Sprint holidaySprint(const records::Holiday &h)
