@@ -156,15 +156,20 @@ protected:
     // Waits until no block is committing and the store has published its rebuilt week.
     bool settle()
     {
+        // Quiet for a while: a write or a rebuild (published empty, then full) may still be on
+        // its way when the blocks first look settled, all the more under a sanitizer.
+        QElapsedTimer calm;
+        calm.start();
         const bool done = testing_support::spinUntil(
             [&] {
-                for (EventView *b : grid->sprintBlocks()) {
-                    if (b->isUpdating())
-                        return false;
-                }
-                return !grid->sprintBlocks().isEmpty();
+                bool quiet = !grid->sprintBlocks().isEmpty();
+                for (EventView *b : grid->sprintBlocks())
+                    quiet = quiet && !b->isUpdating();
+                if (!quiet)
+                    calm.restart();
+                return quiet && calm.elapsed() >= 250;
             },
-            5s);
+            10s);
         pumpEvents(30ms);
         return done;
     }
