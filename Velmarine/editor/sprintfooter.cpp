@@ -67,7 +67,7 @@ void SprintFooter::refresh()
     const records::Sprint &sprint = m_state.sprint();
     const bool stored = sprint.id != QLatin1String("x");
     m_delete->setVisible(stored);
-    m_lastUpdate->setText(QStringLiteral("Dernières modifications : ") + sprint.last_update);
+    m_lastUpdate->setText(QStringLiteral("Dernières modifications : ") + sprint.last_update());
     const QString label = stored ? QStringLiteral("Modifier") : QStringLiteral("Ajouter");
     m_save->setText(label);
     m_save->setAccessibleName(label);

@@ -8,6 +8,7 @@
 #include "editorstate.h"
 #include "recordingopener.h"
 #include "signinclient.h"
+#include "sprintstamp.h"
 #include "sprintview.h"
 #include "storefixture.h"
 
@@ -95,8 +96,7 @@ protected:
         s.end_date = QStringLiteral("2026-03-03");
         s.end_hour = QStringLiteral("17:00");
         s.assigned_people = QStringLiteral("lea");
-        s.last_update = QStringLiteral("2026-02-27 10:00:00");
-        return s;
+        return withLastUpdate(s, QStringLiteral("2026-02-27 10:00:00"));
     }
     // A sprint drafted on the grid: id "x", no title, nobody.
     static Sprint draftSprint()
@@ -105,7 +105,7 @@ protected:
         s.id = QStringLiteral("x");
         s.title.clear();
         s.assigned_people.clear();
-        s.last_update.clear();
+        s = withLastUpdate(s, QString());
         s.project_id.reset();
         s.proposal_id.reset();
         return s;

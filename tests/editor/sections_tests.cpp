@@ -391,8 +391,7 @@ TEST_F(SectionsTest, FooterOfANewAndOfAStoredSprint)
     EXPECT_EQ(footer->lastUpdateLabel()->text(), QStringLiteral("Dernières modifications : "));
     delete sheet.data();
 
-    Sprint s = storedSprint();
-    s.last_update = QStringLiteral("<i>2026-02-27 10:00:00</i>");
+    const Sprint s = withLastUpdate(storedSprint(), QStringLiteral("<i>2026-02-27 10:00:00</i>"));
     open(s, SprintViewType::edition);
     footer = sheet->footer();
     EXPECT_TRUE(footer->deleteButton()->isVisible());

@@ -25,6 +25,7 @@
 #include "previewfixture.h"
 #include "secretstore.h"
 #include "settings.h"
+#include "sprintstamp.h"
 #include "sprintview.h"
 #include "syncstore.h"
 #include "testsupport.h"
@@ -108,7 +109,7 @@ int drawEditor(DadudedAPI &api, const PreviewFixture &fixture, const QString &sp
         sprint.id = QStringLiteral("x");
         sprint.title.clear();
         sprint.description.reset();
-        sprint.last_update.clear();
+        sprint = withLastUpdate(sprint, QString());
         sprint.assigned_people.clear();
         sprint._users.reset();
     }

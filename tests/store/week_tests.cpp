@@ -625,7 +625,7 @@ TEST_F(WeekTest, OutsideTextsInTheLinesAreEscaped)
                                                              {"start_date", "2026-03-02 09:00:00"},
                                                              {"end_date", "2026-03-02 10:00:00"}}});
     DadudedAPI &api = store();
-    api.setSelectPeople({records::User{"1", "a\r\nb", "interne", "FF0000"}});
+    runTask(api.changes().setSelectPeople({records::User{"1", "a\r\nb", "interne", "FF0000"}}));
     runTask(api.fetchWeekSprints({"a\r\nb"}, wednesday, false));
     runTask(api.fetchWeekReservations(wednesday));
     const auto shown = std::find_if(api.sprints().begin(), api.sprints().end(),

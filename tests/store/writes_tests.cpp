@@ -298,14 +298,18 @@ TEST_F(WritesTest, AFailingWriteEndsTheSaveWithoutARebuild)
 // skipped without a word; the others are written.
 TEST_F(WritesTest, APersonWithoutATwinIsSkipped)
 {
-    fake.seed("Sprint", QJsonArray{shared("101", "a"), shared("102", "b"), shared("103", "c")});
-    const Sprint block = loadBlock({"a", "b", "c"});
-    DadudedAPI &api = store();
-    QList<Sprint> loaded = api.origSprints();
-    loaded.removeIf([](const Sprint &s) { return s.assigned_people == QLatin1String("b"); });
-    api.setOrigSprints(loaded);
+    // b's own sprint was moved on the back end meanwhile: the block still lists b, but the
+    // loaded week holds no share of b with the block's title and hours.
+    QJsonObject moved = shared("102", "b");
+    moved["start_hour"] = "14:00";
+    moved["end_hour"] = "16:00";
+    fake.seed("Sprint", QJsonArray{shared("101", "a"), moved, shared("103", "c")});
+    Sprint block = loadBlock({"a", "b", "c"});
+    ASSERT_EQ(block._users, (QStringList{"a", "c"}));
+    block._users = QStringList{"a", "b", "c"};
     Sprint edited = block;
     edited.description = QStringLiteral("revu");
+    DadudedAPI &api = store();
     runTask(api.saveSprint(block, edited, {}, {"a", "b", "c"}, false));
     EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update c"}));
     EXPECT_TRUE(lines().contains("✏️ UPDATE b"));
@@ -315,6 +319,7 @@ TEST_F(WritesTest, APersonWithoutATwinIsSkipped)
     runTask(api.saveSprint(block, edited, {}, {"a", "c"}, false));
     EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update c"}));
     EXPECT_TRUE(lines().contains("🗑 DELETE b"));
+    EXPECT_EQ(fake.collection("Sprint").size(), 3);
 }
 
 // Shares are found by canonically equivalent titles, as the week merged them: a title
