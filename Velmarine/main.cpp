@@ -3,6 +3,8 @@
 // reads the service account password from standard input into the keychain.
 
 #include "dadudedapi.h"
+#include "icsparser.h"
+#include "mainview.h"
 #include "mainwindow.h"
 #include "passwordcommand.h"
 #include "secretstore.h"
@@ -44,6 +46,8 @@ int main(int argc, char *argv[])
     // Made once, before the window, and kept for the whole run.
     UpdateController updates(Settings::shared());
     MainWindow window(DadudedAPI::shared(), updates);
+    // The application's importer, made on the first calendar file.
+    window.mainView()->setImporterSource([]() -> ICSParser & { return ICSParser::shared(); });
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &window, &MainWindow::receiveArguments);
     window.show();
     window.openArguments(SingleInstance::absoluteArguments(arguments, workingDirectory));

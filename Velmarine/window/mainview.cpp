@@ -7,6 +7,7 @@
 #include "diagnostics.h"
 #include "erppages.h"
 #include "filterview.h"
+#include "icsparser.h"
 #include "inspectorpanel.h"
 #include "maintoolbar.h"
 #include "mainviewstate.h"
@@ -17,8 +18,10 @@
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 constexpr int sidebarWidth = 170;
@@ -218,13 +221,43 @@ void MainView::togglePreferences()
 
 void MainView::openURL(const QUrl &url)
 {
-    // The sign-in client and the calendar import take these over when they exist; until
-    // then they are only received and written down.
-    if (OpenedUrls::isCalendarFile(url)) {
-        Diagnostics::print(QStringLiteral("OPEN ICS ") + Diagnostics::outside(url.toString()));
+    if (OpenedUrls::hasCalendarExtension(url)) {
+        Diagnostics::print(QStringLiteral("OPEN ICS ") + Diagnostics::outside(OpenedUrls::forLog(url)));
+        detach(importCalendarFile(url), QStringLiteral("OPEN ICS"));
         return;
     }
+    // The sign-in client takes the others over when it exists; until then they are only
+    // received and written down.
     Diagnostics::print(QStringLiteral("🔗 URL reçue : ") + Diagnostics::outside(OpenedUrls::forLog(url)));
+}
+
+ICSParser &MainView::importer()
+{
+    if (!m_importer) {
+        m_importer = m_importerSource ? &m_importerSource() : new ICSParser(m_api, this);
+        m_importer->setAlertParent(this);
+    }
+    return *m_importer;
+}
+
+void MainView::setImporterSource(std::function<ICSParser &()> source)
+{
+    m_importerSource = std::move(source);
+}
+
+QCoro::Task<void> MainView::importCalendarFile(QUrl url)
+{
+    QPointer<MainView> self(this);
+    // A file handed over at launch waits for the start-up load: the people who attend are
+    // matched against the store's users, which that load brings.
+    if (m_initialLoadStarted && !m_initialLoadFinished)
+        co_await qCoro(this, &MainView::initialLoadDone);
+    if (!self)
+        co_return;
+    // Imports run one after the other; each moves the week when it ends with an event.
+    const std::optional<QDateTime> start = co_await importer().importICS(url);
+    if (self && start)
+        self->m_state->setWeekDate(*start);
 }
 
 void MainView::showEvent(QShowEvent *event)
@@ -238,7 +271,19 @@ void MainView::startInitialLoad()
 {
     // Once per window: showing it again (after a minimise, say) loads nothing more.
     m_initialLoadStarted = true;
-    detach(m_api.initialize(), [](const std::exception &) {
+    detach(runInitialLoad(), [](const std::exception &) {});
+}
+
+QCoro::Task<void> MainView::runInitialLoad()
+{
+    QPointer<MainView> self(this);
+    try {
+        co_await m_api.initialize();
+    } catch (const std::exception &) {
         // A failed start-up load leaves the store as far as it got; the store has said why.
-    });
+    }
+    if (!self)
+        co_return;
+    m_initialLoadFinished = true;
+    Q_EMIT initialLoadDone();
 }

@@ -7,11 +7,14 @@
 #include <QSize>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
+#include <qcoro/qcorotask.h>
 
 class CalendarView;
 class DadudedAPI;
 class DatePopover;
 class FilterView;
+class ICSParser;
 class InspectorPanel;
 class MainToolbar;
 class MainViewState;
@@ -40,6 +43,7 @@ public:
     bool showingDetail() const;
     bool showNewDate() const;
     bool initialLoadStarted() const { return m_initialLoadStarted; }
+    bool initialLoadFinished() const { return m_initialLoadFinished; }
 
     // The window's shortcuts: Ctrl+Left, Ctrl+Right, Ctrl+T and Ctrl+Up, Ctrl+R and Ctrl+Down.
     QAction *previousWeekAction() const { return m_previousWeek; }
@@ -58,8 +62,18 @@ public:
     void toggleCarMode();
     void toggleCheckMode();
     void togglePreferences();
-    // A URL or file handed to the application (command line or a later launch).
+    // A URL or file handed to the application (command line or a later launch). A calendar
+    // file (path ending in ".ics") is imported; the week then shows the imported event.
     void openURL(const QUrl &url);
+    // The calendar-file importer, made on the first file: the one `source` gives (the
+    // application's), or else one of this view's own for its store. Its questions are asked
+    // over this view.
+    ICSParser &importer();
+    void setImporterSource(std::function<ICSParser &()> source);
+
+Q_SIGNALS:
+    // The store's start-up load has ended, however it ended.
+    void initialLoadDone();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -68,6 +82,8 @@ private:
     void itemClicked(int item, Qt::KeyboardModifiers modifiers);
     QAction *makeShortcut(const QList<QKeySequence> &keys, void (MainView::*slot)());
     void startInitialLoad();
+    QCoro::Task<void> runInitialLoad();
+    QCoro::Task<void> importCalendarFile(QUrl url);
 
     DadudedAPI &m_api;
     MainViewState *m_state;
@@ -85,4 +101,7 @@ private:
     QAction *m_today;
     QAction *m_reload;
     bool m_initialLoadStarted = false;
+    bool m_initialLoadFinished = false;
+    std::function<ICSParser &()> m_importerSource;
+    ICSParser *m_importer = nullptr;
 };

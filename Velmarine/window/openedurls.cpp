@@ -13,7 +13,12 @@ QUrl fromArgument(const QString &argument)
 
 bool isCalendarFile(const QUrl &url)
 {
-    return url.isValid() && url.isLocalFile() && QFileInfo(url.path()).suffix() == QLatin1String("ics");
+    return url.isLocalFile() && hasCalendarExtension(url);
+}
+
+bool hasCalendarExtension(const QUrl &url)
+{
+    return url.isValid() && QFileInfo(url.path()).suffix() == QLatin1String("ics");
 }
 
 QString forLog(const QUrl &url)

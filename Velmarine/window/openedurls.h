@@ -13,6 +13,9 @@ namespace OpenedUrls {
 QUrl fromArgument(const QString &argument);
 // A local file whose name ends in ".ics" exactly (case-sensitive).
 bool isCalendarFile(const QUrl &url);
+// A URL of any kind whose path ends in ".ics" exactly (case-sensitive): handed to the
+// calendar import, which takes local files only.
+bool hasCalendarExtension(const QUrl &url);
 // The URL for a diagnostic line: scheme, host, port and path only.
 QString forLog(const QUrl &url);
 

@@ -696,11 +696,16 @@ TEST_F(WindowTest, HandedFilesAndUrlsAreReceivedAndLoggedWithoutSecrets)
 {
     makeWindow();
     printed.clear();
+    // Paths ending in ".ics" go to the calendar import (which reads local files only).
     window->receiveArguments({QStringLiteral("/home/lea/Réunion.ics"), QStringLiteral("/home/lea/Réunion.ICS"),
-                              QStringLiteral("http://127.0.0.1:5555/callback?code=SECRET&state=xyz")});
-    EXPECT_EQ(printed,
-              (QStringList{"OPEN ICS file:///home/lea/Réunion.ics", "🔗 URL reçue : file:///home/lea/Réunion.ICS",
-                           "🔗 URL reçue : http://127.0.0.1:5555/callback"}));
+                              QStringLiteral("http://127.0.0.1:5555/callback?code=SECRET&state=xyz"),
+                              QStringLiteral("https://cal.example.test/agenda.ics?token=SECRET#x")});
+    EXPECT_EQ(printed, (QStringList{"OPEN ICS file:///home/lea/Réunion.ics", "No such file or directory",
+                                    "🔗 URL reçue : file:///home/lea/Réunion.ICS",
+                                    "🔗 URL reçue : http://127.0.0.1:5555/callback",
+                                    "OPEN ICS https://cal.example.test/agenda.ics",
+                                    "❌ Import refusé : seul un fichier local est importé (https)"}));
+    EXPECT_EQ(state().weekDate(), clock->now());
 }
 
 } // namespace

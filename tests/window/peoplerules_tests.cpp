@@ -232,6 +232,8 @@ TEST_P(OpenedUrlTest, ArgumentsBecomeUrlsAndOnlyLocalIcsFilesAreCalendarFiles)
     const QUrl url = OpenedUrls::fromArgument(QString::fromUtf8(GetParam().argument));
     EXPECT_EQ(url.toString(), QString::fromUtf8(GetParam().url));
     EXPECT_EQ(OpenedUrls::isCalendarFile(url), GetParam().calendarFile);
+    // What goes to the import: any path ending in ".ics" exactly.
+    EXPECT_EQ(OpenedUrls::hasCalendarExtension(url), QByteArrayView(GetParam().url).endsWith(".ics"));
     EXPECT_EQ(OpenedUrls::forLog(url), QString::fromUtf8(GetParam().logged));
 }
 
