@@ -1,0 +1,129 @@
+// An invitation's dates as the import shows and writes them: the French text on one day and
+// over several, the correction of a Windows zone name, and events without readable dates.
+
+#include "icsparser.h"
+#include "testsupport.h"
+
+#include <QDir>
+
+using iCalendarParser::ICEvent;
+using iCalendarParser::ICParser;
+
+namespace {
+
+ICEvent event(std::initializer_list<const char *> lines)
+{
+    QString text = QStringLiteral("BEGIN:VCALENDAR\r\nPRODID:-//Test//Import//FR\r\nBEGIN:VEVENT\r\n");
+    for (const char *line : lines)
+        text += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    text += QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const auto calendar = ICParser::parseCalendar(text);
+    if (!calendar || calendar->events.size() != 1) {
+        ADD_FAILURE() << "expected one event";
+        return {};
+    }
+    return calendar->events.front();
+}
+
+struct DatesCase {
+    const char *name;
+    const char *zone; // the device's
+    std::initializer_list<const char *> lines;
+    QDateTime start, end; // in UTC
+    const char *text;
+};
+
+TEST(EventDateText, TextsOnOneDayAndOverSeveralInTheDevicesZone)
+{
+    const DatesCase cases[] = {
+        {"one day, UTC values, Paris",
+         "Europe/Paris",
+         {"DTSTART:20270120T130000Z", "DTEND:20270120T140000Z"},
+         utc(2027, 1, 20, 13),
+         utc(2027, 1, 20, 14),
+         "le mercredi 20 janvier 2027\nde 14:00 à 15:00"},
+        {"one day, UTC values, New York",
+         "America/New_York",
+         {"DTSTART:20270120T130000Z", "DTEND:20270120T140000Z"},
+         utc(2027, 1, 20, 13),
+         utc(2027, 1, 20, 14),
+         "le mercredi 20 janvier 2027\nde 08:00 à 09:00"},
+        {"over two days",
+         "Europe/Paris",
+         {"DTSTART;TZID=Europe/Paris:20270127T140000", "DTEND;TZID=Europe/Paris:20270128T120000"},
+         utc(2027, 1, 27, 13),
+         utc(2027, 1, 28, 11),
+         "du mercredi 27 janvier 2027 à 14:00\nau  jeudi 28 janvier 2027 à 12:00"},
+        {"the same instants seen from New York fall on one day",
+         "America/New_York",
+         {"DTSTART;TZID=Europe/Paris:20270127T140000", "DTEND;TZID=Europe/Paris:20270127T230000"},
+         utc(2027, 1, 27, 13),
+         utc(2027, 1, 27, 22),
+         "le mercredi 27 janvier 2027\nde 08:00 à 17:00"},
+        {"all-day values are midnights of the device",
+         "America/New_York",
+         {"DTSTART;VALUE=DATE:20270122", "DTEND;VALUE=DATE:20270125"},
+         utc(2027, 1, 22, 5),
+         utc(2027, 1, 25, 5),
+         "du vendredi 22 janvier 2027 à 00:00\nau  lundi 25 janvier 2027 à 00:00"},
+        // The Windows name is read in the device's zone (New York, UTC-4 that day), then moved
+        // by its offset minus Paris's (UTC+1): -5 hours.
+        {"Windows zone name corrected",
+         "America/New_York",
+         {"DTSTART;TZID=Romance Standard Time:20270316T100000", "DTEND;TZID=Romance Standard Time:20270316T113000"},
+         utc(2027, 3, 16, 9),
+         utc(2027, 3, 16, 10, 30),
+         "le mardi 16 mars 2027\nde 05:00 à 06:30"},
+        {"the same with the zone's own identifier, read right and not corrected",
+         "America/New_York",
+         {"DTSTART;TZID=Europe/Paris:20270316T100000", "DTEND;TZID=Europe/Paris:20270316T113000"},
+         utc(2027, 3, 16, 9),
+         utc(2027, 3, 16, 10, 30),
+         "le mardi 16 mars 2027\nde 05:00 à 06:30"},
+        {"Windows zone name in the zone it names",
+         "Europe/Paris",
+         {"DTSTART;TZID=Romance Standard Time:20270316T100000", "DTEND;TZID=Romance Standard Time:20270316T113000"},
+         utc(2027, 3, 16, 9),
+         utc(2027, 3, 16, 10, 30),
+         "le mardi 16 mars 2027\nde 10:00 à 11:30"},
+        {"a name no table knows stays in the device's zone",
+         "America/New_York",
+         {"DTSTART;TZID=Mars Standard Time:20270316T100000", "DTEND;TZID=Mars Standard Time:20270316T113000"},
+         utc(2027, 3, 16, 14),
+         utc(2027, 3, 16, 15, 30),
+         "le mardi 16 mars 2027\nde 10:00 à 11:30"},
+        {"a path-like TZID is no zone either",
+         "Europe/Paris",
+         {"DTSTART;TZID=../../etc/passwd:20270126T100000", "DTEND;TZID=../../etc/passwd:20270126T110000"},
+         utc(2027, 1, 26, 9),
+         utc(2027, 1, 26, 10),
+         "le mardi 26 janvier 2027\nde 10:00 à 11:00"},
+        // Only the start's zone counts; the end's Windows name is not looked at.
+        {"the start's zone serves for both",
+         "America/New_York",
+         {"DTSTART;TZID=Romance Standard Time:20270316T100000", "DTEND:20270316T103000Z"},
+         utc(2027, 3, 16, 9),
+         utc(2027, 3, 16, 5, 30),
+         "le mardi 16 mars 2027\nde 05:00 à 01:30"},
+    };
+    for (const DatesCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTimeZone zone(c.zone);
+        const auto dates = ICSParser::eventDateText(event(c.lines));
+        ASSERT_TRUE(dates);
+        EXPECT_EQ(dates->start, c.start);
+        EXPECT_EQ(dates->end, c.end);
+        EXPECT_EQ(dates->text, QString::fromUtf8(c.text));
+    }
+}
+
+TEST(EventDateText, NoDatesWithoutAReadableStartAndEnd)
+{
+    EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART:20270120T130000Z"})));
+    EXPECT_FALSE(ICSParser::eventDateText(event({"DTEND:20270120T130000Z"})));
+    // A floating time is not read.
+    EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART:20270120T130000", "DTEND:20270120T140000"})));
+    EXPECT_FALSE(ICSParser::eventDateText(event({"SUMMARY:rien"})));
+}
+
+} // namespace

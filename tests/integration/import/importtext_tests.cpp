@@ -1,0 +1,107 @@
+// The texts of the import's questions: a message cut to its first words or characters, and
+// a recurrence rule written out field by field.
+
+#include "importtext.h"
+#include "testsupport.h"
+
+using iCalendarParser::ICDateTime;
+using iCalendarParser::ICRRule;
+
+namespace {
+
+struct WordsCase {
+    const char *text;
+    int n;
+    const char *expected;
+};
+
+void PrintTo(const WordsCase &c, std::ostream *os)
+{
+    *os << c.text << " / " << c.n;
+}
+
+class WordsTest : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(WordsTest, KeepsTheTextUpToTheEndOfTheNthWord)
+{
+    EXPECT_EQ(truncatedToWords(QString::fromUtf8(GetParam().text), GetParam().n),
+              QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordsTest,
+                         ::testing::Values(
+                             // Punctuation right after the last kept word goes with what follows.
+                             WordsCase{"Point d'avancement, refonte du site", 2, "Point d'avancement"},
+                             WordsCase{"un, deux; trois", 2, "un, deux"}, WordsCase{"un deux", 2, "un deux"},
+                             WordsCase{"un deux", 5, "un deux"}, WordsCase{"  un  ", 1, "  un"}, WordsCase{"…", 1, "…"},
+                             WordsCase{"", 3, ""},
+                             // Line breaks and accented words, as in the confirmation's message.
+                             WordsCase{"lea, malik\n\nSalle Verrière\n\nle mardi", 4, "lea, malik\n\nSalle Verrière"},
+                             // Numbers count as words; a time is two of them.
+                             WordsCase{"de 10:00 à 11:30", 3, "de 10:00"},
+                             WordsCase{"le 19 janvier 2027", 2, "le 19"}));
+
+TEST(TruncatedToWords, ALongMessageIsCutAtTheEndOfItsTwoHundredthWord)
+{
+    QStringList words;
+    for (int i = 1; i <= 250; ++i)
+        words.append(QStringLiteral("mot%1").arg(i));
+    const QString message = words.join(QStringLiteral(", "));
+    const QString cut = truncatedToWords(message, 200);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral(", mot200"))) << cut.right(20).toStdString();
+    EXPECT_EQ(cut.count(u','), 199);
+    EXPECT_EQ(truncatedToWords(words.mid(0, 200).join(u' '), 200), words.mid(0, 200).join(u' '));
+}
+
+TEST(TruncatedToCharacters, CutsAtTheLimitWithoutSplittingACharacter)
+{
+    EXPECT_EQ(truncatedToCharacters(QStringLiteral("abcdef"), 4), QStringLiteral("abcd"));
+    EXPECT_EQ(truncatedToCharacters(QStringLiteral("abc"), 4), QStringLiteral("abc"));
+    // "😀" takes two code units: the pair is never cut in half.
+    const QString smile = QStringLiteral("ab😀c");
+    EXPECT_EQ(truncatedToCharacters(smile, 3), QStringLiteral("ab"));
+    EXPECT_EQ(truncatedToCharacters(smile, 4), QStringLiteral("ab😀"));
+}
+
+// Every line of a dump (each ends with "\n").
+QStringList dumpLines(const ICRRule &rule)
+{
+    const QString dump = mirrorDescription(rule);
+    EXPECT_TRUE(dump.isEmpty() || dump.endsWith(u'\n'));
+    QStringList lines = dump.split(u'\n');
+    lines.removeLast();
+    return lines;
+}
+
+TEST(MirrorDescription, OneLinePerFieldInTheRuleOrder)
+{
+    const auto rule = ICRRule::fromValue(u"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR");
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(mirrorDescription(*rule),
+              QStringLiteral("byDay: dayOfWeek: monday\nbyDay: dayOfWeek: friday\nfrequency: weekly\ninterval: 2\n"));
+
+    // Every field, written in a shuffled order: the dump keeps the rule's own order.
+    const auto full = ICRRule::fromValue(u"WKST=SU;COUNT=3;BYSETPOS=-1;BYWEEKNO=20;BYSECOND=5;BYMONTH=1,13;"
+                                         u"BYMINUTE=30;BYHOUR=9;BYYEARDAY=100;BYMONTHDAY=-1;BYDAY=1MO,-1FR;"
+                                         u"FREQ=MONTHLY;INTERVAL=1");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(dumpLines(*full),
+              (QStringList{"byDay: week: 1", "dayOfWeek: monday", "byDay: week: -1", "dayOfWeek: friday",
+                           "byDayOfMonth: -1", "byDayOfYear: 100", "byHour: 9", "byMinute: 30", "byMonth: 1",
+                           "byMonth: 13", "bySecond: 5", "bySetPos: -1", "byWeekOfYear: 20", "count: 3",
+                           "frequency: monthly", "interval: 1", "startOfWorkweek: sunday"}));
+}
+
+TEST(MirrorDescription, AnEndOfTheRuleStaysOnOneLineAndEmptyListsGiveNothing)
+{
+    const auto rule = ICRRule::fromValue(u"FREQ=DAILY;BYDAY=;UNTIL=20270325T083000Z");
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(dumpLines(*rule), (QStringList{"frequency: daily", "until: date: 2027-03-25T08:30:00Z, type: dateTime"}));
+
+    ICRRule zoned(ICRRule::Frequency::yearly);
+    zoned.setUntil(ICDateTime::fromDateTime(utc(2027, 1, 1, 23), QStringLiteral("Europe/Paris")));
+    EXPECT_EQ(dumpLines(zoned), (QStringList{"frequency: yearly",
+                                             "until: date: 2027-01-01T23:00:00Z, type: dateTime, tzId: Europe/Paris"}));
+}
+
+} // namespace
