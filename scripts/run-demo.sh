@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the demo back end on a free loopback port and the
-# application's window against it, showing this week for lea and camille. Everything the demo
+# application's window against it, showing this week for lea and camille; calendar files given
+# on its command line (or to a second launch with the same environment) are imported, with the
+# demo agency's mail domains. Everything the demo
 # writes (settings, caches, its keyring, its single-instance socket) lives in a throw-away
 # folder: the user's own settings, keyring and running Velmarine are never touched.
 # VELMARINE_BUILD_DIR builds and runs from another build folder than ./build.
@@ -50,6 +52,8 @@ dadudedLogin=demo
 userName=lea
 userId=4
 userEntity=7_tisserans
+firmMailDomains="7tisserans.example,mirasolene.example,interne.example"
+meetingServiceDomain=zoom.us
 selectPeople="@ByteArray([{\"id\":\"4\",\"pseudo\":\"lea\",\"entity\":\"7_tisserans\",\"api_id\":\"2ECC71\"},{\"id\":\"1\",\"pseudo\":\"camille\",\"entity\":\"interne\",\"api_id\":\"E74C3C\"}])"
 CONF
 
