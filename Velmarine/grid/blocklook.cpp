@@ -8,12 +8,17 @@ namespace BlockLook {
 
 QColor personColor(const QList<records::User> &users, const QString &pseudo)
 {
+    return personColor(users, pseudo, NamedColors::gray());
+}
+
+QColor personColor(const QList<records::User> &users, const QString &pseudo, const QColor &fallback)
+{
     for (const records::User &u : users) {
         if (u.pseudo != pseudo)
             continue;
-        return u.api_id.isEmpty() ? NamedColors::gray() : colorFromHex(u.api_id);
+        return u.api_id.isEmpty() ? fallback : colorFromHex(u.api_id);
     }
-    return NamedColors::gray();
+    return fallback;
 }
 
 QList<QColor> peopleColors(const QList<records::User> &users, const records::Sprint &sprint)

@@ -17,6 +17,8 @@ inline constexpr double hoverOpacity = 0.8;
 // The colour of the first person with that pseudo: gray without one or with an empty
 // `api_id`; otherwise read from the `api_id` (opaque black when malformed).
 QColor personColor(const QList<records::User> &users, const QString &pseudo);
+// The same with another colour where the person has none (no such person, or an empty `api_id`).
+QColor personColor(const QList<records::User> &users, const QString &pseudo, const QColor &fallback);
 // One colour per person of the sprint, `_users` in ascending order (empty `_users`: none).
 QList<QColor> peopleColors(const QList<records::User> &users, const records::Sprint &sprint);
 

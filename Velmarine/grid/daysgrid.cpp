@@ -1,15 +1,19 @@
 #include "daysgrid.h"
 
+#include "alldayband.h"
 #include "bandslot.h"
 #include "clock.h"
+#include "creationdrag.h"
 #include "dadudedapi.h"
 #include "eventview.h"
 #include "fonts.h"
 #include "mainviewstate.h"
+#include "neweventview.h"
 #include "nowmarker.h"
 #include "presenttime.h"
 #include "schedulecalendar.h"
 #include "settings.h"
+#include "sheetopener.h"
 #include "sprintkind.h"
 #include "tasks.h"
 #include "timegrid.h"
@@ -26,7 +30,9 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     , m_band(new BandSlot(this))
     , m_timeGrid(new TimeGrid(startOfWeek(state.weekDate()), this))
     , m_marker(new NowMarker(this))
+    , m_sprintViewEvent(SprintKind::placeholder())
     , m_sprintViewEventUpdate(SprintKind::placeholder())
+    , m_deleteLoaded(SprintKind::placeholder())
 {
     m_timeGrid->setHoursOff(hoursOff());
     connect(m_band, &BandSlot::heightReported, this, [this](double height) {
@@ -60,9 +66,58 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
             block->setCheckEnable(on);
     });
     rebuildSprintBlocks();
+
+    // The all-day band, the sheet and its confirmations, the creation drag and its ghost.
+    m_allDayBand = new AllDayBand(m_api, m_state);
+    m_band->setContent(m_allDayBand);
+    connect(m_allDayBand, &AllDayBand::editRequested, this, &DaysGrid::editSprint);
+    connect(m_allDayBand, &AllDayBand::deleteRequested, this, &DaysGrid::requestDelete);
+    connect(this, &DaysGrid::geometryValuesChanged, this, [this] {
+        if (m_allDayBand)
+            m_allDayBand->setMeasures(m_columnWidth, m_totalHeigth / 2);
+    });
+    m_sheetOpener = new SheetOpener(*this, m_api);
+    m_creationDrag = new CreationDrag(*this);
+    connect(this, &DaysGrid::sprintViewEventChanged, this, &DaysGrid::refreshGhost);
+    connect(&m_api, &DadudedAPI::usersChanged, this, &DaysGrid::refreshGhost);
+    attachRows();
 }
 
 DaysGrid::~DaysGrid() = default;
+
+AllDayBand *DaysGrid::allDayBand() const
+{
+    return m_allDayBand.data();
+}
+
+NewEventView *DaysGrid::newEventView() const
+{
+    return m_ghost.data();
+}
+
+void DaysGrid::attachRows()
+{
+    m_creationDrag->attach(m_timeGrid);
+    delete m_ghost.data();
+    m_ghost = new NewEventView(m_api, m_timeGrid);
+    // Under the blocks.
+    m_ghost->lower();
+    refreshGhost();
+}
+
+void DaysGrid::refreshGhost()
+{
+    if (m_ghost)
+        m_ghost->setDraft(m_sprintViewEvent, m_columnWidth, m_hourHeight, m_window.calStart);
+}
+
+void DaysGrid::setSprintViewEvent(const records::Sprint &sprint)
+{
+    if (sprint == m_sprintViewEvent)
+        return;
+    m_sprintViewEvent = sprint;
+    Q_EMIT sprintViewEventChanged();
+}
 
 void DaysGrid::setGeometryValues(double columnWidth, double totalHeigth)
 {
@@ -75,6 +130,7 @@ void DaysGrid::setGeometryValues(double columnWidth, double totalHeigth)
     if (heightChanged)
         updateHourHeight();
     relayout();
+    Q_EMIT geometryValuesChanged();
 }
 
 QList<QList<int>> DaysGrid::hoursOff() const
@@ -188,6 +244,7 @@ void DaysGrid::onWeekDateChanged()
     m_blocks.clear();
     relayout();
     rebuildSprintBlocks();
+    attachRows();
     Q_EMIT timeGridReplaced(m_timeGrid);
 }
 
@@ -202,6 +259,7 @@ void DaysGrid::relayout()
         m_timeGrid->setGeometry(0, int(std::round(m_hStackHeight)), width, int(std::ceil(rows.height())));
     }
     updateBlockMeasures(false);
+    refreshGhost();
     refreshNowMarker();
     const QSizeF size = contentSize();
     if (size != m_lastContentSize) {

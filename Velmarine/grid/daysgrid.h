@@ -4,7 +4,10 @@
 // works out the height of one hour so that the rows fill the height the week pane leaves
 // under the band. The rows, and every block placed in them, are made anew when the shown
 // week changes; the blocks also when the store replaces its displayed week. It holds the
-// actions on a block (edit, context menu, split, delete decision) and what they ask for.
+// actions on a block (edit, context menu, split, delete decision) and what they ask for:
+// the editor sheet and the delete confirmations (SheetOpener) follow its slots and flags.
+// A long press and drag on the empty rows drafts a new sprint (CreationDrag), drawn as a
+// ghost block (NewEventView); the band's slot holds the all-day band (AllDayBand).
 
 #include "calendarhours.h"
 #include "gridmetrics.h"
@@ -22,14 +25,18 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class AllDayBand;
 class BandSlot;
 class CalendarManager;
+class CreationDrag;
 class DadudedAPI;
 class EventView;
 class MainViewState;
+class NewEventView;
 class NowMarker;
 class QMenu;
 class Settings;
+class SheetOpener;
 class TimeGrid;
 
 class DaysGrid : public QWidget {
@@ -64,7 +71,10 @@ public:
     // The Monday 00:00 UTC of the shown week: the identity of the current rows.
     QDateTime weekIdentity() const;
 
+    MainViewState &mainViewState() const { return m_state; }
     BandSlot *bandSlot() const { return m_band; }
+    // The all-day band (nothing once the slot was given other content).
+    AllDayBand *allDayBand() const;
     TimeGrid *timeGrid() const { return m_timeGrid; }
     NowMarker *nowMarker() const { return m_marker; }
     GridMetrics metrics() const;
@@ -97,9 +107,24 @@ public:
     void splitSprint(const SprintRef &ref);
     // Decides which delete confirmation the sprint needs and asks for it.
     void requestDelete(const SprintRef &ref);
+    // The same decision on `shown` (the confirmation names its title); the deletion finds
+    // the copies of `loaded`.
+    void askDelete(const records::Sprint &shown, const records::Sprint &loaded);
+    // The sprint whose copies the confirmation's buttons delete.
+    const records::Sprint &deleteLoaded() const { return m_deleteLoaded; }
+
+    // The new-sprint slot, drafted by a drag, and the height of the drafted range.
+    const records::Sprint &sprintViewEvent() const { return m_sprintViewEvent; }
+    void setSprintViewEvent(const records::Sprint &sprint);
+    double newEventSize() const { return m_newEventSize; }
+    void setNewEventSize(double size) { m_newEventSize = size; }
+    CreationDrag *creationDrag() const { return m_creationDrag; }
+    NewEventView *newEventView() const;
+    SheetOpener *sheetOpener() const { return m_sheetOpener; }
 
     // What the editor sheet and the delete confirmations work on.
     const records::Sprint &sprintViewEventUpdate() const { return m_sprintViewEventUpdate; }
+    void setSprintViewEventUpdate(const records::Sprint &sprint);
     std::optional<records::SprintViewType> sprintViewType() const { return m_sprintViewType; }
     // Closing the sheet clears the mode.
     void setSprintViewType(std::optional<records::SprintViewType> type);
@@ -112,12 +137,15 @@ Q_SIGNALS:
     // The editor is asked for on the sprint with that id (`sprintViewType` is `edition`).
     void editRequested(const QString &id);
     void sprintViewTypeChanged();
+    void sprintViewEventChanged();
     // One of the two delete confirmations was switched on or off.
     void deleteConfirmationChanged();
     void hourHeightChanged(double hourHeight);
     // The rows were made anew for another week; the blocks of the old ones are gone.
     void timeGridReplaced(TimeGrid *timeGrid);
     void contentSizeChanged();
+    // The week pane handed new measures.
+    void geometryValuesChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -133,6 +161,9 @@ private:
     // Blocks for exactly the sprints shown now; the blocks of sprints still shown stay.
     void syncSprintBlocks();
     void retireBlock(EventView *block);
+    // The ghost and the creation drag on the rows of the shown week.
+    void attachRows();
+    void refreshGhost();
     void updateBlockMeasures(bool force);
     void repaintBlocks();
     void showSprintContextMenu(const SprintRef &ref, const QPoint &globalPosition);
@@ -155,7 +186,14 @@ private:
     QTimer m_minuteTimer;
     QSizeF m_lastContentSize;
     QList<QPointer<EventView>> m_blocks;
+    QPointer<AllDayBand> m_allDayBand; // the band's slot may be given other content
+    CreationDrag *m_creationDrag = nullptr;
+    QPointer<NewEventView> m_ghost; // a child of the rows: it goes with them
+    SheetOpener *m_sheetOpener = nullptr;
+    records::Sprint m_sprintViewEvent;
+    double m_newEventSize = 0;
     records::Sprint m_sprintViewEventUpdate;
+    records::Sprint m_deleteLoaded;
     std::optional<records::SprintViewType> m_sprintViewType;
     bool m_showAlertDeleteAskMulti = false;
     bool m_showAlertDeleteAll = false;

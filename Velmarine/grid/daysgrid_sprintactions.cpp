@@ -61,6 +61,11 @@ void DaysGrid::setSprintViewType(std::optional<records::SprintViewType> type)
     Q_EMIT sprintViewTypeChanged();
 }
 
+void DaysGrid::setSprintViewEventUpdate(const records::Sprint &sprint)
+{
+    m_sprintViewEventUpdate = sprint;
+}
+
 void DaysGrid::setShowAlertDeleteAskMulti(bool shown)
 {
     if (shown == m_showAlertDeleteAskMulti)
@@ -187,7 +192,13 @@ void DaysGrid::requestDelete(const SprintRef &ref)
     const records::Sprint s = m_api.sprints().at(index);
     if (SprintKind::isHoliday(s))
         return; // read-only: there is nothing on the back end to delete
+    askDelete(s, s);
+}
+
+void DaysGrid::askDelete(const records::Sprint &s, const records::Sprint &loaded)
+{
     m_sprintViewEventUpdate = s;
+    m_deleteLoaded = loaded;
     const SprintCommit::Decision decision = SprintCommit::decide(SprintKind::people(s), userName());
     Diagnostics::print(SprintCommit::decisionLine(decision));
     if (decision == SprintCommit::Decision::ask)

@@ -1,0 +1,40 @@
+#pragma once
+// Creating a sprint (or, in vehicle mode, a booking) by dragging on the empty rows of the
+// week grid: it watches the rows' pointer events, runs them through the long-press-and-drag
+// recogniser, writes the drafted day and hours into the grid's new-sprint slot at every
+// change and, at the release, asks the grid for the editor in creation or booking mode.
+
+#include "longpressdrag.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class DaysGrid;
+class QWidget;
+
+class CreationDrag : public QObject {
+    Q_OBJECT
+public:
+    explicit CreationDrag(DaysGrid &grid, LongPressDragRecognizer::Clock clock = {});
+
+    // Watches the pointer on these rows (the grid's rows of the shown week).
+    void attach(QWidget *rows);
+    // The drag's change: the range from `start` to `location` goes into the new-sprint slot.
+    void newEventFromDrag(QPointF location, QPointF start);
+    // The gesture's end after the press was held: the editor is asked for.
+    void finish();
+
+    const LongPressDragRecognizer &recognizer() const { return m_recognizer; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void handle(const LongPressDragRecognizer::Step &step);
+
+    DaysGrid &m_grid;
+    LongPressDragRecognizer m_recognizer;
+    QTimer m_hold;
+    QPointer<QWidget> m_rows;
+};
