@@ -1,0 +1,189 @@
+// Creating a sprint by holding and dragging on the empty rows of a week from the loopback
+// back end: the ghost block while dragging, the sheet it opens in creation or booking mode
+// with the drafted hours, the one create a save sends, and the presses that open nothing.
+
+#include "gridedittest.h"
+
+#include "bookingfooter.h"
+#include "namedcolors.h"
+
+namespace {
+
+class CreationTest : public GridEditTest {};
+
+TEST_F(CreationTest, ADragOverTuesdayOpensTheCreationSheetAndSavingCreatesOneSprint)
+{
+    showWeek(QJsonArray{sprintJson("1", "hugo", "2026-03-02", "09:00", "10:30")});
+    ASSERT_EQ(sheet(), nullptr);
+    ASSERT_FALSE(ghost()->isVisible());
+
+    // Held, then dragged from 10:00 to 11:30 in Tuesday's column, one step at a time.
+    press(at(1, 10, 1));
+    QTest::qWait(260);
+    moveTo(at(1, 10, 30));
+    // The ghost is there from the first change, over the drafted range, in lea's colour.
+    ASSERT_TRUE(ghost()->isVisible());
+    EXPECT_EQ(ghost()->hoursText(), QStringLiteral("10:00 - 10:30"));
+    EXPECT_EQ(NewEventView::titleText(), QStringLiteral("Nouvel événement"));
+    EXPECT_EQ(ghost()->userLine(), QStringLiteral("lea"));
+    EXPECT_EQ(ghost()->projectLine(), std::nullopt);
+    EXPECT_EQ(ghost()->accentColor(), NamedColors::withOpacity(QColor(0x2E, 0xCC, 0x71), 0.7));
+    for (int y = 40; y <= 89; y += 7)
+        moveTo(at(1, 10, y));
+    EXPECT_EQ(ghost()->hoursText(), QStringLiteral("10:00 - 11:30"));
+    EXPECT_EQ(ghost()->contentRect(), QRectF(250, 120.5, 180, 90));
+    EXPECT_EQ(sheet(), nullptr); // nothing opens before the release
+    release(at(1, 10, 89));
+    pumpEvents(20ms);
+
+    // The sheet edits the drafted new sprint in creation mode, with exactly those hours.
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(grid->sheetOpener()->isNewSprintSheet());
+    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::creation);
+    EXPECT_EQ(sheet()->sprintViewType(), records::SprintViewType::creation);
+    const records::Sprint drafted = sheet()->sprint();
+    EXPECT_EQ(drafted.id, QLatin1String("x"));
+    EXPECT_EQ(drafted.start_date, QLatin1String("2026-03-03"));
+    EXPECT_EQ(drafted.start_hour, QStringLiteral("10:00"));
+    EXPECT_EQ(drafted.end_date, QLatin1String("2026-03-03"));
+    EXPECT_EQ(drafted.end_hour, QStringLiteral("11:30"));
+    EXPECT_EQ(grid->newEventSize(), 90);
+    EXPECT_TRUE(ghost()->isVisible()); // the ghost stays while the sheet is open
+
+    // A title, then "Ajouter": one create, for the current user, with those hours.
+    typeTitle(QStringLiteral("Atelier logo"));
+    EXPECT_EQ(grid->sprintViewEvent().title, QStringLiteral("Atelier logo")); // the slot follows the editor
+    ASSERT_TRUE(saveSheet());
+    EXPECT_EQ(writes(), QStringList{"POST create lea"});
+    const QJsonObject sent = writeData(0);
+    EXPECT_EQ(sent["sprint_name"], "Atelier logo");
+    EXPECT_EQ(sent["start_date"], "2026-03-03");
+    EXPECT_EQ(sent["start_hour"], "10:00");
+    EXPECT_EQ(sent["end_date"], "2026-03-03");
+    EXPECT_EQ(sent["end_hour"], "11:30");
+    EXPECT_TRUE(captured->lines().contains(QStringLiteral("create / resa")));
+
+    // Closed: both slots hold the placeholder, the ghost is gone, the new block is there.
+    EXPECT_EQ(grid->sprintViewType(), std::nullopt);
+    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    EXPECT_FALSE(ghost()->isVisible());
+    ASSERT_TRUE(settle());
+    bool shown = false;
+    for (EventView *b : grid->sprintBlocks())
+        shown = shown || b->sprint().title == QLatin1String("Atelier logo");
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(CreationTest, DraggingUpOrAcrossDaysDraftsTheRangeUnderThePointer)
+{
+    showWeek(QJsonArray{});
+    press(at(4, 11, 30));
+    QTest::qWait(260);
+    moveTo(at(4, 11, 25));
+    const QRectF first = ghost()->contentRect();
+    for (int minutes = 20; minutes >= -90; minutes -= 10)
+        moveTo(at(4, 11, minutes));
+    moveTo(at(2, 10, 0));
+    // Up from 11:30 to 10:00 on Friday, ending over Wednesday: the ghost covers the range it drafts.
+    EXPECT_EQ(ghost()->hoursText(), QStringLiteral("10:00 - 11:30"));
+    EXPECT_EQ(ghost()->contentRect(), QRectF(450, 120.5, 180, 90));
+    EXPECT_NE(ghost()->contentRect(), first);
+    release(at(2, 10, 0));
+    pumpEvents(20ms);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->sprint().start_date, QLatin1String("2026-03-04"));
+    // Closed without saving: nothing is sent and the ghost goes.
+    closeSheet();
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    EXPECT_FALSE(ghost()->isVisible());
+    pumpEvents(50ms);
+    EXPECT_TRUE(writes().isEmpty());
+}
+
+TEST_F(CreationTest, InVehicleModeTheSameGestureOpensTheBookingForm)
+{
+    showWeek(QJsonArray{});
+    state->setCarEnable(true);
+    holdAndDrag(at(1, 10, 1), at(1, 11, 29));
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::reservation);
+    EXPECT_EQ(sheet()->sprintViewType(), records::SprintViewType::reservation);
+    EXPECT_NE(sheet()->bookingFooter(), nullptr);
+    EXPECT_EQ(sheet()->footer(), nullptr);
+    EXPECT_EQ(sheet()->sprint().start_hour, QStringLiteral("10:00"));
+    EXPECT_EQ(sheet()->sprint().end_hour, QStringLiteral("11:30"));
+    closeSheet();
+    EXPECT_EQ(sheet(), nullptr);
+}
+
+// A press held and released where it was drafts nothing: the editor opens in creation mode
+// on the edit slot, which must hold the placeholder, not the sprint an earlier confirmation
+// left there (saving would create a copy of it).
+TEST_F(CreationTest, AHeldPressReleasedInPlaceOpensCreationOnAnEmptyEditSlot)
+{
+    showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});
+    grid->requestDelete(block("1")->ref());
+    answer(QStringLiteral("Annuler"));
+    ASSERT_EQ(grid->sprintViewEventUpdate().id, QLatin1String("1")); // "Annuler" leaves it there
+
+    press(at(2, 14));
+    QTest::qWait(260);
+    release(at(2, 14));
+    pumpEvents(20ms);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_FALSE(grid->sheetOpener()->isNewSprintSheet());
+    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::creation);
+    EXPECT_EQ(grid->sprintViewEventUpdate(), SprintKind::placeholder());
+    EXPECT_EQ(sheet()->sprint().id, QLatin1String("x"));
+    EXPECT_FALSE(ghost()->isVisible());
+    closeSheet();
+    EXPECT_EQ(sheet(), nullptr);
+    pumpEvents(50ms);
+    EXPECT_TRUE(writes().isEmpty());
+}
+
+TEST_F(CreationTest, AQuickOrWanderingPressOpensNothing)
+{
+    showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});
+    // A click.
+    press(at(1, 14));
+    release(at(1, 14));
+    // Moved more than 10 points before 0.2 s, then held and dragged on.
+    press(at(1, 14));
+    moveTo(at(1, 14, 12));
+    QTest::qWait(260);
+    moveTo(at(1, 15, 30));
+    release(at(1, 15, 30));
+    // A press on a block is the block's: a click there opens the edit sheet, never a creation.
+    pumpEvents(20ms);
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(grid->sprintViewType(), std::nullopt);
+    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    EXPECT_FALSE(ghost()->isVisible());
+    press(inside(block("1")));
+    QTest::qWait(260);
+    release(inside(block("1")));
+    pumpEvents(20ms);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::edition);
+    closeSheet();
+}
+
+TEST_F(CreationTest, WithoutAColourOfItsOwnTheGhostIsBlue)
+{
+    showWeek(QJsonArray{});
+    settings->setValue(QStringLiteral("userName"), QStringLiteral("zoe"));
+    press(at(0, 9));
+    QTest::qWait(260);
+    moveTo(at(0, 9, 30));
+    EXPECT_EQ(ghost()->accentColor(), NamedColors::blue());
+    EXPECT_EQ(ghost()->userLine(), QStringLiteral("zoe"));
+    settings->setValue(QStringLiteral("userName"), QString());
+    EXPECT_EQ(ghost()->userLine(), std::nullopt);
+    release(at(0, 9, 30));
+    pumpEvents(20ms);
+    closeSheet();
+}
+
+} // namespace
