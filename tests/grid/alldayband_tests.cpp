@@ -1,0 +1,233 @@
+// The all-day band on a week from the loopback back end: post-its then chips in each day's
+// column and in each display mode, the band's height under the header and over the rows,
+// the post-it tick and "Mettre au planning" with what they send and how a refusal is undone,
+// a chip's click and delete, and the limits on long texts.
+
+#include "gridedittest.h"
+
+#include "alldayrules.h"
+#include "namedcolors.h"
+
+#include "symbolbutton.h"
+#include "symbolicon.h"
+
+#include <QScrollBar>
+
+namespace {
+
+class AllDayBandTest : public GridEditTest {
+protected:
+    // Monday: lea's post-it (ticked); Tuesday: hugo and ines's post-it, then lea's all-day
+    // sprint (4 hours); Wednesday: a shared all-day sprint of lea and ines; a timed sprint.
+    void showBandWeek()
+    {
+        showWeek(QJsonArray{
+            sprintJson("1", "lea", "2026-03-02", "09:00", "10:30"), allDayJson("20", "lea", "2026-03-03", 0.5),
+            allDayJson("21", "lea", "2026-03-04", 1, "Salon"), allDayJson("22", "ines", "2026-03-04", 1, "Salon")});
+        loadPostits(QJsonArray{postitJson("401", "lea", "2026-03-02", "0", "Envoyer le <b>compte rendu</b>"),
+                               postitJson("402", "hugo ines", "2026-03-03", "1"),
+                               postitJson("403", "noe", "2026-03-03", "1")});
+    }
+    QStringList column(int day) const
+    {
+        QStringList out;
+        for (PostItRow *r : band()->postItRows(day))
+            out.append(QStringLiteral("postit ") + r->text());
+        for (AllDayChip *c : band()->chips(day))
+            out.append(QStringLiteral("chip ") + c->look().titleLine);
+        return out;
+    }
+};
+
+TEST_F(AllDayBandTest, PostItsThenChipsInTheirDaysAboveTheRows)
+{
+    showBandWeek();
+    EXPECT_EQ(column(0), QStringList{"postit Envoyer le compte rendu"}); // plain text
+    EXPECT_EQ(column(1), (QStringList{"postit Relancer le client", "chip 4h • Tournage"}));
+    EXPECT_EQ(column(2), QStringList{"chip 8h • Salon"}); // the shared sprint, once
+    EXPECT_TRUE(column(3).isEmpty());
+    EXPECT_TRUE(column(4).isEmpty());
+    EXPECT_TRUE(postItRow("401")->isTicked());
+    EXPECT_FALSE(postItRow("402")->isTicked());
+    EXPECT_EQ(SymbolIcon::nameOf(postItRow("401")->statusButton()), QStringLiteral("checkmark.circle.fill"));
+    EXPECT_EQ(SymbolIcon::nameOf(postItRow("402")->statusButton()), QStringLiteral("circle"));
+    // Colours: lea's own, pale; nobody's for two people; lea's chip at full strength.
+    EXPECT_EQ(postItRow("401")->background().rgb(),
+              AllDayRules::postItColor(store().users(), store().postits().first()).rgb());
+    EXPECT_EQ(postItRow("402")->background().rgb(), AllDayRules::postItColor({}, store().postits().at(1)).rgb());
+    EXPECT_EQ(chip("20")->look().background, QColor(0x2E, 0xCC, 0x71));
+    EXPECT_EQ(chip("20")->look().projectLine, QStringLiteral("Site vitrine"));
+
+    // The rows start under the band and share what is left of the height.
+    pumpEvents(30ms);
+    const double bandHeight = band()->height();
+    EXPECT_GT(bandHeight, 20);
+    EXPECT_EQ(grid->hStackHeight(), bandHeight);
+    EXPECT_EQ(grid->timeGrid()->y(), int(bandHeight));
+    EXPECT_DOUBLE_EQ(grid->hourHeight(), 2 * (660 - bandHeight) / 22);
+    EXPECT_EQ(chip("20")->mapTo(grid.get(), QPoint(0, 0)).x(), 40 + 200 + 5);
+
+    // Nobody chosen: the band empties and the rows take the whole height again.
+    runTask(store().changes().setSelectPeople({}));
+    pumpEvents(30ms);
+    for (int day = 0; day < 5; ++day)
+        EXPECT_TRUE(column(day).isEmpty());
+    EXPECT_EQ(grid->hStackHeight(), 0);
+    EXPECT_DOUBLE_EQ(grid->hourHeight(), 60);
+}
+
+TEST_F(AllDayBandTest, WhatEachDisplayModeShows)
+{
+    showBandWeek();
+    state->setPostitEnable(false);
+    EXPECT_EQ(column(1), QStringList{"chip 4h • Tournage"});
+    state->setPostitEnable(true);
+    state->setCheckEnable(true); // post-its hidden, every chip red
+    EXPECT_EQ(column(0), QStringList{});
+    EXPECT_EQ(column(1), QStringList{"chip 4h • Tournage"});
+    EXPECT_EQ(chip("20")->look().background, NamedColors::red());
+    state->setCheckEnable(false);
+    state->setCarEnable(true); // vehicle mode: empty columns
+    for (int day = 0; day < 5; ++day)
+        EXPECT_TRUE(column(day).isEmpty());
+    pumpEvents(30ms);
+    EXPECT_EQ(grid->hStackHeight(), 0);
+}
+
+TEST_F(AllDayBandTest, ATickSendsOneUpdateWithEtatAndARefusalPutsTheBoxBack)
+{
+    showBandWeek();
+    QTest::mouseClick(postItRow("402")->statusButton(), Qt::LeftButton);
+    EXPECT_TRUE(postItRow("402")->isTicked()); // at once
+    ASSERT_TRUE(testing_support::spinUntil([&] { return writes().size() == 1; }, 5s));
+    pumpEvents(50ms);
+    EXPECT_EQ(writes(), QStringList{"PUT update 402"});
+    EXPECT_EQ(writeData(0), (QJsonObject{{"id", "402"}, {"etat", "0"}}));
+    EXPECT_TRUE(captured->lines().contains(QStringLiteral("Postit toggle")));
+    // A second click opens it again.
+    fake.clearLog();
+    QTest::mouseClick(postItRow("402")->statusButton(), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return writes().size() == 1; }, 5s));
+    EXPECT_EQ(writeData(0)["etat"], "1");
+    pumpEvents(50ms);
+
+    // Refused: the box shows its former state again and a line says why.
+    fake.clearLog();
+    fake.script("PUT", "/postit/", "update",
+                FakeBackend::Script{}.withBody(R"({"success":false,"message":"postit verrouillé"})"));
+    QTest::mouseClick(postItRow("401")->statusButton(), Qt::LeftButton);
+    EXPECT_FALSE(postItRow("401")->isTicked());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return postItRow("401") && postItRow("401")->isTicked(); }, 5s));
+    EXPECT_EQ(writes().size(), 1);
+    EXPECT_TRUE(lines().contains(QStringLiteral("⚠️ Post-it non enregistré : postit verrouillé")));
+    // Clicking the texts does nothing.
+    fake.clearLog();
+    QTest::mouseClick(postItRow("402"), Qt::LeftButton, Qt::NoModifier, QPoint(postItRow("402")->width() - 5, 5));
+    pumpEvents(50ms);
+    EXPECT_TRUE(writes().isEmpty());
+}
+
+TEST_F(AllDayBandTest, MettreAuPlanningGivesTheSprintItsHoursForEveryone)
+{
+    showBandWeek();
+    chooseInChipMenu(chip("20"), QStringLiteral("Mettre au planning"));
+    EXPECT_TRUE(captured->lines().contains(QStringLiteral("SPRINT >>> true")));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return writes().size() == 1; }, 5s));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(writes(), QStringList{"PUT update lea"});
+    EXPECT_EQ(writeData(0)["start_hour"], "09:00");
+    EXPECT_EQ(writeData(0)["end_hour"], "13:00");
+    EXPECT_EQ(writeData(0)["end_date"], "2026-03-03");
+    // It leaves the band for the rows, 09:00-13:00.
+    EXPECT_EQ(chip("20"), nullptr);
+    ASSERT_NE(block("20"), nullptr);
+    EXPECT_EQ(block("20")->hoursText(), QStringLiteral("09:00 - 13:00"));
+
+    // A sprint shared by lea and ines: each person's copy is written.
+    fake.clearLog();
+    chooseInChipMenu(chip("21"), QStringLiteral("Mettre au planning"));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return writes().size() == 2; }, 5s));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(writes(), (QStringList{"PUT update ines", "PUT update lea"}));
+    for (int n : {0, 1}) {
+        EXPECT_EQ(writeData(n)["start_hour"], "09:00");
+        EXPECT_EQ(writeData(n)["end_hour"], "17:00");
+    }
+    EXPECT_EQ(chip("21"), nullptr);
+}
+
+TEST_F(AllDayBandTest, ARefusedMettreAuPlanningPutsTheChipBackAndSaysSo)
+{
+    showBandWeek();
+    fake.script("PUT", "/sprint/", "update",
+                FakeBackend::Script{}.withBody(R"({"success":false,"message":{"error":"refusé"}})"));
+    chooseInChipMenu(chip("20"), QStringLiteral("Mettre au planning"));
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] {
+            return captured->lines().contains(
+                QStringLiteral("⚠️ Mise au planning non enregistrée : [\"error\": \"refusé\"]"));
+        },
+        5s))
+        << captured->lines().join(u'\n').toStdString();
+    pumpEvents(50ms);
+    ASSERT_NE(chip("20"), nullptr);
+    EXPECT_EQ(block("20"), nullptr);
+    EXPECT_TRUE(store().sprints().at(chip("20")->ref().indexIn(store().sprints())).isAllDay());
+}
+
+TEST_F(AllDayBandTest, AChipOpensTheEditorAndItsDeleteAsksFirst)
+{
+    showBandWeek();
+    QTest::mouseClick(chip("20"), Qt::LeftButton);
+    pumpEvents(20ms);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->sprintViewType(), records::SprintViewType::edition);
+    EXPECT_EQ(sheet()->sprint().id, QLatin1String("20"));
+    closeSheet();
+
+    // The menu: "Mettre au planning", then "Supprimer" (destructive), which asks first.
+    QMenu *menu = chipMenu(chip("21"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Mettre au planning"));
+    EXPECT_EQ(SymbolIcon::nameOf(menu->actions()[0]), QStringLiteral("calendar"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Supprimer"));
+    EXPECT_EQ(SymbolIcon::nameOf(menu->actions()[1]), QStringLiteral("trash"));
+    EXPECT_TRUE(menu->actions()[1]->property("destructive").toBool());
+    menu->actions()[1]->trigger();
+    menu->close();
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_NE(grid->sheetOpener()->askMultiAlert(), nullptr); // shared by lea and ines
+    answer(QStringLiteral("Seul"));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return deletes().size() == 1; }, 5s));
+    EXPECT_EQ(deletes(), QStringList{"21"});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(column(2), QStringList{"chip 8h • Salon"}); // ines's copy stays
+}
+
+TEST_F(AllDayBandTest, LongTextsAreElidedAndTheBandNeverTakesMoreThanHalfTheGrid)
+{
+    showWeek(QJsonArray{allDayJson("20", "lea", "2026-03-03", 0.5, "<b>Pas du gras</b>")});
+    QJsonArray postits{postitJson("401", "lea", "2026-03-02", "1",
+                                  "Un très long post-it dont le texte ne tient jamais sur une seule ligne de la "
+                                  "colonne du lundi, quelle que soit sa largeur")};
+    for (int i = 0; i < 30; ++i)
+        postits.append(postitJson(QByteArray::number(500 + i).constData(), "lea", "2026-03-04", "1"));
+    loadPostits(postits);
+    pumpEvents(30ms);
+    PostItRow *longRow = postItRow("401");
+    ASSERT_NE(longRow, nullptr);
+    EXPECT_LE(longRow->width(), 200 - 5);
+    EXPECT_TRUE(longRow->shownText().endsWith(QChar(0x2026))) << longRow->shownText().toStdString();
+    EXPECT_EQ(longRow->toolTip(), longRow->text()); // the whole text on hover
+    // A chip title is plain text, markup included.
+    EXPECT_EQ(chip("20")->look().titleLine, QStringLiteral("4h • <b>Pas du gras</b>"));
+
+    // Thirty post-its on Wednesday: the band stops at half the grid's height and scrolls.
+    EXPECT_GT(band()->naturalHeight(), 330);
+    EXPECT_EQ(grid->hStackHeight(), 330);
+    EXPECT_DOUBLE_EQ(grid->hourHeight(), 2 * 330.0 / 22);
+    EXPECT_GT(band()->verticalScrollBar()->maximum(), 0);
+}
+
+} // namespace
