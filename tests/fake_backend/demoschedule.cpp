@@ -42,6 +42,7 @@ const Block blocks[] = {
     {"Salon Créativ' Lyon", "jules", 3, 4, "09:00", "", "116", nullptr, nullptr, "Stand B12, hall 3", nullptr},
     {"Formation Figma avancé", "lea malik", 4, 4, "09:00", "17:00", "144", nullptr, nullptr, nullptr, "formation"},
     {"Ateliers utilisateurs", "sarah theo", 4, 4, "14:00", "16:00", "110", nullptr, nullptr, nullptr, nullptr},
+    {"Veille graphique", "lea", 1, 1, nullptr, nullptr, "144", nullptr, nullptr, nullptr, nullptr},
     // Next week.
     {"Atelier de lancement — restitution", "camille lea theo", 7, 7, "10:00", "12:00", "101", "11", "1", nullptr,
      "client"},
