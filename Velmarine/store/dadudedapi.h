@@ -102,6 +102,9 @@ public:
     const QList<User> &users() const { return m_users; }
     const QList<Sprint> &sprints() const { return m_sprints; }
     const QList<Sprint> &origSprints() const { return m_origSprints; }
+    // The pseudos whose sprints and absence days `origSprints` was loaded for (the last week
+    // load that published); empty before the first. A person outside it has nothing loaded.
+    const QStringList &loadedPeople() const { return m_loadedPeople; }
     const QList<Equipment> &equipments() const { return m_equipments; }
     const QList<Reservation> &reservations() const { return m_reservations; }
     bool reservationsReady() const { return m_reservationsReady; }
@@ -366,6 +369,7 @@ private:
     QList<User> m_users;
     QList<Sprint> m_sprints;
     QList<Sprint> m_origSprints;
+    QStringList m_loadedPeople;
     QList<Equipment> m_equipments;
     QList<Reservation> m_reservations;
     bool m_reservationsReady = false;

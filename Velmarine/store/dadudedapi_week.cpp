@@ -128,6 +128,7 @@ QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date
     }
 
     setOrigSprints(fetched + absenceDays + holidays);
+    m_loadedPeople = users;
     co_await updateWeek();
 }
 

@@ -93,7 +93,8 @@ void FilterView::selectionChanged(const QSet<User> &before, const QSet<User> &af
 {
     // The store has saved the choice under "selectPeople" already.
     const QString own = PeopleFilter::ownEntityRaw(m_api.settings().userEntity());
-    if (PeopleFilter::selectionEffect(before, after, own) == PeopleFilter::SelectionEffect::reload) {
+    if (PeopleFilter::selectionEffect(before, after, own, m_api.loadedPeople()) ==
+        PeopleFilter::SelectionEffect::reload) {
         m_state.toggleReload();
         return;
     }

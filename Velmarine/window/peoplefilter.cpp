@@ -66,10 +66,15 @@ QSet<User> toggled(QSet<User> chosen, const User &person)
     return chosen;
 }
 
-SelectionEffect selectionEffect(const QSet<User> &before, const QSet<User> &after, const QString &ownRaw)
+SelectionEffect selectionEffect(const QSet<User> &before, const QSet<User> &after, const QString &ownRaw,
+                                const QStringList &loaded)
 {
     if (before.isEmpty() && !after.isEmpty())
         return SelectionEffect::reload;
+    for (const User &u : after) {
+        if (!loaded.contains(u.pseudo))
+            return SelectionEffect::reload;
+    }
     QSet<QString> firmsBefore;
     for (const User &u : before)
         firmsBefore.insert(u.entity);

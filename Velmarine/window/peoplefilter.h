@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace PeopleFilter {
 
@@ -43,8 +44,11 @@ QSet<User> toggled(QSet<User> chosen, const User &person);
 // What a change of the choice asks for: a reload from the back end, or a rebuild of the
 // week already loaded.
 enum class SelectionEffect { reload, rebuild };
-// A reload for the first choice after an empty one, and when a firm other than the own one
-// enters the choice; a rebuild otherwise (removals included).
-SelectionEffect selectionEffect(const QSet<User> &before, const QSet<User> &after, const QString &ownRaw);
+// A reload for the first choice after an empty one, when a firm other than the own one
+// enters the choice, and whenever a chosen person is not among `loaded` (the pseudos the
+// week in the store was loaded for): a rebuild would show nothing of theirs. A rebuild
+// otherwise (removals included).
+SelectionEffect selectionEffect(const QSet<User> &before, const QSet<User> &after, const QString &ownRaw,
+                                const QStringList &loaded);
 
 } // namespace PeopleFilter

@@ -436,18 +436,21 @@ TEST_F(WeekTest, AFailingStepPublishesNothing)
         fake.script("GET", c.path, fail);
         bool failed = false;
         try {
-            runTask(api.fetchWeekSprints({"a"}, wednesday, true));
+            runTask(api.fetchWeekSprints({"a", "b"}, wednesday, true));
         } catch (const HttpStatusError &) {
             failed = true;
         }
         pumpEvents(20ms);
         EXPECT_EQ(failed, c.loadFails);
+        // The people whose sprints the store holds are those of the load that published.
         if (c.loadFails) {
             EXPECT_EQ(api.origSprints(), before);
             EXPECT_EQ(published.count(), 0);
+            EXPECT_EQ(api.loadedPeople(), QStringList{"a"});
         } else {
             EXPECT_EQ(api.origSprints().first().id, QStringLiteral("1"));
             EXPECT_GT(published.count(), 0);
+            EXPECT_EQ(api.loadedPeople(), (QStringList{"a", "b"}));
         }
     }
     // The project list is rewritten even when every missing project failed.

@@ -299,10 +299,11 @@ TEST_F(WindowTest, ChipsAndRowsChooseWithTheRulesAndSaveTheChoice)
         QStringList chosen;
     };
     const QList<Step> steps{
-        {true, "lea", reload, {"lea"}},                               // first choice
-        {true, "malik", rebuild, {"lea", "malik"}},                   // own firm
-        {false, "theo", reload, {"lea", "malik", "theo"}},            // a new other firm
-        {false, "sarah", rebuild, {"lea", "malik", "theo", "sarah"}}, // that firm again
+        {true, "lea", reload, {"lea"}},                    // first choice
+        {true, "malik", rebuild, {"lea", "malik"}},        // own firm
+        {false, "theo", reload, {"lea", "malik", "theo"}}, // a new other firm
+        // That firm again, but the last load did not ask for sarah: her week is loaded.
+        {false, "sarah", reload, {"lea", "malik", "theo", "sarah"}},
         {false, "camille", reload, {"lea", "malik", "theo", "sarah", "camille"}},
         {true, "lea", rebuild, {"malik", "theo", "sarah", "camille"}}, // removals
         {false, "malik", rebuild, {"theo", "sarah", "camille"}},
@@ -344,6 +345,55 @@ TEST_F(WindowTest, ChipsAndRowsChooseWithTheRulesAndSaveTheChoice)
                 << r->person().pseudo.toStdString();
     }
     EXPECT_EQ(settings->bytes(QStringLiteral("selectPeople")), QByteArray("[]"));
+}
+
+TEST_F(WindowTest, ChoosingSomeoneTheLastLoadDidNotAskForShowsTheirSprintsAtOnce)
+{
+    const auto sprint = [](const char *id, const char *person, const char *title) {
+        return QJsonObject{{"id", id},
+                           {"title", title},
+                           {"time", 0.5},
+                           {"start_date", "2026-03-02"},
+                           {"start_hour", "14:00"},
+                           {"end_date", "2026-03-02"},
+                           {"end_hour", "18:00"},
+                           {"assigned_people", person},
+                           {"project_id", "0"},
+                           {"proposal_id", "0"},
+                           {"last_update", "2026-02-27 10:12:00"}};
+    };
+    ASSERT_TRUE(fake.seed(QStringLiteral("Sprint"), QJsonArray{sprint("1", "camille", "Charte graphique"),
+                                                               sprint("2", "hugo", "Maquettes page d'accueil")}));
+    settings->setValue(QStringLiteral("selectPeople"), leaCamilleSaved);
+    makeWindow();
+    ASSERT_TRUE(waitForWeekLoads(1));
+    settle();
+    const auto shownTitles = [&] {
+        QStringList titles;
+        for (const records::Sprint &s : store().sprints())
+            titles.append(s.title);
+        return titles;
+    };
+    EXPECT_EQ(shownTitles(), QStringList{"Charte graphique"});
+    EXPECT_FALSE(store().loadedPeople().contains(QStringLiteral("hugo")));
+
+    // hugo's firm is in the choice already (camille), but his sprints were never loaded.
+    revealSidebar();
+    const bool reloadBefore = state().reload();
+    click(row(QStringLiteral("hugo")));
+    EXPECT_NE(state().reload(), reloadBefore);
+    ASSERT_TRUE(waitForWeekLoads(2));
+    settle();
+    EXPECT_TRUE(shownTitles().contains(QStringLiteral("Maquettes page d'accueil")));
+    EXPECT_TRUE(store().loadedPeople().contains(QStringLiteral("hugo")));
+
+    // Dropped and chosen again: everything is loaded now, a rebuild is enough.
+    click(row(QStringLiteral("hugo")));
+    EXPECT_TRUE(testing_support::spinUntil([&] { return shownTitles() == QStringList{"Charte graphique"}; }, 2s));
+    click(row(QStringLiteral("hugo")));
+    EXPECT_TRUE(testing_support::spinUntil(
+        [&] { return shownTitles().contains(QStringLiteral("Maquettes page d'accueil")); }, 2s));
+    EXPECT_EQ(weekLoads(), 2);
 }
 
 // ---- colours ----------------------------------------------------------------------------------------

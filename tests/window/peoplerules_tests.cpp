@@ -67,11 +67,15 @@ INSTANTIATE_TEST_SUITE_P(Firms, GroupOrderTest,
                                            GroupCase{"interne", descending, descendingTitles},
                                            GroupCase{"mira_solne", descending, descendingTitles}));
 
+// Everybody of the table was part of the last week load.
+const QStringList allLoaded{"lea", "malik", "camille", "theo", "sarah"};
+
 struct EffectCase {
     const char *name;
     QSet<User> before;
     QSet<User> after;
     PeopleFilter::SelectionEffect effect;
+    QStringList loaded = allLoaded; // the pseudos of the last week load
 };
 
 void PrintTo(const EffectCase &c, std::ostream *os)
@@ -81,26 +85,37 @@ void PrintTo(const EffectCase &c, std::ostream *os)
 
 class SelectionEffectTest : public ::testing::TestWithParam<EffectCase> {};
 
-TEST_P(SelectionEffectTest, ReloadOnlyForAFirstChoiceOrANewOtherFirm)
+TEST_P(SelectionEffectTest, ReloadForAFirstChoiceANewOtherFirmOrAPersonNotLoaded)
 {
-    EXPECT_EQ(PeopleFilter::selectionEffect(GetParam().before, GetParam().after, QStringLiteral("7_tisserans")),
+    EXPECT_EQ(PeopleFilter::selectionEffect(GetParam().before, GetParam().after, QStringLiteral("7_tisserans"),
+                                            GetParam().loaded),
               GetParam().effect)
         << GetParam().name;
 }
 
 using PeopleFilter::SelectionEffect;
+const QStringList leaMalikTheo{"lea", "malik", "theo"};
 INSTANTIATE_TEST_SUITE_P(
     Changes, SelectionEffectTest,
-    ::testing::Values(EffectCase{"first own", {}, {lea}, SelectionEffect::reload},
-                      EffectCase{"first other", {}, {theo}, SelectionEffect::reload},
-                      EffectCase{"second own", {lea}, {lea, malik}, SelectionEffect::rebuild},
-                      EffectCase{"new other firm", {lea}, {lea, theo}, SelectionEffect::reload},
-                      EffectCase{"second of that firm", {lea, theo}, {lea, theo, sarah}, SelectionEffect::rebuild},
-                      EffectCase{"own to only others", {theo}, {theo, lea}, SelectionEffect::rebuild},
-                      EffectCase{"third firm", {lea, theo}, {lea, theo, camille}, SelectionEffect::reload},
-                      EffectCase{"removal", {lea, theo}, {lea}, SelectionEffect::rebuild},
-                      EffectCase{"last removal", {theo}, {}, SelectionEffect::rebuild},
-                      EffectCase{"swap within a firm", {theo}, {sarah}, SelectionEffect::rebuild}));
+    ::testing::Values(
+        EffectCase{"first own", {}, {lea}, SelectionEffect::reload},
+        EffectCase{"first other", {}, {theo}, SelectionEffect::reload},
+        EffectCase{"second own", {lea}, {lea, malik}, SelectionEffect::rebuild},
+        EffectCase{"new other firm", {lea}, {lea, theo}, SelectionEffect::reload},
+        EffectCase{"second of that firm", {lea, theo}, {lea, theo, sarah}, SelectionEffect::rebuild},
+        EffectCase{"own to only others", {theo}, {theo, lea}, SelectionEffect::rebuild},
+        EffectCase{"third firm", {lea, theo}, {lea, theo, camille}, SelectionEffect::reload},
+        EffectCase{"removal", {lea, theo}, {lea}, SelectionEffect::rebuild},
+        EffectCase{"last removal", {theo}, {}, SelectionEffect::rebuild},
+        EffectCase{"swap within a firm", {theo}, {sarah}, SelectionEffect::rebuild},
+        // Whose sprints the store holds decides, not the firms.
+        EffectCase{
+            "second of that firm, not loaded", {lea, theo}, {lea, theo, sarah}, SelectionEffect::reload, leaMalikTheo},
+        EffectCase{"swap within a firm, not loaded", {theo}, {sarah}, SelectionEffect::reload, leaMalikTheo},
+        EffectCase{"own firm, not loaded", {lea}, {lea, malik}, SelectionEffect::reload, {"lea"}},
+        EffectCase{"removal, one left not loaded", {lea, sarah}, {sarah}, SelectionEffect::reload, leaMalikTheo},
+        EffectCase{"removal, nothing loaded", {lea}, {}, SelectionEffect::rebuild, {}},
+        EffectCase{"loaded by exact pseudo", {lea}, {lea, malik}, SelectionEffect::reload, {"lea", "Malik"}}));
 
 TEST(PeopleFilter, TheSavedChoiceIsCompactJsonInOneOrder)
 {
