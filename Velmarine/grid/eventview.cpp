@@ -18,49 +18,15 @@
 #include "stripedrectangleascending.h"
 #include "symbolbutton.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <cmath>
 
 namespace {
 
 constexpr double visioSide = 20;
 constexpr double visioPadding = 4;
-constexpr double textPadding = 5;
-constexpr double titleTop = 3;
-constexpr double lineSpacing = 1;
-constexpr double hoursFontSize = 8;
-constexpr double hoursRight = 9;
-constexpr double hoursBottom = 5;
-
-// Draws text wrapped at word boundaries, or inside a word too long for a line, from the
-// top-left of `rect`; returns the height used. What falls below `rect` is left to the clip.
-double drawWrapped(QPainter &p, const QRectF &rect, const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(text, p.font());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    const double leading = QFontMetricsF(p.font()).leading();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(rect.width());
-        height += leading;
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        if (height > rect.height() + line.height())
-            break; // nothing more can show
-    }
-    layout.endLayout();
-    layout.draw(&p, rect.topLeft());
-    return height;
-}
 
 } // namespace
 
@@ -236,6 +202,28 @@ QString EventView::hoursText() const
     return BlockLook::hoursText(s.start_hour.value_or(QString()), s.end_hour.value_or(QString()));
 }
 
+EventView::TextLayout EventView::textLayout() const
+{
+    const QSizeF size = contentRect().size();
+    const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
+    BlockText::Column column;
+    column.right = size.width() - BlockText::padding;
+    column.bottom = size.height();
+    if (m_meetingLink) {
+        // Only the lines beside the button make room for it.
+        column.besideRight = column.right - m_visioButton->width();
+        column.besideBottom = m_visioButton->height();
+    }
+    TextLayout out;
+    out.title = BlockText::wrap(titleText(), fonts.relative(0, QFont::Medium), column);
+    if (m_secondLine) {
+        column.top = BlockText::bottomOf(out.title, column) + BlockText::lineSpacing;
+        out.secondLine = BlockText::wrap(*m_secondLine, fonts.relative(-2, QFont::Light, true), column);
+    }
+    out.hours = BlockText::placeHours(hoursText(), Fonts::system(BlockText::hoursFontSize), size);
+    return out;
+}
+
 QList<QColor> EventView::fillColors() const
 {
     return BlockLook::peopleColors(m_api.users(), sprint());
@@ -337,21 +325,18 @@ void EventView::paintEvent(QPaintEvent *)
     p.restore();
 
     const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
-    const double textWidth =
-        std::max(size.width() - (m_meetingLink ? double(m_visioButton->width()) : 0.0) - 2 * textPadding, 1.0);
+    const TextLayout texts = textLayout();
     p.setPen(NamedColors::white());
     p.setFont(fonts.relative(0, QFont::Medium));
-    const double titleHeight = drawWrapped(p, QRectF(textPadding, titleTop, textWidth, size.height()), s.title);
-    if (m_secondLine) {
-        p.setPen(NamedColors::withOpacity(NamedColors::white(), 0.7));
-        p.setFont(fonts.relative(-2, QFont::Light, true));
-        const double top = titleTop + titleHeight + lineSpacing;
-        drawWrapped(p, QRectF(textPadding, top, textWidth, std::max(size.height() - top, 0.0)), *m_secondLine);
+    BlockText::draw(p, texts.title);
+    p.setPen(NamedColors::withOpacity(NamedColors::white(), 0.7));
+    p.setFont(fonts.relative(-2, QFont::Light, true));
+    BlockText::draw(p, texts.secondLine);
+    if (texts.hours) {
+        p.setPen(NamedColors::white());
+        p.setFont(Fonts::system(BlockText::hoursFontSize));
+        p.drawText(texts.hours->baseline, texts.hours->text);
     }
-    p.setPen(NamedColors::white());
-    p.setFont(Fonts::system(hoursFontSize));
-    p.drawText(QRectF(0, 0, std::max(size.width() - hoursRight, 0.0), std::max(size.height() - hoursBottom, 0.0)),
-               Qt::AlignRight | Qt::AlignBottom, hoursText());
 
     if (hasResizeHandle())
         p.fillRect(resizeHandleRect(), NamedColors::withOpacity(NamedColors::white(), 0.3));

@@ -10,6 +10,7 @@
 #include "alertdialog.h"
 #include "blockgeometry.h"
 #include "blockgesturerecognizer.h"
+#include "blocktext.h"
 #include "records.h"
 #include "sprintref.h"
 
@@ -86,6 +87,14 @@ public:
     QString titleText() const;
     std::optional<QString> secondLineText() const { return m_secondLine; }
     QString hoursText() const;
+    // Where the texts go at the block's size now: the title's and the second line's lines
+    // (whole words), and the hours (nothing when they do not fit whole).
+    struct TextLayout {
+        QList<BlockText::Line> title;
+        QList<BlockText::Line> secondLine;
+        std::optional<BlockText::Hours> hours;
+    };
+    TextLayout textLayout() const;
     std::optional<QUrl> meetingLink() const { return m_meetingLink; }
     // The striped fill's colours, the fill's opacity, and whether check mode fills it instead.
     QList<QColor> fillColors() const;

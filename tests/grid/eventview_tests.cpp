@@ -116,6 +116,52 @@ TEST_F(EventViewTest, BlocksShowTheirSprintsAndOnlyTheShownOnes)
     EXPECT_NE(block("1"), nullptr);
 }
 
+TEST_F(EventViewTest, NarrowBlocksShowWholeWordsAndTheirHoursWholeOrNot)
+{
+    QJsonObject meeting =
+        sprintJson("9", "lea", "2026-03-03", "09:00", "12:00", "Point client Boulangerie Pétrin avec la direction");
+    meeting["description"] = "Visio : https://meet.example.com/abc-defg";
+    // Four side by side on Monday afternoon: (200 − 10) ÷ 4 − 5 = 42.5 points each.
+    showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "14:00", "18:00", "Maquettes page d'accueil"),
+                        sprintJson("2", "hugo", "2026-03-02", "14:00", "18:00", "Point client Boulangerie"),
+                        sprintJson("3", "ines", "2026-03-02", "14:00", "18:00", "Revue hebdomadaire"),
+                        sprintJson("4", "hugo", "2026-03-02", "14:00", "18:00", "Anticonstitutionnellement"), meeting});
+    const auto words = [](const QString &text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    for (const char *id : {"1", "2", "3", "4"}) {
+        EventView *narrow = block(QString::fromLatin1(id));
+        ASSERT_NE(narrow, nullptr);
+        SCOPED_TRACE(narrow->titleText().toStdString());
+        EXPECT_DOUBLE_EQ(narrow->eventWidth(), 42.5);
+        const EventView::TextLayout texts = narrow->textLayout();
+        // "14:00 - 18:00" does not fit in 42.5 points: no part of it is drawn.
+        EXPECT_FALSE(texts.hours.has_value());
+        QStringList shown;
+        for (const BlockText::Line &line : texts.title)
+            shown += words(line.text);
+        EXPECT_EQ(shown, words(narrow->titleText()));
+    }
+
+    // A wide block with a meeting link: the hours whole, and only the title's lines beside
+    // the button make room for it.
+    EventView *wide = block("9");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_TRUE(wide->visioButton()->isVisible());
+    const EventView::TextLayout texts = wide->textLayout();
+    ASSERT_TRUE(texts.hours.has_value());
+    EXPECT_EQ(texts.hours->text, QStringLiteral("09:00 - 12:00"));
+    const double width = wide->contentRect().width();
+    const double button = wide->visioButton()->width();
+    ASSERT_GE(texts.title.size(), 2);
+    bool belowButton = false;
+    for (const BlockText::Line &line : texts.title + texts.secondLine) {
+        SCOPED_TRACE(line.text.toStdString());
+        const bool beside = line.box.top() < wide->visioButton()->height();
+        belowButton = belowButton || !beside;
+        EXPECT_DOUBLE_EQ(line.box.right(), width - 5 - (beside ? button : 0));
+    }
+    EXPECT_TRUE(belowButton);
+}
+
 TEST_F(EventViewTest, AMoveToAnotherDayAndTimeSendsOneUpdateAndLandsSnapped)
 {
     showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});

@@ -1,0 +1,78 @@
+#include "blocktext.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace BlockText {
+
+namespace {
+// Beside the button, a line narrower than this would show slivers of letters.
+constexpr double minimumLetters = 3;
+} // namespace
+
+QList<Line> wrap(const QString &text, const QFont &font, const Column &column)
+{
+    QList<Line> lines;
+    if (text.isEmpty())
+        return lines;
+    const QFontMetricsF metrics(font);
+    double besideBottom = column.besideBottom;
+    if (column.besideRight - column.left < minimumLetters * metrics.averageCharWidth())
+        besideBottom = 0;
+    // Starts below the button when there is no usable room beside it.
+    double y = column.besideBottom > 0 && besideBottom == 0 ? std::max(column.top, column.besideBottom) : column.top;
+
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WordWrap); // a long word overflows its line instead of breaking
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        y += metrics.leading();
+        if (y >= column.bottom)
+            break; // nothing more can show
+        const double right = y < besideBottom ? column.besideRight : column.right;
+        const double width = std::max(right - column.left, 1.0);
+        line.setLineWidth(width);
+        QString words = text.mid(line.textStart(), line.textLength());
+        while (!words.isEmpty() && words.back().isSpace())
+            words.chop(1);
+        lines.append(Line{words, QRectF(column.left, y, width, line.height()), line.naturalTextWidth()});
+        y += line.height();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+double bottomOf(const QList<Line> &lines, const Column &column)
+{
+    return lines.isEmpty() ? column.top : lines.last().box.bottom();
+}
+
+std::optional<Hours> placeHours(const QString &text, const QFont &font, QSizeF content)
+{
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(text);
+    const double right = content.width() - hoursRight;
+    const double bottom = content.height() - hoursBottom;
+    const QRectF box(right - width, bottom - metrics.height(), width, metrics.height());
+    const double baseline = bottom - metrics.descent();
+    // Digits reach the cap height above the baseline.
+    if (box.left() < padding || baseline - metrics.capHeight() < 0)
+        return std::nullopt;
+    return Hours{text, QPointF(box.left(), baseline), box};
+}
+
+void draw(QPainter &painter, const QList<Line> &lines)
+{
+    const double ascent = QFontMetricsF(painter.font()).ascent();
+    for (const Line &line : lines) {
+        painter.save();
+        painter.setClipRect(line.box, Qt::IntersectClip);
+        painter.drawText(QPointF(line.box.left(), line.box.top() + ascent), line.text);
+        painter.restore();
+    }
+}
+
+} // namespace BlockText

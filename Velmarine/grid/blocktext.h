@@ -1,0 +1,62 @@
+#pragma once
+// Where the texts of a sprint block go, worked out without a widget: the title and the
+// second line wrapped at word boundaries only (a word wider than its line is cut at the
+// line's edge, never broken into letters), narrower only beside the meeting button, and the
+// hours written whole or not at all. Coordinates are the block content's own.
+
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+class QPainter;
+
+namespace BlockText {
+
+inline constexpr double padding = 5;     // left and right of the title and second line
+inline constexpr double titleTop = 3;    // above the title
+inline constexpr double lineSpacing = 1; // between the title and the second line
+inline constexpr double hoursFontSize = 8;
+inline constexpr double hoursRight = 9;  // from the content's right edge to the hours
+inline constexpr double hoursBottom = 5; // from the content's bottom edge to the hours
+
+// The column a text is wrapped into. Lines whose top lies above `besideBottom` end at
+// `besideRight` (they sit beside the meeting button), the others at `right`. When the room
+// beside the button is too narrow for a few letters, the text starts below the button.
+struct Column {
+    double left = padding;
+    double right = 0;
+    double top = titleTop;
+    double bottom = 0; // no line starts below it
+    double besideRight = 0;
+    double besideBottom = 0; // 0: nothing beside
+};
+
+// One line of wrapped text: whole words, the box it is drawn in (clipped to it) and the
+// width the words take, which is more than the box's for a word too long for the line.
+struct Line {
+    QString text;
+    QRectF box;
+    double naturalWidth = 0;
+};
+
+QList<Line> wrap(const QString &text, const QFont &font, const Column &column);
+// Below the last line (the column's top when there is none).
+double bottomOf(const QList<Line> &lines, const Column &column);
+
+struct Hours {
+    QString text;
+    QPointF baseline; // where the text starts, on its baseline
+    QRectF box;       // the room the text takes
+};
+// The hours in the bottom-right corner of content of that size, or nothing when they do not
+// fit whole (left of the corner's padding, or digits above the content's top).
+std::optional<Hours> placeHours(const QString &text, const QFont &font, QSizeF content);
+
+// Draws the lines, each clipped to its box.
+void draw(QPainter &painter, const QList<Line> &lines);
+
+} // namespace BlockText
