@@ -71,6 +71,9 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
                     onChangeFinished(id);
             });
     setUpdating(changes.isChanging(m_ref.id));
+    // A quote title or a project fetched in the background changes the second line.
+    connect(&m_api, &DadudedAPI::localCopiesChanged, this, &EventView::onSprintChanged);
+    connect(&m_api, &DadudedAPI::projectsChanged, this, &EventView::onSprintChanged);
     refreshBlock();
 }
 

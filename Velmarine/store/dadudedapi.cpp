@@ -36,6 +36,18 @@ std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settin
     return check.url;
 }
 
+// The local copies that the display labels read, in the preferences and in the key-value store.
+bool isLabelCopy(const QString &key)
+{
+    return key == QLatin1String("projectsData") || key == QLatin1String("proposalsData") ||
+           key == QLatin1String("clientsData") || key == QLatin1String("ratecardsData");
+}
+
+bool isSyncedLabelCopy(const QString &key)
+{
+    return key == QLatin1String("projectsData");
+}
+
 } // namespace
 
 DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
@@ -58,6 +70,17 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
         m_env.clock = [] { return Clock::now(); };
     if (!m_env.diagnostics)
         m_env.diagnostics = [](const QString &line) { Diagnostics::print(line); };
+
+    // Labels follow every change of their copies, whoever writes them (a background fill, a
+    // week load, the data reset). Both stores announce a key only when its value changed.
+    connect(m_env.settings, &Settings::changed, this, [this](const QString &key) {
+        if (isLabelCopy(key))
+            Q_EMIT localCopiesChanged();
+    });
+    connect(m_env.syncStore, &SyncStore::changed, this, [this](const QString &key) {
+        if (isSyncedLabelCopy(key))
+            Q_EMIT localCopiesChanged();
+    });
 
     m_baseURL =
         configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL", QStringLiteral("/api/v2"), m_env.diagnostics);

@@ -266,6 +266,9 @@ Q_SIGNALS:
     void reservationChanged(qsizetype index);
     void reservationsReadyChanged(bool ready);
     void projectsChanged();
+    // A local copy that the labels read ("projectsData", "proposalsData", "clientsData",
+    // "ratecardsData") changed: labels may read differently now.
+    void localCopiesChanged();
     void postitsChanged();
     void postitChanged(qsizetype index);
     void selectPeopleChanged();

@@ -162,6 +162,37 @@ TEST_F(EventViewTest, NarrowBlocksShowWholeWordsAndTheirHoursWholeOrNot)
     EXPECT_TRUE(belowButton);
 }
 
+TEST_F(EventViewTest, SecondLinesFollowQuoteAndProjectTitlesArrivingInTheCaches)
+{
+    fake.seed("Proposal", QJsonArray{QJsonObject{{"id", "15"}, {"client_id", "3"}, {"title", "Refonte du site"}}});
+    QJsonObject quoted = sprintJson("1", "lea", "2026-03-02", "09:00", "10:00", "Maquette");
+    quoted["proposal_id"] = "15";
+    QJsonObject unknownProject = sprintJson("2", "lea", "2026-03-03", "09:00", "10:00", "Atelier");
+    unknownProject["project_id"] = "33"; // the back end does not know it
+    showWeek(QJsonArray{quoted, unknownProject});
+    EventView *quote = block("1");
+    EventView *project = block("2");
+    ASSERT_NE(quote, nullptr);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->secondLineText(), QStringLiteral("Projet #33"));
+
+    // The quote's title was not cached when the block was made: its fetch fills the copy, and
+    // the block shows it without a rebuild of the week.
+    EXPECT_TRUE(testing_support::spinUntil(
+        [&] { return quote->secondLineText() == std::optional<QString>(QStringLiteral("Refonte du site")); }, 3s));
+    const int quoteReads = fake.requestCount(QStringLiteral("/proposal/"));
+    // A project that reaches a copy later (here the shared key-value one) shows as well.
+    syncStore->setData(QStringLiteral("projectsData"),
+                       json::encode(QList<records::Project>{
+                           {"33", "Catalogue printemps", {}, {}, {}, {}, {}, {}, {}, QStringLiteral("0")}}));
+    EXPECT_EQ(project->secondLineText(), QStringLiteral("Catalogue printemps"));
+    EXPECT_EQ(quote, block("1")); // the same blocks: nothing was rebuilt
+    EXPECT_FALSE(lines().contains(QStringLiteral("update week")));
+    // Once the title is in, nothing asks for it again.
+    pumpEvents(200ms);
+    EXPECT_EQ(fake.requestCount(QStringLiteral("/proposal/")), quoteReads);
+}
+
 TEST_F(EventViewTest, AMoveToAnotherDayAndTimeSendsOneUpdateAndLandsSnapped)
 {
     showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});

@@ -721,3 +721,33 @@ TEST_F(ReferenceTest, CacheKeysLiveWhereTheyBelong)
     for (const char *key : {"usersData", "equipmentsData"})
         EXPECT_FALSE(raw.contains(key)) << key;
 }
+
+TEST_F(ReferenceTest, LabelCopiesAnnounceEveryRealChange)
+{
+    DadudedAPI &api = store();
+    int announced = 0;
+    QObject::connect(&api, &DadudedAPI::localCopiesChanged, [&] { ++announced; });
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+        int announced; // in all, after the step
+    };
+    const QByteArray titles = R"({"15":"Devis refonte"})";
+    const QList<Step> steps{
+        {"a quote title", [&] { settings->setValue("proposalsData", titles); }, 1},
+        {"the same bytes again", [&] { settings->setValue("proposalsData", titles); }, 1},
+        {"another setting", [&] { settings->setValue("userName", QStringLiteral("lea")); }, 1},
+        {"a client name", [&] { settings->setValue("clientsData", QByteArray(R"({"7":"Nord"})")); }, 2},
+        {"a stored project", [&] { settings->setValue("projectsData", QByteArray("[]")); }, 3},
+        {"rate cards", [&] { settings->setValue("ratecardsData", QByteArray("{}")); }, 4},
+        {"the shared project copy", [&] { syncStore->setData("projectsData", "[]"); }, 5},
+        {"a shared key no label reads", [&] { syncStore->setData("usersData", "[]"); }, 5},
+        {"a copy removed", [&] { settings->remove("clientsData"); }, 6},
+        {"a copy that is not there", [&] { settings->remove("clientsData"); }, 6},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(announced, step.announced);
+    }
+}
