@@ -5,6 +5,7 @@
 
 #include "calendaraccessquestion.h"
 #include "calendarmanager.h"
+#include "contextmenu.h"
 #include "dadudedapi.h"
 #include "diagnostics.h"
 #include "error.h"
@@ -13,7 +14,6 @@
 #include "sprintcommitplan.h"
 #include "sprintkind.h"
 #include "sprintmenu.h"
-#include "symbolicon.h"
 #include "tasks.h"
 
 #include <QMenu>
@@ -96,16 +96,14 @@ QMenu *DaysGrid::sprintContextMenu(const SprintRef &ref, QWidget *parent)
     const QList<SprintMenu::Item> items = SprintMenu::items(s);
     if (items.isEmpty())
         return nullptr;
-    auto *menu = new QMenu(parent ? parent : this);
+    auto *menu = new ContextMenu(parent ? parent : this);
     menu->setObjectName(QStringLiteral("sprintContextMenu"));
     // One bridge per menu, shared by its two calendar items and kept by their tasks.
     const std::shared_ptr<CalendarManager> calendar = makeCalendarManager();
     const QPointer<DaysGrid> self(this);
     const SprintRef shown = SprintRef::of(s);
     for (const SprintMenu::Item &item : items) {
-        QAction *action = menu->addAction(item.text);
-        SymbolIcon::apply(action, item.symbol);
-        action->setProperty("destructive", item.destructive);
+        QAction *action = menu->addItem(item.text, item.symbol, item.destructive);
         const SprintMenu::Action kind = item.action;
         const QString text = item.text;
         connect(action, &QAction::triggered, this, [self, shown, kind, text, calendar] {

@@ -18,6 +18,7 @@
 #include "stripedrectangleascending.h"
 #include "symbolbutton.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -185,8 +186,26 @@ void EventView::onHoverChanged(bool hovering)
     const std::optional<QString> id = hovering ? std::optional<QString>(sprint().id) : std::nullopt;
     if (id == m_hoveredSprintID)
         return;
+    // A popup or a dialog may open without the block being told that the pointer left: the
+    // hovered block watches for one (one block at a time, and only while hovered).
+    if (id && !m_hoveredSprintID)
+        qApp->installEventFilter(this);
+    else if (!id)
+        qApp->removeEventFilter(this);
     m_hoveredSprintID = id;
     update();
+}
+
+bool EventView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        const auto *window = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = window->windowType();
+        if (window->isWindow() && window != this->window() &&
+            (type == Qt::Popup || type == Qt::Dialog || type == Qt::Sheet || window->isModal()))
+            onHoverChanged(false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QRectF EventView::contentRect() const

@@ -142,6 +142,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // While hovered: a menu or a dialog that opens takes the pointer away from the block.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool isReadOnly() const;

@@ -453,6 +453,72 @@ TEST_F(SprintActionsTest, AMenuBuiltBeforeTheWeekChangedActsOnNothing)
         lineStartsWith(QStringLiteral("⚠️ Splitter l'événement abandonné : le sprint 1 n'est plus affiché")));
 }
 
+TEST_F(SprintActionsTest, SupprimerIsDrawnAsADestructiveItem)
+{
+    showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});
+    QMenu *menu = contextMenuOf(block("1"));
+    ASSERT_NE(menu, nullptr);
+    const QImage drawn = menu->grab().toImage();
+    // Red pixels (the text and the symbol) in each item's row.
+    const auto redIn = [&](const QString &text) {
+        const QRect row = menu->actionGeometry(item(menu, text));
+        int count = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x) {
+                const QColor c = drawn.pixelColor(QPointF(QPointF(x, y) * drawn.devicePixelRatio()).toPoint());
+                count += c.red() > 150 && c.green() < 110 && c.blue() < 110 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(redIn(QStringLiteral("Supprimer")), 20);
+    for (const char *plain : {"Ajouter à iCal", "Créer un rappel 10min avant", "Splitter l'événement"})
+        EXPECT_EQ(redIn(QString::fromUtf8(plain)), 0) << plain;
+    menu->close();
+}
+
+TEST_F(SprintActionsTest, AMenuOrADialogTakingThePointerClearsTheHoverLook)
+{
+    // lea's sprint is shared with hugo: a move asks whom it is for.
+    showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30"),
+                        sprintJson("2", "hugo", "2026-03-02", "09:00", "10:30")});
+    EventView *b = block("1");
+    ASSERT_NE(b, nullptr);
+
+    // The pointer is over the block. Under X11 the menu's pointer grab reaches the window as
+    // a leave that Qt drops, so the block hears nothing: here the block is told of the pointer
+    // directly, so that no window-system leave reaches it either (the last widget the pointer
+    // entered is the rows).
+    QTest::mouseMove(grid->timeGrid(), QPoint(5, 5));
+    b->onHoverChanged(true);
+    EXPECT_DOUBLE_EQ(b->fillOpacity(), 0.8);
+    QMenu *menu = contextMenuOf(b);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(b->hoveredSprintID(), std::nullopt);
+    EXPECT_DOUBLE_EQ(b->fillOpacity(), 1.0);
+    menu->close();
+    pumpEvents(20ms);
+
+    // A tooltip takes nothing away.
+    b->onHoverChanged(true);
+    QWidget tip(nullptr, Qt::ToolTip);
+    tip.show();
+    pumpEvents(20ms);
+    EXPECT_TRUE(b->hoveredSprintID().has_value());
+    tip.hide();
+    b->onHoverChanged(false);
+
+    // The question after a move, under the pointer that dropped the block.
+    QTest::mouseMove(grid->timeGrid(), inside(b));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return b->hoveredSprintID().has_value(); }, 2s));
+    drag(inside(b), inside(b) + QPoint(0, 60));
+    ASSERT_NE(b->sharedEditAlert(), nullptr);
+    EXPECT_EQ(b->hoveredSprintID(), std::nullopt);
+    EXPECT_DOUBLE_EQ(b->fillOpacity(), 1.0);
+    QTest::mouseClick(b->sharedEditAlert()->button(QStringLiteral("Annuler")), Qt::LeftButton);
+    settle();
+}
+
 TEST_F(SprintActionsTest, DeleteDecisionRecordsWhichConfirmation)
 {
     struct Case {
