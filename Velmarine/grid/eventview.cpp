@@ -13,6 +13,7 @@
 #include "namedcolors.h"
 #include "optionmonitor.h"
 #include "schedulechanges.h"
+#include "projectlabel.h"
 #include "settings.h"
 #include "sprintkind.h"
 #include "stripedrectangleascending.h"
@@ -170,7 +171,7 @@ void EventView::onSprintChanged()
                             m_showAlertMove || m_showAlertResize;
     if (!dragPlaced)
         updateLayout();
-    m_secondLine = BlockLook::secondLine(s, s.isAbsence ? std::nullopt : m_api.projectLabel(s));
+    m_secondLine = BlockLook::secondLine(s, s.isAbsence ? std::nullopt : projectLabel(s, m_api));
     m_meetingLink = s.description ? firstMeetingLink(*s.description) : std::nullopt;
     m_visioButton->setVisible(m_meetingLink.has_value());
     update();

@@ -18,6 +18,11 @@ std::optional<QDateTime> readDayHour(const QString &day, const std::optional<QSt
 
 } // namespace
 
+bool refersToItem(const std::optional<QString> &id)
+{
+    return id && !id->isEmpty() && *id != QLatin1String("0");
+}
+
 bool Sprint::isAllDay() const
 {
     return !start_hour.has_value() || (end_hour.has_value() && end_hour->isEmpty());

@@ -69,6 +69,10 @@ private:
 // The sprint's textual form in diagnostic lines: its JSON, as the back end would read it.
 QString describe(const Sprint &sprint);
 
+// Whether a reference to an item of the back end (`project_id`, `proposal_id`,
+// `project_rate_card_id`) is set: present, not empty and not "0".
+bool refersToItem(const std::optional<QString> &id);
+
 struct SprintData {
     QList<records::Sprint> Sprint;
 };

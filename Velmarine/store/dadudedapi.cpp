@@ -36,23 +36,13 @@ std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settin
     return check.url;
 }
 
-// The local copies that the display labels read, in the preferences and in the key-value store.
-bool isLabelCopy(const QString &key)
-{
-    return key == QLatin1String("projectsData") || key == QLatin1String("proposalsData") ||
-           key == QLatin1String("clientsData") || key == QLatin1String("ratecardsData");
-}
-
-bool isSyncedLabelCopy(const QString &key)
-{
-    return key == QLatin1String("projectsData");
-}
-
 } // namespace
 
 DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
+    , m_copies([this](const QString &key) { return preferenceBytes(key); },
+               [this](const QString &key) { return syncedBytes(key); })
 {
     if (!m_env.settings)
         m_env.settings = &Settings::shared();
@@ -71,14 +61,13 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
     if (!m_env.diagnostics)
         m_env.diagnostics = [](const QString &line) { Diagnostics::print(line); };
 
-    // Labels follow every change of their copies, whoever writes them (a background fill, a
-    // week load, the data reset). Both stores announce a key only when its value changed.
+    // The decoded copies follow every change of their keys, whoever writes them.
     connect(m_env.settings, &Settings::changed, this, [this](const QString &key) {
-        if (isLabelCopy(key))
+        if (m_copies.preferenceChanged(key))
             Q_EMIT localCopiesChanged();
     });
     connect(m_env.syncStore, &SyncStore::changed, this, [this](const QString &key) {
-        if (isSyncedLabelCopy(key))
+        if (m_copies.syncedChanged(key))
             Q_EMIT localCopiesChanged();
     });
 
@@ -148,12 +137,29 @@ PUBLISHED_LIST(Sprint, setOrigSprints, m_origSprints, origSprintsChanged)
 PUBLISHED_LIST(Equipment, setEquipments, m_equipments, equipmentsChanged)
 PUBLISHED_LIST(Reservation, setReservations, m_reservations, reservationsChanged)
 PUBLISHED_ELEMENT(Reservation, setReservationAt, m_reservations, reservationChanged)
-PUBLISHED_LIST(Project, setProjects, m_projects, projectsChanged)
 PUBLISHED_LIST(PostIt, setPostits, m_postits, postitsChanged)
 PUBLISHED_ELEMENT(PostIt, setPostitAt, m_postits, postitChanged)
 
 #undef PUBLISHED_LIST
 #undef PUBLISHED_ELEMENT
+
+void DadudedAPI::setProjects(const QList<Project> &projects)
+{
+    if (sameRecords(m_projects, projects))
+        return;
+    m_projects = projects;
+    m_projectIndex.reset(); // indexed again at the next lookup
+    Q_EMIT projectsChanged();
+}
+
+std::optional<DadudedAPI::Project> DadudedAPI::publishedProject(const QString &id) const
+{
+    if (!m_projectIndex)
+        m_projectIndex.emplace(m_projects);
+    if (const Project *p = m_projectIndex->find(id))
+        return *p;
+    return std::nullopt;
+}
 
 void DadudedAPI::setReservationsReady(bool ready)
 {

@@ -11,6 +11,7 @@
 // caller's temporary (fire-and-forget callers are common).
 
 #include "canceltoken.h"
+#include "localcopies.h"
 #include "records.h"
 #include "replylimits.h"
 
@@ -109,6 +110,8 @@ public:
     const QList<Reservation> &reservations() const { return m_reservations; }
     bool reservationsReady() const { return m_reservationsReady; }
     const QList<Project> &projects() const { return m_projects; }
+    // The first project of `projects` with that id (an indexed lookup).
+    std::optional<Project> publishedProject(const QString &id) const;
     const QList<PostIt> &postits() const { return m_postits; }
     const QSet<User> &selectPeople() const { return m_selectPeople; }
 
@@ -246,10 +249,10 @@ public:
     std::optional<QString> projectTitle(const Sprint &sprint) const;
     std::optional<QString> proposalTitle(const Sprint &sprint);
     std::optional<QString> itemLabel(const PostIt &postit);
-    // The short text under a sprint's title: the quote's title, else the project's title
-    // (store, then the local copies; "🥷" for the default projects), else "Projet #<id>", else
-    // "Devis #<id>"; nothing when the sprint names neither.
-    std::optional<QString> projectLabel(const Sprint &sprint);
+    // A project of the local copies: the key-value copy first, then the preferences copy.
+    std::optional<Project> cachedProject(const QString &id) const;
+    // The key-value copy of "projectsData", decoded (empty when absent or unreadable).
+    const QList<Project> &syncedProjects() const { return m_copies.syncedProjects().list(); }
     // 1 for Sunday to 7 for Saturday, of the post-it's day (today's when unreadable).
     int weekday(const PostIt &postit) const;
 
@@ -343,14 +346,15 @@ private:
     }
     // Sets (or removes, when there is no name) one entry of a local copy of names by id.
     void storeName(const QString &key, const QString &id, const std::optional<QString> &name);
-    // A project of the local copies: the key-value copy first, then the preferences copy.
-    std::optional<Project> cachedProject(const QString &id) const;
     QByteArray preferenceBytes(const QString &key) const;
     QByteArray syncedBytes(const QString &key) const;
     void setPreference(const QString &key, const QByteArray &json);
     void setSyncedValue(const QString &key, const QByteArray &json);
 
     StoreEnvironment m_env;
+    // Declared after m_env: its readers go through the environment's stores.
+    LocalCopies m_copies;
+    mutable std::optional<LocalCopies::Projects> m_projectIndex; // of m_projects
     std::optional<QUrl> m_baseURL;
     std::optional<QUrl> m_holidaysBaseURL;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;

@@ -13,11 +13,6 @@ using Names = QMap<QString, QString>;
 
 namespace {
 
-bool isNoItem(const std::optional<QString> &id)
-{
-    return !id || id->isEmpty() || *id == QLatin1String("0");
-}
-
 // The parameter map as the client read prints it: ["query": "<text with \" \\ \n escaped>"].
 QString parameterMapText(const QString &queryText)
 {
@@ -112,29 +107,19 @@ void DadudedAPI::storeName(const QString &key, const QString &id, const std::opt
     setPreference(key, json::encode(names));
 }
 
-namespace {
-std::optional<records::Project> findProject(const QList<records::Project> &list, const QString &id)
-{
-    for (const records::Project &p : list) {
-        if (p.id == id)
-            return p;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<DadudedAPI::Project> DadudedAPI::cachedProject(const QString &id) const
 {
-    if (auto p =
-            findProject(syncedValue<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}), id))
-        return p;
-    return findProject(preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}), id);
+    const Project *p = m_copies.syncedProjects().find(id);
+    if (!p)
+        p = m_copies.preferenceProjects().find(id);
+    if (!p)
+        return std::nullopt;
+    return *p;
 }
 
 std::optional<QString> DadudedAPI::projectTitle(const Sprint &sprint) const
 {
-    if (!isNoItem(sprint.proposal_id) || isNoItem(sprint.project_id))
+    if (records::refersToItem(sprint.proposal_id) || !records::refersToItem(sprint.project_id))
         return std::nullopt;
     const auto project = cachedProject(*sprint.project_id);
     if (!project)
@@ -145,11 +130,13 @@ std::optional<QString> DadudedAPI::projectTitle(const Sprint &sprint) const
 std::optional<QString> DadudedAPI::proposalTitle(const Sprint &sprint)
 {
     // An empty id is no proposal, like "0" (otherwise every redraw would fetch again).
-    if (isNoItem(sprint.proposal_id))
+    if (!records::refersToItem(sprint.proposal_id))
         return std::nullopt;
-    const QString id = *sprint.proposal_id;
-    if (const auto titles = preference<Names>(QStringLiteral("proposalsData")); titles && titles->contains(id))
-        return titles->value(id);
+    const QString &id = *sprint.proposal_id;
+    if (const auto &titles = m_copies.proposals(); titles) {
+        if (const auto it = titles->constFind(id); it != titles->constEnd())
+            return *it;
+    }
     startBackgroundFetch(QStringLiteral("proposal:") + id, [this, id] { return cacheProposalTitle(id); });
     return std::nullopt;
 }
@@ -160,8 +147,7 @@ std::optional<QString> DadudedAPI::itemLabel(const PostIt &postit)
         return std::nullopt;
     const QString id = *postit.id_item;
     if (postit.type == QLatin1String("projet")) {
-        if (const auto project =
-                findProject(preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}), id))
+        if (const Project *project = m_copies.preferenceProjects().find(id))
             return project->title;
         startBackgroundFetch(QStringLiteral("postitproject:") + id, [this, id] { return cachePostItProject(id); });
         return std::nullopt;
@@ -169,31 +155,12 @@ std::optional<QString> DadudedAPI::itemLabel(const PostIt &postit)
     const bool client = postit.type == QLatin1String("crm");
     if (!client && postit.type != QLatin1String("proposal"))
         return std::nullopt; // "perso" and any other kind show no linked item
-    const QString key = client ? QStringLiteral("clientsData") : QStringLiteral("proposalsData");
-    if (const auto names = preference<Names>(key); names && names->contains(id))
+    if (const auto &names = client ? m_copies.clients() : m_copies.proposals(); names && names->contains(id))
         return names->value(id);
     if (client)
         startBackgroundFetch(QStringLiteral("client:") + id, [this, id] { return cacheClientName(id); });
     else
         startBackgroundFetch(QStringLiteral("proposal:") + id, [this, id] { return cacheProposalTitle(id); });
-    return std::nullopt;
-}
-
-std::optional<QString> DadudedAPI::projectLabel(const Sprint &sprint)
-{
-    if (const auto quote = proposalTitle(sprint); quote && !quote->isEmpty())
-        return quote;
-    if (!isNoItem(sprint.project_id)) {
-        const QString id = *sprint.project_id;
-        auto project = findProject(m_projects, id);
-        if (!project)
-            project = cachedProject(id);
-        if (!project)
-            return QStringLiteral("Projet #") + id;
-        return records::isDefaultProject(id) ? QStringLiteral("🥷") : project->title;
-    }
-    if (!isNoItem(sprint.proposal_id))
-        return QStringLiteral("Devis #") + *sprint.proposal_id;
     return std::nullopt;
 }
 

@@ -40,9 +40,7 @@ QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(QString
     // Looked at now that the reply is here, so overlapping fetches never append a project twice.
     QList<Project> grown = m_projects;
     for (const Project &p : received) {
-        const bool known =
-            std::any_of(m_projects.begin(), m_projects.end(), [&](const Project &q) { return q.id == p.id; });
-        if (!known)
+        if (!publishedProject(p.id))
             grown.append(p);
     }
     if (grown.size() != m_projects.size()) {
@@ -136,9 +134,9 @@ std::optional<QString> DadudedAPI::rateCard(const Sprint &sprint)
     if (!sprint.project_id)
         return std::nullopt;
     const auto &rowId = sprint.project_rate_card_id;
-    if (!rowId || rowId->isEmpty() || *rowId == QLatin1String("0"))
+    if (!records::refersToItem(rowId))
         return std::nullopt;
-    const auto all = preference<RateCards>(QStringLiteral("ratecardsData"));
+    const auto &all = m_copies.preferenceRateCards();
     if (!all || all->isEmpty() || !all->contains(*sprint.project_id)) {
         print(QStringLiteral("rateCards not founded, searching"));
         const QString projectId = *sprint.project_id;
@@ -147,7 +145,7 @@ std::optional<QString> DadudedAPI::rateCard(const Sprint &sprint)
         return std::nullopt;
     }
     print(QStringLiteral("rateCards founded"));
-    for (const ProjectRateCard &row : all->value(*sprint.project_id)) {
+    for (const ProjectRateCard &row : all->constFind(*sprint.project_id).value()) {
         if (row.id == *rowId)
             return row.rateCardRowLabel;
     }

@@ -98,8 +98,7 @@ QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date
     // Projects that the sprints name and that no local copy knows, each fetched once.
     QStringList wanted;
     for (const Sprint &s : fetched) {
-        if (s.project_id && !s.project_id->isEmpty() && *s.project_id != QLatin1String("0") &&
-            !wanted.contains(*s.project_id))
+        if (records::refersToItem(s.project_id) && !wanted.contains(*s.project_id))
             wanted.append(*s.project_id);
     }
     QList<Project> stored =

@@ -618,7 +618,7 @@ TEST_F(ReferenceTest, RateCardLabelFillsItsCopyInTheBackground)
     EXPECT_EQ(fake.requestCount("/project-rate-card/"), 1);
 }
 
-TEST_F(ReferenceTest, ProjectAndQuoteLabels)
+TEST_F(ReferenceTest, ProjectTitleFromTheLocalCopies)
 {
     syncStore->setData("projectsData",
                        json::encode(QList<Project>{{"3", "Site vitrine", {}, {}, {}, {}, {}, {}, {}, "0"},
@@ -634,21 +634,19 @@ TEST_F(ReferenceTest, ProjectAndQuoteLabels)
     struct Case {
         const char *name;
         std::optional<QString> project, proposal;
-        std::optional<QString> projectTitle, label;
+        std::optional<QString> projectTitle;
     };
     const auto none = std::nullopt;
     const Case cases[] = {
-        {"quote wins", "3", "15", none, "Devis refonte"},
-        {"empty quote title counts as none", "3", "16", none, "Site vitrine"},
-        {"key-value copy first", "3", none, "Site vitrine", "Site vitrine"},
-        {"then preferences copy", "4", "0", "Catalogue", "Catalogue"},
-        {"published list for the label", "8", none, none, "Publié"},
-        {"default project", "147", "", "🥷", "🥷"},
-        {"default project not cached", "144", none, none, "Projet #144"},
-        {"unknown project", "77", none, none, "Projet #77"},
-        {"quote without title yet", "0", "21", none, "Devis #21"},
-        {"nothing", "0", "0", none, none},
-        {"nothing at all", none, none, none, none},
+        {"a quote shows no project title", "3", "15", none},
+        {"key-value copy first", "3", none, "Site vitrine"},
+        {"then preferences copy", "4", "0", "Catalogue"},
+        {"not the published list", "8", none, none},
+        {"default project", "147", "", "🥷"},
+        {"default project not cached", "144", none, none},
+        {"unknown project", "77", none, none},
+        {"nothing", "0", "0", none},
+        {"nothing at all", none, none, none},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,8 +654,59 @@ TEST_F(ReferenceTest, ProjectAndQuoteLabels)
         s.project_id = c.project;
         s.proposal_id = c.proposal;
         EXPECT_EQ(api.projectTitle(s), c.projectTitle);
-        EXPECT_EQ(api.projectLabel(s), c.label);
     }
+}
+
+TEST_F(ReferenceTest, DecodedCopiesFollowEveryChangeOfTheirKeys)
+{
+    DadudedAPI &api = store();
+    int announced = 0;
+    QObject::connect(&api, &DadudedAPI::localCopiesChanged, [&] { ++announced; });
+    Sprint s;
+    s.project_id = QStringLiteral("3");
+    EXPECT_EQ(api.projectTitle(s), std::nullopt);
+    settings->setValue("projectsData",
+                       json::encode(QList<Project>{{"3", "Catalogue", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    EXPECT_EQ(api.projectTitle(s), QStringLiteral("Catalogue"));
+    syncStore->setData("projectsData",
+                       json::encode(QList<Project>{{"3", "Site vitrine", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    EXPECT_EQ(api.projectTitle(s), QStringLiteral("Site vitrine"));
+    EXPECT_EQ(api.syncedProjects().size(), 1);
+    syncStore->setData("projectsData", "not json");
+    EXPECT_EQ(api.projectTitle(s), QStringLiteral("Catalogue")); // unreadable copy skipped
+    EXPECT_TRUE(api.syncedProjects().isEmpty());
+    syncStore->remove("projectsData");
+    settings->remove("projectsData");
+    EXPECT_EQ(api.projectTitle(s), std::nullopt);
+    EXPECT_EQ(announced, 5);
+
+    // The same for the names and the rate-card rows; other keys announce nothing.
+    Sprint quote;
+    quote.proposal_id = QStringLiteral("15");
+    settings->setValue("proposalsData", QByteArray(R"({"15":"Devis refonte"})"));
+    EXPECT_EQ(api.proposalTitle(quote), QStringLiteral("Devis refonte"));
+    settings->setValue("proposalsData", QByteArray(R"({"15":"Devis revu"})"));
+    EXPECT_EQ(api.proposalTitle(quote), QStringLiteral("Devis revu"));
+    const auto postit = records::PostIt{"1", "crm", "7", {}, {}, "x", "2026-03-02", "0", {}};
+    settings->setValue("clientsData", QByteArray(R"({"7":"Atelier Nord"})"));
+    EXPECT_EQ(api.itemLabel(postit), QStringLiteral("Atelier Nord"));
+    settings->setValue("clientsData", QByteArray(R"({"7":"Atelier Sud"})"));
+    EXPECT_EQ(api.itemLabel(postit), QStringLiteral("Atelier Sud"));
+    Sprint line;
+    line.project_id = QStringLiteral("12");
+    line.project_rate_card_id = QStringLiteral("5");
+    settings->setValue("ratecardsData", QByteArray(R"({"12":[{"id":"5","rate_card_row_label":"DA","category":"c",)"
+                                                   R"("quantity":1,"unit_type":"j","advancement":"0"}]})"));
+    EXPECT_EQ(api.rateCard(line), QStringLiteral("DA"));
+    settings->setValue("ratecardsData",
+                       QByteArray(R"({"12":[{"id":"5","rate_card_row_label":"Direction",)"
+                                  R"("category":"c","quantity":1,"unit_type":"j","advancement":"0"}]})"));
+    EXPECT_EQ(api.rateCard(line), QStringLiteral("Direction"));
+    EXPECT_EQ(announced, 11);
+    settings->setValue("calHours", "16,38");
+    syncStore->setData("usersData", "[]");
+    syncStore->setData("ratecardsData", "{}"); // read only by the rate-card fetch, never decoded for labels
+    EXPECT_EQ(announced, 11);
 }
 
 TEST_F(ReferenceTest, PostItLabelsAndClientCopies)
