@@ -8,9 +8,7 @@ std::optional<QString> projectLabel(const records::Sprint &sprint, DadudedAPI &a
         return quote;
     if (records::refersToItem(sprint.project_id)) {
         const QString &id = *sprint.project_id;
-        std::optional<records::Project> project = api.publishedProject(id);
-        if (!project)
-            project = api.cachedProject(id);
+        const records::Project *project = api.knownProject(id);
         if (!project)
             return QStringLiteral("Projet #") + id;
         return records::isDefaultProject(id) ? QStringLiteral("🥷") : project->title;

@@ -63,12 +63,16 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
 
     // The decoded copies follow every change of their keys, whoever writes them.
     connect(m_env.settings, &Settings::changed, this, [this](const QString &key) {
-        if (m_copies.preferenceChanged(key))
+        if (m_copies.preferenceChanged(key)) {
+            m_knownProjects.reset();
             Q_EMIT localCopiesChanged();
+        }
     });
     connect(m_env.syncStore, &SyncStore::changed, this, [this](const QString &key) {
-        if (m_copies.syncedChanged(key))
+        if (m_copies.syncedChanged(key)) {
+            m_knownProjects.reset();
             Q_EMIT localCopiesChanged();
+        }
     });
 
     m_baseURL =
@@ -149,16 +153,22 @@ void DadudedAPI::setProjects(const QList<Project> &projects)
         return;
     m_projects = projects;
     m_projectIndex.reset(); // indexed again at the next lookup
+    m_knownProjects.reset();
     Q_EMIT projectsChanged();
 }
 
-std::optional<DadudedAPI::Project> DadudedAPI::publishedProject(const QString &id) const
+const DadudedAPI::Project *DadudedAPI::publishedProject(const QString &id) const
 {
     if (!m_projectIndex)
         m_projectIndex.emplace(m_projects);
-    if (const Project *p = m_projectIndex->find(id))
-        return *p;
-    return std::nullopt;
+    return m_projectIndex->find(id);
+}
+
+const DadudedAPI::Project *DadudedAPI::knownProject(const QString &id) const
+{
+    if (!m_knownProjects)
+        m_knownProjects.emplace(m_projects + m_copies.syncedProjects().list() + m_copies.preferenceProjects().list());
+    return m_knownProjects->find(id);
 }
 
 void DadudedAPI::setReservationsReady(bool ready)

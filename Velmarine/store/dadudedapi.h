@@ -110,8 +110,9 @@ public:
     const QList<Reservation> &reservations() const { return m_reservations; }
     bool reservationsReady() const { return m_reservationsReady; }
     const QList<Project> &projects() const { return m_projects; }
-    // The first project of `projects` with that id (an indexed lookup).
-    std::optional<Project> publishedProject(const QString &id) const;
+    // The first project of `projects` with that id (an indexed lookup), or null. The pointer
+    // is for immediate use: it is invalid once `projects` changes.
+    const Project *publishedProject(const QString &id) const;
     const QList<PostIt> &postits() const { return m_postits; }
     const QSet<User> &selectPeople() const { return m_selectPeople; }
 
@@ -249,8 +250,12 @@ public:
     std::optional<QString> projectTitle(const Sprint &sprint) const;
     std::optional<QString> proposalTitle(const Sprint &sprint);
     std::optional<QString> itemLabel(const PostIt &postit);
-    // A project of the local copies: the key-value copy first, then the preferences copy.
-    std::optional<Project> cachedProject(const QString &id) const;
+    // A project of the local copies: the key-value copy first, then the preferences copy; null
+    // when neither knows it. For immediate use: invalid once a copy changes.
+    const Project *cachedProject(const QString &id) const;
+    // A project from the first that knows it: `projects`, the key-value copy, the preferences
+    // copy (one indexed lookup); null when none does. For immediate use, as above.
+    const Project *knownProject(const QString &id) const;
     // The key-value copy of "projectsData", decoded (empty when absent or unreadable).
     const QList<Project> &syncedProjects() const { return m_copies.syncedProjects().list(); }
     // 1 for Sunday to 7 for Saturday, of the post-it's day (today's when unreadable).
@@ -354,7 +359,10 @@ private:
     StoreEnvironment m_env;
     // Declared after m_env: its readers go through the environment's stores.
     LocalCopies m_copies;
-    mutable std::optional<LocalCopies::Projects> m_projectIndex; // of m_projects
+    // Indexes built at the first lookup after a change: of m_projects, and of m_projects followed
+    // by the two copies of "projectsData" (dropped when any of the three changes).
+    mutable std::optional<LocalCopies::Projects> m_projectIndex;
+    mutable std::optional<LocalCopies::Projects> m_knownProjects;
     std::optional<QUrl> m_baseURL;
     std::optional<QUrl> m_holidaysBaseURL;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;

@@ -107,21 +107,17 @@ void DadudedAPI::storeName(const QString &key, const QString &id, const std::opt
     setPreference(key, json::encode(names));
 }
 
-std::optional<DadudedAPI::Project> DadudedAPI::cachedProject(const QString &id) const
+const DadudedAPI::Project *DadudedAPI::cachedProject(const QString &id) const
 {
     const Project *p = m_copies.syncedProjects().find(id);
-    if (!p)
-        p = m_copies.preferenceProjects().find(id);
-    if (!p)
-        return std::nullopt;
-    return *p;
+    return p ? p : m_copies.preferenceProjects().find(id);
 }
 
 std::optional<QString> DadudedAPI::projectTitle(const Sprint &sprint) const
 {
     if (records::refersToItem(sprint.proposal_id) || !records::refersToItem(sprint.project_id))
         return std::nullopt;
-    const auto project = cachedProject(*sprint.project_id);
+    const Project *project = cachedProject(*sprint.project_id);
     if (!project)
         return std::nullopt;
     return records::isDefaultProject(project->id) ? QStringLiteral("🥷") : project->title;

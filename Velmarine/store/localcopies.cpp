@@ -22,8 +22,9 @@ LocalCopies::Projects::Projects(QList<records::Project> list)
 {
     m_first.reserve(m_list.size());
     for (qsizetype i = 0; i < m_list.size(); ++i) {
-        if (!m_first.contains(m_list[i].id))
-            m_first.insert(m_list[i].id, i);
+        const QString &id = std::as_const(m_list)[i].id; // no detach: the data stays shared
+        if (!m_first.contains(id))
+            m_first.insert(id, i);
     }
 }
 

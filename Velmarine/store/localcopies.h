@@ -23,7 +23,8 @@ public:
     using RateCards = QMap<QString, QList<records::ProjectRateCard>>;
     using Reader = std::function<QByteArray(const QString &key)>;
 
-    // A stored list of projects with the position of the first project of each id.
+    // A list of projects with the position of the first project of each id. It keeps its own
+    // (shared) copy of the list, so what find() gives stays valid as long as the index lives.
     class Projects {
     public:
         Projects() = default;
