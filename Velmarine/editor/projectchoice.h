@@ -13,19 +13,13 @@
 
 #include "ratecardlines.h"
 #include "records.h"
+#include "sprintbinding.h"
 
 #include <QObject>
-#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 class DadudedAPI;
-
-// How a part of the editor reads and writes the editor's sprint.
-struct SprintBinding {
-    std::function<records::Sprint()> get;
-    std::function<void(const records::Sprint &)> set;
-};
 
 class ProjectChoice : public QObject {
     Q_OBJECT

@@ -1,0 +1,129 @@
+#include "choicerow.h"
+
+#include "fonts.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr double cornerRadius = 4;
+constexpr int padding = 2;
+} // namespace
+
+ChoiceRow::ChoiceRow(const QString &text, QWidget *parent)
+    : QWidget(parent)
+    , m_leading(new QLabel(this))
+    , m_text(new QLabel(text, this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    m_leading->setFont(Fonts().caption());
+    QFont bold = m_leading->font();
+    bold.setBold(true);
+    m_leading->setFont(bold);
+    m_leading->hide();
+    m_text->setFont(Fonts().body());
+    m_text->setWordWrap(true);
+    for (QLabel *label : {m_leading, m_text}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(label, 0, Qt::AlignVCenter);
+    }
+    layout->setStretch(1, 1);
+    applyTextColor();
+}
+
+QString ChoiceRow::text() const
+{
+    return m_text->text();
+}
+
+void ChoiceRow::setLeadingText(const QString &text)
+{
+    m_leading->setText(text);
+    m_leading->setVisible(!text.isEmpty());
+    setAccessibleName(text.isEmpty() ? m_text->text() : text + u' ' + m_text->text());
+}
+
+QString ChoiceRow::leadingText() const
+{
+    return m_leading->text();
+}
+
+void ChoiceRow::setFill(const QColor &fill)
+{
+    if (fill == m_fill)
+        return;
+    m_fill = fill;
+    update();
+}
+
+void ChoiceRow::setContentOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    applyTextColor();
+}
+
+void ChoiceRow::applyTextColor()
+{
+    // A row that cannot be chosen is drawn as the platform draws disabled text.
+    QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    color.setAlphaF(float(color.alphaF() * m_opacity));
+    for (QLabel *label : {m_leading, m_text}) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, color);
+        label->setPalette(p);
+    }
+}
+
+void ChoiceRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    p.fillPath(shape, m_fill);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        p.drawPath(shape);
+    }
+}
+
+void ChoiceRow::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ChoiceRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        Q_EMIT clicked();
+}
+
+void ChoiceRow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ChoiceRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange)
+        applyTextColor();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,322 @@
+// The project search and the title section as the user meets them: real clicks and keys on the
+// widgets, a store on the loopback fake back end.
+
+#include "choicerow.h"
+#include "eventsection.h"
+#include "namedcolors.h"
+#include "projectchoicetest.h"
+#include "projectlistcolumn.h"
+#include "projectsearchsection.h"
+#include "ratecardcolumn.h"
+#include "symbolbutton.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QStringList texts(const QList<ChoiceRow *> &rows)
+{
+    QStringList out;
+    for (const ChoiceRow *row : rows)
+        out.append(row->leadingText().isEmpty() ? row->text() : row->leadingText() + u' ' + row->text());
+    return out;
+}
+
+ChoiceRow *rowNamed(const QList<ChoiceRow *> &rows, const QString &text)
+{
+    for (ChoiceRow *row : rows) {
+        if (row->text() == text)
+            return row;
+    }
+    return nullptr;
+}
+
+void click(QWidget *w)
+{
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, w->height() / 2));
+}
+
+} // namespace
+
+class ProjectSearchTest : public ProjectChoiceTest {
+protected:
+    void TearDown() override
+    {
+        section.reset();
+        ProjectChoiceTest::TearDown();
+    }
+    ProjectSearchSection &showSection()
+    {
+        section = std::make_unique<ProjectSearchSection>(choice());
+        section->resize(520, 500);
+        section->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(section.get()));
+        return *section;
+    }
+    QList<ChoiceRow *> projectRows() const { return section->projectColumn()->visibleRows(); }
+    QList<ChoiceRow *> lineRows() const { return section->rateCardColumn()->rows(); }
+    QAbstractButton *segment(const char *label) const
+    {
+        for (QAbstractButton *b : section->firmPicker()->buttons()) {
+            if (b->text() == QString::fromUtf8(label))
+                return b;
+        }
+        return nullptr;
+    }
+    bool linesShown(const QString &firstLine)
+    {
+        return testing_support::spinUntil(
+            [&] { return !lineRows().isEmpty() && lineRows().first()->text() == firstLine; }, 5s);
+    }
+
+    std::unique_ptr<ProjectSearchSection> section;
+};
+
+TEST_F(ProjectSearchTest, FirmSegmentsSearchAndAPlainProject)
+{
+    ProjectSearchSection &s = showSection();
+    QStringList segments;
+    for (QAbstractButton *b : s.firmPicker()->buttons())
+        segments.append(b->text());
+    EXPECT_EQ(segments, (QStringList{"Interne", "7°tisserans", "Mirasolene"}));
+    EXPECT_TRUE(segment("7°tisserans")->isChecked());
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Site vitrine", "Catalogue", "Charte graphique"}));
+    EXPECT_EQ(s.findChild<QLabel *>("sectionHeader")->text(), "Recherche dans Daduded");
+
+    QLineEdit *search = s.projectColumn()->searchField();
+    EXPECT_EQ(search->placeholderText(), "Rechercher...");
+    EXPECT_FALSE(s.projectColumn()->clearAction()->isVisible());
+    QTest::keyClicks(search, "CHAR");
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Charte graphique"}));
+    EXPECT_TRUE(s.projectColumn()->clearAction()->isVisible());
+    // The clear button lies inside the field, at its trailing end.
+    QToolButton *clear = nullptr;
+    for (QToolButton *b : search->findChildren<QToolButton *>()) {
+        if (b->defaultAction() == s.projectColumn()->clearAction())
+            clear = b;
+    }
+    ASSERT_TRUE(clear);
+    EXPECT_GT(clear->geometry().center().x(), search->width() / 2);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(projectRows().size(), 3);
+
+    click(segment("Interne"));
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Intranet"}));
+    EXPECT_FALSE(choice().isValid());
+    click(rowNamed(projectRows(), "Intranet"));
+    EXPECT_EQ(sprint.project_id, "20");
+    EXPECT_EQ(sprint.title, "Intranet");
+    EXPECT_TRUE(choice().isValid());
+    EXPECT_EQ(projectRows().first()->fill(), NamedColors::withOpacity(NamedColors::orange(), 0.3));
+    click(segment("Mirasolene"));
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Boutique"}));
+    EXPECT_EQ(projectRows().first()->fill(), NamedColors::withOpacity(NamedColors::gray(), 0.1));
+
+    // Hiding the section discards its state; showing it again starts on the user's firm.
+    s.hide();
+    s.show();
+    EXPECT_TRUE(segment("7°tisserans")->isChecked());
+    EXPECT_EQ(projectRows().size(), 3);
+}
+
+TEST_F(ProjectSearchTest, RateCardLinesGroupedDimmedAndFiltered)
+{
+    ProjectSearchSection &s = showSection();
+    EXPECT_TRUE(s.rateCardColumn()->unitFilter()->isHidden()); // no line, no switch
+    click(rowNamed(projectRows(), "Catalogue"));
+    ASSERT_TRUE(linesShown("Maquettes"));
+    QCheckBox *filter = s.rateCardColumn()->unitFilter();
+    EXPECT_FALSE(filter->isHidden());
+    EXPECT_EQ(filter->text(), "Filtrer les lignes \"unités\"");
+    QStringList titles;
+    QList<double> opacities;
+    for (QLabel *t : s.rateCardColumn()->categoryTitles()) {
+        titles.append(t->text());
+        opacities.append(t->property("opacity").toDouble());
+    }
+    EXPECT_EQ(titles, (QStringList{"Design", "Dev"}));
+    EXPECT_EQ(opacities, (QList<double>{1, 0.3}));
+    EXPECT_EQ(texts(lineRows()), (QStringList{"2j Maquettes", "3u Unités de test"}));
+    EXPECT_EQ(lineRows()[0]->contentOpacity(), 1);
+    EXPECT_EQ(lineRows()[1]->contentOpacity(), 0.3);
+
+    QTest::mouseClick(filter, Qt::LeftButton, Qt::NoModifier, QPoint(5, filter->height() / 2));
+    EXPECT_TRUE(choice().filterUnit());
+    EXPECT_EQ(texts(lineRows()), (QStringList{"2j Maquettes"}));
+    EXPECT_EQ(s.rateCardColumn()->categoryTitles().size(), 2); // the emptied category keeps its title
+
+    click(rowNamed(lineRows(), "Maquettes"));
+    EXPECT_EQ(sprint.project_id, "11");
+    EXPECT_EQ(sprint.project_rate_card_id, "111");
+    EXPECT_EQ(sprint.title, "Maquettes");
+    EXPECT_TRUE(choice().isValid());
+    EXPECT_NE(lineRows()[0]->fill(), NamedColors::withOpacity(NamedColors::gray(), 0.1));
+}
+
+// Choosing a rate-card project, then quickly another while the first one's reply is held back:
+// the late reply changes nothing and only the second project's line can reach the sprint.
+TEST_F(ProjectSearchTest, ALateReplyDoesNotReplaceTheChosenProjectsLines)
+{
+    showSection();
+    fake.script("GET", "/project-rate-card/", FakeBackend::Script().held());
+    click(rowNamed(projectRows(), "Catalogue"));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+    click(rowNamed(projectRows(), "Charte graphique"));
+    ASSERT_TRUE(linesShown("Logo"));
+    click(rowNamed(lineRows(), "Logo"));
+    EXPECT_EQ(sprint.project_id, "12");
+    EXPECT_EQ(sprint.project_rate_card_id, "121");
+
+    fake.releaseHeld();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 0; }, 5s));
+    pumpEvents(100ms);
+    EXPECT_EQ(texts(lineRows()), (QStringList{"1.5j Logo", "4j Déclinaisons"}));
+    EXPECT_EQ(sprint.project_id, "12");
+    EXPECT_EQ(sprint.project_rate_card_id, "121");
+    EXPECT_TRUE(choice().isValid());
+}
+
+TEST_F(ProjectSearchTest, LinesOfThePreviousProjectCannotBeTapped)
+{
+    showSection();
+    click(rowNamed(projectRows(), "Charte graphique"));
+    ASSERT_TRUE(linesShown("Logo"));
+    fake.script("GET", "/project-rate-card/", FakeBackend::Script().held());
+    click(rowNamed(projectRows(), "Catalogue"));
+    EXPECT_FALSE(lineRows().first()->isEnabled());
+    click(rowNamed(lineRows(), "Logo"));
+    EXPECT_EQ(sprint.project_rate_card_id, std::nullopt);
+    EXPECT_FALSE(choice().isValid());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+    fake.releaseHeld();
+    ASSERT_TRUE(linesShown("Maquettes"));
+    EXPECT_TRUE(lineRows().first()->isEnabled());
+}
+
+TEST_F(ProjectSearchTest, ARefusedFetchShowsTheErrorAndLeavesNoLineToChoose)
+{
+    showSection();
+    click(rowNamed(projectRows(), "Charte graphique"));
+    ASSERT_TRUE(linesShown("Logo"));
+    QSignalSpy message(&choice(), &ProjectChoice::messageChanged);
+    fake.script("GET", "/project-rate-card/", FakeBackend::Script().withStatus(403));
+    click(rowNamed(projectRows(), "Catalogue"));
+    ASSERT_TRUE(message.wait(5000));
+    ASSERT_TRUE(choice().message());
+    EXPECT_TRUE(choice().message()->startsWith("Erreur: "));
+    pumpEvents(20ms);
+    EXPECT_TRUE(lineRows().isEmpty());
+    EXPECT_TRUE(section->rateCardColumn()->categoryTitles().isEmpty());
+    EXPECT_TRUE(section->rateCardColumn()->unitFilter()->isHidden());
+    EXPECT_FALSE(choice().isValid());
+}
+
+TEST_F(ProjectSearchTest, ReloadButtonFetchesAllProjects)
+{
+    ProjectSearchSection &s = showSection();
+    EXPECT_EQ(s.reloadButton()->symbolName(), "arrow.counterclockwise.square.fill");
+    EXPECT_EQ(s.reloadButton()->accessibleName(), "Recharger les projets");
+    fake.seed("Project", QJsonArray{projectJson("13", "Affiche", "7_tisserans", "0", "0")});
+    QTest::mouseClick(s.reloadButton(), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return store().projects().size() == 1; }, 5s));
+    EXPECT_EQ(projectRows().size(), 3); // the list on screen stays until the next listing
+    click(segment("Interne"));
+    click(segment("7°tisserans"));
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Affiche"}));
+}
+
+class EventSectionTest : public ProjectChoiceTest {
+protected:
+    void TearDown() override
+    {
+        section.reset();
+        ProjectChoiceTest::TearDown();
+    }
+    EventSection &show(const QString &title, bool searchable)
+    {
+        section = std::make_unique<EventSection>(store(), binding(), title, searchable);
+        section->resize(500, 120);
+        section->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(section.get()));
+        return *section;
+    }
+    std::unique_ptr<EventSection> section;
+};
+
+TEST_F(EventSectionTest, TitleTakesTheFocusAndEditsTheSprint)
+{
+    EventSection &s = show("Événement", true);
+    EXPECT_EQ(s.findChild<QLabel *>("sectionHeader")->text(), "Événement");
+    EXPECT_EQ(s.titleField()->placeholderText(), "Titre");
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    EXPECT_TRUE(testing_support::spinUntil([&] { return s.titleField()->hasFocus(); }, 2s));
+    QTest::keyClicks(s.titleField(), "Reunion");
+    EXPECT_EQ(sprint.title, "Reunion");
+    QSignalSpy toggled(&s, &EventSection::searchToggled);
+    ASSERT_TRUE(s.searchButton());
+    QTest::mouseClick(s.searchButton(), Qt::LeftButton);
+    EXPECT_EQ(toggled.count(), 1);
+    EXPECT_EQ(s.searchButton()->accessibleName(), "Rechercher un projet");
+}
+
+TEST_F(EventSectionTest, BookingLayoutHasNoSearchButton)
+{
+    sprint.project_id = "10";
+    sprint.proposal_id.reset();
+    EventSection &s = show("Réservation véhicule", false);
+    EXPECT_EQ(s.findChild<QLabel *>("sectionHeader")->text(), "Réservation véhicule");
+    EXPECT_EQ(s.searchButton(), nullptr);
+    EXPECT_EQ(s.findChildren<QPushButton *>().size(), 0);
+    EXPECT_EQ(s.projectLabel()->text(), "Site vitrine");
+}
+
+TEST_F(EventSectionTest, LabelsFollowTheSprintAndTheStore)
+{
+    sprint.proposal_id = "0";
+    sprint.project_id = "12";
+    sprint.project_rate_card_id = "121";
+    settings->setValue("ratecardsData",
+                       QByteArray(R"({"12":[{"id":"121","rate_card_row_label":"Logo",)"
+                                  R"("category":"c","quantity":1,"unit_type":"j","advancement":"0"}]})"));
+    EventSection &s = show("Événement", true);
+    EXPECT_EQ(s.projectLabel()->text(), "Charte graphique");
+    EXPECT_FALSE(s.projectLabel()->isHidden());
+    EXPECT_EQ(s.rateCardLabel()->text(), "Logo");
+    EXPECT_FALSE(s.rateCardLabel()->isHidden());
+    EXPECT_TRUE(s.rateCardLabel()->font().bold());
+
+    // Without a project label no rate-card line shows, even when the line is known.
+    sprint.project_id = "0";
+    sprint.proposal_id = "0";
+    s.refresh();
+    EXPECT_TRUE(s.projectLabel()->isHidden());
+    EXPECT_TRUE(s.rateCardLabel()->isHidden());
+
+    // A quote whose title is fetched into the local copy in the background.
+    fake.seed("Proposal", QJsonArray{QJsonObject{{"id", "15"}, {"title", "Devis refonte"}}});
+    sprint.proposal_id = "15";
+    s.refresh();
+    EXPECT_EQ(s.projectLabel()->text(), "Devis #15");
+    EXPECT_TRUE(testing_support::spinUntil([&] { return s.projectLabel()->text() == "Devis refonte"; }, 5s));
+
+    // A title typed does not compute the labels again.
+    clearLines();
+    sprint.project_id = "12";
+    sprint.proposal_id.reset();
+    s.refresh();
+    EXPECT_EQ(lines().count("rateCards founded"), 1);
+    QTest::keyClicks(s.titleField(), "abc");
+    s.refresh();
+    EXPECT_EQ(lines().count("rateCards founded"), 1);
+}
