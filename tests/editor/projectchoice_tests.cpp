@@ -165,9 +165,9 @@ TEST_F(ProjectChoiceTest, ALateReplyForAnotherProjectIsIgnored)
 {
     ProjectChoice &c = choice();
     c.showSection();
-    fake.script("GET", "/project-rate-card/", FakeBackend::Script().held());
+    holdRateCards();
     c.selectProject("11");
-    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+    ASSERT_TRUE(rateCardRequestHeld());
     c.selectProject("12");
     ASSERT_TRUE(linesOf("12"));
 
@@ -177,9 +177,7 @@ TEST_F(ProjectChoiceTest, ALateReplyForAnotherProjectIsIgnored)
     EXPECT_EQ(sprint.project_rate_card_id, "121");
     EXPECT_TRUE(c.isValid());
 
-    fake.releaseHeld();
-    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 0; }, 5s));
-    pumpEvents(50ms);
+    deliverHeldReply();
     EXPECT_EQ(c.rateCardsProject(), "12");
     EXPECT_EQ(ids(c.rateCards()), (QStringList{"121", "122"}));
     EXPECT_EQ(sprint.project_rate_card_id, "121");
@@ -193,7 +191,7 @@ TEST_F(ProjectChoiceTest, LinesOfAnotherProjectCannotBeChosen)
     c.showSection();
     c.selectProject("12");
     ASSERT_TRUE(linesOf("12"));
-    fake.script("GET", "/project-rate-card/", FakeBackend::Script().held());
+    holdRateCards();
     c.selectProject("11"); // project 12's lines stay on screen until the reply
     EXPECT_FALSE(c.linesMatchSelection());
     EXPECT_EQ(c.rateCardsProject(), "12");
@@ -202,8 +200,7 @@ TEST_F(ProjectChoiceTest, LinesOfAnotherProjectCannotBeChosen)
     EXPECT_TRUE(json::recordEqual(sprint, before));
     EXPECT_EQ(c.selectedRateCard(), std::nullopt);
     EXPECT_FALSE(c.isValid());
-    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
-    fake.releaseHeld();
+    ASSERT_TRUE(releaseRateCards());
     ASSERT_TRUE(linesOf("11"));
     EXPECT_TRUE(c.linesMatchSelection());
 }
@@ -240,13 +237,11 @@ TEST_F(ProjectChoiceTest, AReplyAfterTheSectionWasHiddenIsIgnored)
 {
     ProjectChoice &c = choice();
     c.showSection();
-    fake.script("GET", "/project-rate-card/", FakeBackend::Script().held());
+    holdRateCards();
     c.selectProject("11");
-    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+    ASSERT_TRUE(rateCardRequestHeld());
     c.hideSection();
-    fake.releaseHeld();
-    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 0; }, 5s));
-    pumpEvents(50ms);
+    deliverHeldReply();
     EXPECT_TRUE(c.rateCards().isEmpty());
 }
 

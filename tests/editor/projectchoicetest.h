@@ -90,6 +90,26 @@ protected:
             out.append(l.id);
         return out;
     }
+    // The next rate-card reply is held back until releaseRateCards().
+    void holdRateCards() { fake.script("GET", "/project-rate-card/", FakeBackend::Script().held()); }
+    // Waits for the held request to arrive, then sends its reply.
+    bool releaseRateCards()
+    {
+        if (!testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s))
+            return false;
+        fake.releaseHeld();
+        return true;
+    }
+    // Sends the held reply and lets it be handled.
+    void deliverHeldReply()
+    {
+        fake.releaseHeld();
+        pumpEvents(100ms);
+    }
+    bool rateCardRequestHeld()
+    {
+        return testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s);
+    }
     // Waits until the lines shown are the given project's.
     bool linesOf(const char *projectId)
     {

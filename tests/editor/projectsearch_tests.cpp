@@ -168,18 +168,16 @@ TEST_F(ProjectSearchTest, RateCardLinesGroupedDimmedAndFiltered)
 TEST_F(ProjectSearchTest, ALateReplyDoesNotReplaceTheChosenProjectsLines)
 {
     showSection();
-    fake.script("GET", "/project-rate-card/", FakeBackend::Script().held());
+    holdRateCards();
     click(rowNamed(projectRows(), "Catalogue"));
-    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+    ASSERT_TRUE(rateCardRequestHeld());
     click(rowNamed(projectRows(), "Charte graphique"));
     ASSERT_TRUE(linesShown("Logo"));
     click(rowNamed(lineRows(), "Logo"));
     EXPECT_EQ(sprint.project_id, "12");
     EXPECT_EQ(sprint.project_rate_card_id, "121");
 
-    fake.releaseHeld();
-    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 0; }, 5s));
-    pumpEvents(100ms);
+    deliverHeldReply();
     EXPECT_EQ(texts(lineRows()), (QStringList{"1.5j Logo", "4j Déclinaisons"}));
     EXPECT_EQ(sprint.project_id, "12");
     EXPECT_EQ(sprint.project_rate_card_id, "121");
@@ -191,14 +189,13 @@ TEST_F(ProjectSearchTest, LinesOfThePreviousProjectCannotBeTapped)
     showSection();
     click(rowNamed(projectRows(), "Charte graphique"));
     ASSERT_TRUE(linesShown("Logo"));
-    fake.script("GET", "/project-rate-card/", FakeBackend::Script().held());
+    holdRateCards();
     click(rowNamed(projectRows(), "Catalogue"));
     EXPECT_FALSE(lineRows().first()->isEnabled());
     click(rowNamed(lineRows(), "Logo"));
     EXPECT_EQ(sprint.project_rate_card_id, std::nullopt);
     EXPECT_FALSE(choice().isValid());
-    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
-    fake.releaseHeld();
+    ASSERT_TRUE(releaseRateCards());
     ASSERT_TRUE(linesShown("Maquettes"));
     EXPECT_TRUE(lineRows().first()->isEnabled());
 }
