@@ -23,7 +23,10 @@ void sortProjectsByTitle(QList<Project> &projects)
 
 bool isDefaultProject(const QString &id)
 {
-    return id == QString::number(defaultProjectTisserans) || id == QString::number(defaultProjectOther);
+    // Asked in every block paint: the texts are made once.
+    static const QString tisserans = QString::number(defaultProjectTisserans);
+    static const QString other = QString::number(defaultProjectOther);
+    return id == tisserans || id == other;
 }
 
 } // namespace records

@@ -20,7 +20,7 @@ std::optional<QDateTime> readDayHour(const QString &day, const std::optional<QSt
 
 bool refersToItem(const std::optional<QString> &id)
 {
-    return id && !id->isEmpty() && *id != QLatin1String("0");
+    return id && !id->isEmpty() && !(id->size() == 1 && id->front() == u'0');
 }
 
 bool Sprint::isAllDay() const
