@@ -14,6 +14,17 @@ constexpr double cornerRadius = 4;
 constexpr int padding = 2;
 } // namespace
 
+void setTextOpacity(QWidget *widget, const QPalette &base, double opacity)
+{
+    QPalette p = widget->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QColor color = base.color(group, QPalette::WindowText);
+        color.setAlphaF(float(color.alphaF() * opacity));
+        p.setColor(group, QPalette::WindowText, color);
+    }
+    widget->setPalette(p);
+}
+
 ChoiceRow::ChoiceRow(const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_leading(new QLabel(this))
@@ -74,14 +85,9 @@ void ChoiceRow::setContentOpacity(double opacity)
 
 void ChoiceRow::applyTextColor()
 {
-    // A row that cannot be chosen is drawn as the platform draws disabled text.
-    QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
-    color.setAlphaF(float(color.alphaF() * m_opacity));
-    for (QLabel *label : {m_leading, m_text}) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, color);
-        label->setPalette(p);
-    }
+    // A row that cannot be chosen is drawn in the palette's disabled colours.
+    for (QLabel *label : {m_leading, m_text})
+        setTextOpacity(label, palette(), m_opacity);
 }
 
 void ChoiceRow::paintEvent(QPaintEvent *)
@@ -123,7 +129,7 @@ void ChoiceRow::keyPressEvent(QKeyEvent *event)
 
 void ChoiceRow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange)
         applyTextColor();
     QWidget::changeEvent(event);
 }

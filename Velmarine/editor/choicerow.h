@@ -8,6 +8,9 @@
 
 class QLabel;
 
+// Gives `widget` the text colours of `base` (each colour group's own) at `opacity`.
+void setTextOpacity(QWidget *widget, const QPalette &base, double opacity);
+
 class ChoiceRow : public QWidget {
     Q_OBJECT
 public:

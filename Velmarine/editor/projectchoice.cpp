@@ -1,17 +1,19 @@
 #include "projectchoice.h"
 
 #include "dadudedapi.h"
+#include "editorstate.h"
 #include "errors.h"
 #include "projectfilter.h"
 #include "settings.h"
 #include "tasks.h"
+#include "teamrules.h"
 
 #include <QPointer>
 
-ProjectChoice::ProjectChoice(DadudedAPI &api, SprintBinding sprint, QObject *parent)
+ProjectChoice::ProjectChoice(DadudedAPI &api, EditorState &state, QObject *parent)
     : QObject(parent)
     , m_api(api)
-    , m_sprint(std::move(sprint))
+    , m_state(state)
 {
 }
 
@@ -51,7 +53,7 @@ void ProjectChoice::hideSection()
 
 records::EntityType ProjectChoice::userEntity() const
 {
-    return ProjectFilter::userEntity(m_api.settings().userEntity());
+    return TeamRules::entityFromSetting(m_api.settings().userEntity());
 }
 
 void ProjectChoice::loadCachedProjects()
@@ -104,7 +106,7 @@ void ProjectChoice::setFilterUnit(bool on)
 
 QList<RateCardLines::Category> ProjectChoice::rateCardColumn() const
 {
-    return RateCardLines::column(m_rateCards, m_filterUnit);
+    return RateCardLines::column(m_state.rateCards(), m_filterUnit);
 }
 
 const records::Project *ProjectChoice::findProject(const QString &id) const
@@ -125,38 +127,40 @@ void ProjectChoice::selectProject(const QString &id)
     m_selectedProject = id;
     Q_EMIT sectionChanged();
     setValid(false);
-    const records::Project *project = findProject(id);
-    if (!project)
+    const records::Project *found = findProject(id);
+    if (!found)
         return;
-    if (project->is_rate_card_project == QLatin1String("1")) {
+    const records::Project project = *found; // the signals below may reach code that lists again
+    if (project.is_rate_card_project == QLatin1String("1")) {
         // The sprint waits for a line; the lines shown until the reply are another project's.
         Q_EMIT rateCardsChanged();
         loadRateCards(id);
         return;
     }
     setRateCards({}, std::nullopt);
-    records::Sprint sprint = m_sprint.get();
-    sprint.project_id = project->id;
-    sprint.proposal_id.reset();
-    sprint.project_rate_card_id = QString(); // a line chosen earlier is another project's
-    if (sprint.title.isEmpty())
-        sprint.title = project->title;
-    m_sprint.set(sprint);
     setValid(true);
+    m_state.editSprint([&](records::Sprint &sprint) {
+        sprint.project_id = project.id;
+        sprint.proposal_id.reset();
+        sprint.project_rate_card_id = QString(); // a line chosen earlier is another project's
+        if (sprint.title.isEmpty())
+            sprint.title = project.title;
+    });
 }
 
 void ProjectChoice::selectRateCard(const QString &lineId)
 {
     if (!linesMatchSelection())
         return;
-    const auto line = std::find_if(m_rateCards.cbegin(), m_rateCards.cend(),
-                                   [&](const records::ProjectRateCard &l) { return l.id == lineId; });
-    if (line == m_rateCards.cend())
+    const QList<records::ProjectRateCard> &lines = m_state.rateCards();
+    const auto found =
+        std::find_if(lines.cbegin(), lines.cend(), [&](const records::ProjectRateCard &l) { return l.id == lineId; });
+    if (found == lines.cend())
         return;
-    records::Sprint sprint = m_sprint.get();
-    const records::Sprint before = sprint;
+    const records::ProjectRateCard line = *found;
+    records::Sprint sprint = m_state.sprint();
     if (sprint.title.isEmpty())
-        sprint.title = line->rateCardRowLabel;
+        sprint.title = line.rateCardRowLabel;
     // Only a new line is acted upon: tapping the chosen line again changes nothing more.
     const bool newLine = m_selectedRateCard != lineId;
     bool complete = false;
@@ -165,13 +169,12 @@ void ProjectChoice::selectRateCard(const QString &lineId)
         setValid(false);
         if (const records::Project *project = findProject(*m_selectedProject)) {
             sprint.project_id = project->id;
-            sprint.project_rate_card_id = line->id;
+            sprint.project_rate_card_id = line.id;
             sprint.proposal_id.reset();
             complete = true;
         }
     }
-    if (!json::recordEqual(sprint, before))
-        m_sprint.set(sprint);
+    m_state.setSprint(sprint);
     if (newLine) {
         setValid(complete);
         Q_EMIT sectionChanged();
@@ -202,10 +205,13 @@ void ProjectChoice::applyRateCards(const QString &projectId,
         return; // the user has chosen another project since: this reply is not for the sprint
     if (lines) {
         setRateCards(*lines, projectId);
-        setMessage(std::nullopt);
+        if (m_error && m_state.message() == m_error)
+            m_state.setMessage(std::nullopt);
+        m_error.reset();
     } else {
         setRateCards({}, std::nullopt);
-        setMessage(QStringLiteral("Erreur: ") + error);
+        m_error = QStringLiteral("Erreur: ") + error;
+        m_state.setMessage(m_error);
     }
 }
 
@@ -222,23 +228,12 @@ QCoro::Task<void> ProjectChoice::reloadProjects()
 
 void ProjectChoice::setValid(bool valid)
 {
-    if (valid == m_valid)
-        return;
-    m_valid = valid;
-    Q_EMIT validChanged(valid);
-}
-
-void ProjectChoice::setMessage(const std::optional<QString> &message)
-{
-    if (message == m_message)
-        return;
-    m_message = message;
-    Q_EMIT messageChanged();
+    m_state.setChangeProjectIsValid(valid);
 }
 
 void ProjectChoice::setRateCards(const QList<records::ProjectRateCard> &lines, const std::optional<QString> &projectId)
 {
-    m_rateCards = lines;
     m_rateCardsProject = projectId;
+    m_state.setRateCards(lines);
     Q_EMIT rateCardsChanged();
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The sprint editor's choice of a project and of a rate-card line, without widgets.
 //
-// Lives as long as the editor. It holds what the rest of the editor reads of the choice —
-// whether it is complete (`isValid`, which both footers require), the error line of a failed
-// rate-card fetch and the lines shown with the project they belong to — and the state of the
-// search section, which starts again each time the section is shown: the firm segment, the
-// cached projects of that firm, the search text, the chosen project and line, the unit filter.
+// Lives as long as the editor and works on the editor's state: the sprint, the lines shown
+// (`rateCards`), the error line of a failed rate-card fetch and whether the choice is complete
+// (`changeProjectIsValid`, which both footers require). It adds the project the lines belong
+// to, and the state of the search section, which starts again each time the section is shown:
+// the firm segment, the cached projects of that firm, the search text, the chosen project and
+// line, the unit filter.
 //
 // A line of another project never reaches the sprint: the lines remember their project, a
 // fetch reply for a project that is no longer chosen is ignored, a failed fetch empties the
@@ -13,27 +14,21 @@
 
 #include "ratecardlines.h"
 #include "records.h"
-#include "sprintbinding.h"
 
 #include <QObject>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 class DadudedAPI;
+class EditorState;
 
 class ProjectChoice : public QObject {
     Q_OBJECT
 public:
-    ProjectChoice(DadudedAPI &api, SprintBinding sprint, QObject *parent = nullptr);
+    ProjectChoice(DadudedAPI &api, EditorState &state, QObject *parent = nullptr);
 
-    // ---- for the whole editor ---------------------------------------------------------------
-    // True when the editor opens; false from the start of a choice (or a change of firm) until
-    // a plain project, or a rate-card project and one of its lines, is in the sprint.
-    bool isValid() const { return m_valid; }
-    // "Erreur: …" after a failed rate-card fetch, until a later fetch succeeds.
-    const std::optional<QString> &message() const { return m_message; }
-    const QList<records::ProjectRateCard> &rateCards() const { return m_rateCards; }
-    // The project the lines are of; nothing while there are none.
+    EditorState &state() const { return m_state; }
+    // The project the editor's `rateCards` are of; nothing while there are none.
     const std::optional<QString> &rateCardsProject() const { return m_rateCardsProject; }
     // Whether the lines shown may be chosen: they are the chosen project's.
     bool linesMatchSelection() const;
@@ -73,8 +68,6 @@ public:
     QCoro::Task<void> reloadProjects();
 
 Q_SIGNALS:
-    void validChanged(bool valid);
-    void messageChanged();
     // The lines or the project they belong to changed.
     void rateCardsChanged();
     // Anything of the section's own state changed (list, firm, search, selection, filter).
@@ -87,18 +80,16 @@ private:
                         const QString &error);
     void resetSection();
     void setValid(bool valid);
-    void setMessage(const std::optional<QString> &message);
     void setRateCards(const QList<records::ProjectRateCard> &lines, const std::optional<QString> &projectId);
     const records::Project *findProject(const QString &id) const;
     records::EntityType userEntity() const;
 
     DadudedAPI &m_api;
-    SprintBinding m_sprint;
-
-    bool m_valid = true;
-    std::optional<QString> m_message;
-    QList<records::ProjectRateCard> m_rateCards;
+    EditorState &m_state;
     std::optional<QString> m_rateCardsProject;
+    // The error line this choice put up, taken down by a later successful fetch only (the
+    // editor's other errors share the line).
+    std::optional<QString> m_error;
 
     bool m_shown = false;
     QList<records::Project> m_projects;

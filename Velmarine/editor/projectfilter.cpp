@@ -9,24 +9,6 @@ QList<records::EntityType> firms()
     return json::enumValues<records::EntityType>();
 }
 
-QString firmLabel(records::EntityType firm)
-{
-    switch (firm) {
-    case records::EntityType::interne:
-        return QStringLiteral("Interne");
-    case records::EntityType::tisserans:
-        return QStringLiteral("7°tisserans");
-    case records::EntityType::miraSolene:
-        return QStringLiteral("Mirasolene");
-    }
-    return {};
-}
-
-records::EntityType userEntity(const QString &raw)
-{
-    return json::enumFromText<records::EntityType>(raw).value_or(records::EntityType::tisserans);
-}
-
 bool projectMatchesEntity(const records::Project &project, records::EntityType segment, records::EntityType userEntity)
 {
     const bool internal = segment == records::EntityType::interne;

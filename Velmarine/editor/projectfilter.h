@@ -6,12 +6,8 @@
 
 namespace ProjectFilter {
 
-// The segments in their order: "Interne", "7°tisserans", "Mirasolene".
+// The firm segments in their order: "Interne", "7°tisserans", "Mirasolene" (entityLabel).
 QList<records::EntityType> firms();
-QString firmLabel(records::EntityType firm);
-
-// The user's firm from the raw text of "userEntity"; 7°tisserans for anything else.
-records::EntityType userEntity(const QString &raw);
 
 // The segment "Interne" lists the internal projects ("is_internal" "1") of the user's own firm;
 // each firm's segment lists that firm's projects that are not internal ("0"). Exact comparisons;

@@ -1,25 +1,25 @@
 #pragma once
-// The project search of the sprint editor, headed "Recherche dans Daduded": the firm segments
-// "Interne" / "7°tisserans" / "Mirasolene" with the reload button, then the project column and
-// the rate-card column side by side, scrolling together. Showing it starts the search afresh;
-// hiding it discards the search's state (the lines and the choice's validity stay with the
-// editor's ProjectChoice).
+// The project search of the sprint editor, the section "Recherche dans Daduded": the firm
+// segments "Interne" / "7°tisserans" / "Mirasolene" with the reload button, then the project
+// column and the rate-card column side by side, scrolling together. Showing it starts the
+// search afresh; hiding it discards the search's state (the lines and the choice's validity
+// stay with the editor).
 
-#include <QWidget>
+#include "editorsection.h"
 
 class ProjectChoice;
 class ProjectListColumn;
-class QButtonGroup;
 class QScrollArea;
 class RateCardColumn;
+class SegmentedPicker;
 class SymbolButton;
 
-class ProjectSearchSection : public QWidget {
+class ProjectSearchSection : public EditorSection {
     Q_OBJECT
 public:
     explicit ProjectSearchSection(ProjectChoice &choice, QWidget *parent = nullptr);
 
-    QButtonGroup *firmPicker() const { return m_firms; }
+    SegmentedPicker *firmPicker() const { return m_firms; }
     SymbolButton *reloadButton() const { return m_reload; }
     ProjectListColumn *projectColumn() const { return m_projects; }
     RateCardColumn *rateCardColumn() const { return m_rateCards; }
@@ -32,7 +32,7 @@ private:
     void syncFirm();
 
     ProjectChoice &m_choice;
-    QButtonGroup *m_firms;
+    SegmentedPicker *m_firms;
     SymbolButton *m_reload;
     QScrollArea *m_scroll;
     ProjectListColumn *m_projects;

@@ -1,24 +1,19 @@
 #include "ratecardcolumn.h"
 
 #include "choicerow.h"
+#include "editorstate.h"
 #include "fonts.h"
 #include "namedcolors.h"
 #include "projectchoice.h"
 #include "ratecardlines.h"
+#include "switchtoggle.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int spacing = 5;
 constexpr int padding = 2;
-
-// The highlight of the chosen line.
-QColor purple()
-{
-    return QColor(0xAF, 0x52, 0xDE);
-}
 
 bool sameLines(const QList<records::ProjectRateCard> &a, const QList<records::ProjectRateCard> &b)
 {
@@ -30,7 +25,7 @@ bool sameLines(const QList<records::ProjectRateCard> &a, const QList<records::Pr
 RateCardColumn::RateCardColumn(ProjectChoice &choice, QWidget *parent)
     : QWidget(parent)
     , m_choice(choice)
-    , m_filter(new QCheckBox(QStringLiteral("Filtrer les lignes \"unités\""), this))
+    , m_filter(new SwitchToggle(QStringLiteral("Filtrer les lignes \"unités\""), this))
     , m_lines(new QWidget(this))
     , m_linesLayout(new QVBoxLayout(m_lines))
 {
@@ -47,7 +42,7 @@ RateCardColumn::RateCardColumn(ProjectChoice &choice, QWidget *parent)
     layout->addWidget(m_lines);
     layout->addStretch(1);
 
-    connect(m_filter, &QCheckBox::toggled, &m_choice, &ProjectChoice::setFilterUnit);
+    connect(m_filter, &SwitchToggle::toggled, &m_choice, &ProjectChoice::setFilterUnit);
     connect(&m_choice, &ProjectChoice::rateCardsChanged, this, &RateCardColumn::refresh);
     connect(&m_choice, &ProjectChoice::sectionChanged, this, &RateCardColumn::refresh);
     refresh();
@@ -55,7 +50,7 @@ RateCardColumn::RateCardColumn(ProjectChoice &choice, QWidget *parent)
 
 void RateCardColumn::refresh()
 {
-    if (!sameLines(m_choice.rateCards(), m_builtFrom) || m_choice.filterUnit() != m_builtWithFilter)
+    if (!sameLines(m_choice.state().rateCards(), m_builtFrom) || m_choice.filterUnit() != m_builtWithFilter)
         rebuild();
     restyle();
 }
@@ -72,7 +67,7 @@ void RateCardColumn::rebuild()
     m_titles.clear();
     m_rows.clear();
     m_rowLines.clear();
-    m_builtFrom = m_choice.rateCards();
+    m_builtFrom = m_choice.state().rateCards();
     m_builtWithFilter = m_choice.filterUnit();
 
     const QList<RateCardLines::Category> column = m_choice.rateCardColumn();
@@ -81,11 +76,7 @@ void RateCardColumn::rebuild()
         auto *title = new QLabel(category.title, m_lines);
         title->setObjectName(QStringLiteral("rateCardCategory"));
         title->setFont(Fonts().headline());
-        QPalette p = title->palette();
-        QColor color = p.color(QPalette::WindowText);
-        color.setAlphaF(float(category.titleOpacity));
-        p.setColor(QPalette::WindowText, color);
-        title->setPalette(p);
+        setTextOpacity(title, m_lines->palette(), category.titleOpacity);
         title->setProperty("opacity", category.titleOpacity);
         m_linesLayout->addWidget(title);
         m_titles.append(title);
@@ -111,7 +102,7 @@ void RateCardColumn::restyle()
     m_lines->setEnabled(m_choice.linesMatchSelection());
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const bool chosen = m_choice.selectedRateCard() == m_rowLines.at(i).id;
-        m_rows[i]->setFill(chosen ? NamedColors::withOpacity(purple(), 0.3)
+        m_rows[i]->setFill(chosen ? NamedColors::withOpacity(NamedColors::purple(), 0.3)
                                   : NamedColors::withOpacity(NamedColors::gray(), 0.1));
     }
 }

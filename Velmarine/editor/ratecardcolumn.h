@@ -10,16 +10,16 @@
 
 class ChoiceRow;
 class ProjectChoice;
-class QCheckBox;
 class QLabel;
 class QVBoxLayout;
+class SwitchToggle;
 
 class RateCardColumn : public QWidget {
     Q_OBJECT
 public:
     explicit RateCardColumn(ProjectChoice &choice, QWidget *parent = nullptr);
 
-    QCheckBox *unitFilter() const { return m_filter; }
+    SwitchToggle *unitFilter() const { return m_filter; }
     QList<QLabel *> categoryTitles() const { return m_titles; }
     QList<ChoiceRow *> rows() const { return m_rows; }
 
@@ -29,7 +29,7 @@ private:
     void restyle();
 
     ProjectChoice &m_choice;
-    QCheckBox *m_filter;
+    SwitchToggle *m_filter;
     QWidget *m_lines;
     QVBoxLayout *m_linesLayout;
     QList<QLabel *> m_titles;

@@ -2,10 +2,15 @@
 
 #include "editorstate.h"
 #include "fonts.h"
+#include "namedcolors.h"
+#include "projectlabels.h"
+#include "prominentbutton.h"
+#include "symbolicon.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,8 +27,7 @@ SectionTitleView::SectionTitleView(EditorState &state, DadudedAPI &api, QWidget 
     , m_api(api)
     , m_searchable(!state.isBooking())
     , m_title(new QLineEdit(this))
-    , m_searchSlot(new QHBoxLayout)
-    , m_labels(new QVBoxLayout)
+    , m_labels(new ProjectLabels(state, api, this))
 {
     m_title->setPlaceholderText(QStringLiteral("Titre"));
     m_title->setAccessibleName(QStringLiteral("Titre"));
@@ -33,12 +37,20 @@ SectionTitleView::SectionTitleView(EditorState &state, DadudedAPI &api, QWidget 
     m_title->setText(state.sprint().title);
     contentLayout()->addWidget(m_title);
 
+    // The project part: the yellow search button (sprint layout), which shows or hides the
+    // project search, and the sprint's project and rate-card labels.
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    m_searchSlot->setContentsMargins(0, 0, 0, 0);
-    m_labels->setContentsMargins(0, 0, 0, 0);
-    row->addLayout(m_searchSlot);
-    row->addLayout(m_labels, 1);
+    if (m_searchable) {
+        m_search = makeProminentButton(QString(), this, ProminentText::centred, NamedColors::yellow());
+        m_search->setObjectName(QStringLiteral("projectSearchButton"));
+        m_search->setAccessibleName(QStringLiteral("Rechercher un projet"));
+        m_search->setToolTip(m_search->accessibleName());
+        SymbolIcon::apply(m_search, QStringLiteral("magnifyingglass"), NamedColors::black());
+        connect(m_search, &QPushButton::clicked, this, [this] { m_state.setChangeProject(!m_state.changeProject()); });
+        row->addWidget(m_search, 0, Qt::AlignVCenter);
+    }
+    row->addWidget(m_labels, 1, Qt::AlignVCenter);
     contentLayout()->addLayout(row);
 
     connect(m_title, &QLineEdit::textEdited, this,

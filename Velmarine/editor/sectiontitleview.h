@@ -1,16 +1,16 @@
 #pragma once
 // The editor's first section, headed "Événement" for a sprint and "Réservation véhicule"
 // for a booking: the "Titre" field bound to the sprint's title, which takes the keyboard
-// focus shortly after it appears, and below it the project part: the slot of the project
-// search button (sprint layout only) and the column of the project and rate-card labels.
+// focus shortly after it appears, and below it the project part: the yellow project search
+// button (sprint layout only) beside the sprint's project and rate-card labels.
 
 #include "editorsection.h"
 
 class DadudedAPI;
 class EditorState;
-class QHBoxLayout;
+class ProjectLabels;
 class QLineEdit;
-class QVBoxLayout;
+class QPushButton;
 
 class SectionTitleView : public EditorSection {
     Q_OBJECT
@@ -24,10 +24,9 @@ public:
     // Whether the project search button belongs here (the sprint layout).
     bool isSearchable() const { return m_searchable; }
 
-    // The project part, empty until the project search fills it: the button's slot (left)
-    // and the labels' column (right) in one row under the title.
-    QHBoxLayout *searchButtonSlot() const { return m_searchSlot; }
-    QVBoxLayout *projectLabels() const { return m_labels; }
+    // The project search button (null in the booking layout); it shows or hides the search.
+    QPushButton *searchButton() const { return m_search; }
+    ProjectLabels *projectLabels() const { return m_labels; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,6 +39,6 @@ private:
     bool m_searchable;
     bool m_focusScheduled = false;
     QLineEdit *m_title;
-    QHBoxLayout *m_searchSlot;
-    QVBoxLayout *m_labels;
+    QPushButton *m_search = nullptr;
+    ProjectLabels *m_labels;
 };

@@ -4,6 +4,8 @@
 #include "dadudedapi.h"
 #include "editorheader.h"
 #include "editorstate.h"
+#include "projectchoice.h"
+#include "projectsearchsection.h"
 #include "sectiondateview.h"
 #include "sectiondescriptionview.h"
 #include "sectionequipmentview.h"
@@ -88,6 +90,7 @@ SprintView::SprintView(DadudedAPI &api, const Sprint &sprint, SprintViewType typ
         m_bookingFooter = new BookingFooter(*m_state, api, guarded(&Callbacks::result), this);
         root->addWidget(m_bookingFooter);
     } else {
+        m_projectChoice = new ProjectChoice(api, *m_state, this);
         m_footer = new SprintFooter(*m_state, api, guarded(&Callbacks::result), guarded(&Callbacks::remove), this);
         root->addWidget(m_footer);
     }
@@ -205,8 +208,9 @@ QWidget *SprintView::makeSection(Section section)
     case Section::equipment:
         return new SectionEquipmentView(*m_state, m_api);
     case Section::projectSearch:
+        return new ProjectSearchSection(*m_projectChoice);
     case Section::descriptionVisio:
-        // Brought by the project search and the video meeting; nothing shows until then.
+        // Brought by the video meeting; nothing shows until then.
         break;
     }
     return nullptr;

@@ -23,6 +23,7 @@ class BookingFooter;
 class DadudedAPI;
 class EditorHeader;
 class EditorState;
+class ProjectChoice;
 class QScrollArea;
 class QVBoxLayout;
 class SignInClient;
@@ -56,6 +57,8 @@ public:
     bool isDismissed() const;
 
     EditorState &state() const { return *m_state; }
+    // The project and rate-card choice (the sprint layout; null for a booking).
+    ProjectChoice *projectChoice() const { return m_projectChoice; }
     const Sprint &sprint() const;
     SprintViewType sprintViewType() const;
 
@@ -64,7 +67,7 @@ public:
     SprintFooter *footer() const { return m_footer; }
     BookingFooter *bookingFooter() const { return m_bookingFooter; }
     // The sections shown, top to bottom, and the widget of one (null while not shown, and for
-    // the parts that other sections bring: the project search, the video meeting).
+    // the part that another section brings: the video meeting).
     QList<Section> shownSections() const { return m_order; }
     QWidget *section(Section section) const { return m_sections.value(section); }
     QScrollArea *list() const { return m_list; }
@@ -89,6 +92,7 @@ private:
     SignInClient &m_signIn;
     Callbacks m_callbacks;
     EditorState *m_state;
+    ProjectChoice *m_projectChoice = nullptr;
     EditorHeader *m_header;
     QScrollArea *m_list;
     QVBoxLayout *m_sectionsLayout;

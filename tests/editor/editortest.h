@@ -128,6 +128,16 @@ protected:
         return *sheet;
     }
     EditorState &state() { return sheet->state(); }
+    // The "data" of each write the back end received, in order.
+    QList<QJsonObject> writeData() const
+    {
+        QList<QJsonObject> out;
+        for (const auto &r : fake.requests()) {
+            if (r.method != "GET")
+                out.append(r.json.toObject()["data"].toObject());
+        }
+        return out;
+    }
     template <class T>
     T *section(SprintView::Section s)
     {

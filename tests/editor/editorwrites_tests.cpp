@@ -76,15 +76,6 @@ protected:
     {
         return testing_support::spinUntil([&] { return !sheet->footer()->isSaving(); }, 5s);
     }
-    QList<QJsonObject> writeData()
-    {
-        QList<QJsonObject> out;
-        for (const auto &r : fake.requests()) {
-            if (r.method != "GET")
-                out.append(r.json.toObject()["data"].toObject());
-        }
-        return out;
-    }
 };
 
 TEST_F(EditorWritesTest, CreationForThreePeopleSendsThreeCreates)

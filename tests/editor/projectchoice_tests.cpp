@@ -14,7 +14,7 @@ TEST_F(ProjectChoiceTest, ListsTheCachedProjectsOfTheChosenFirm)
     c.showSection();
     EXPECT_EQ(c.entity(), EntityType::tisserans); // "userEntity" absent
     EXPECT_EQ(ids(c.projects()), (QStringList{"10", "11", "12"}));
-    EXPECT_TRUE(c.isValid()); // the segment did not change
+    EXPECT_TRUE(state().changeProjectIsValid()); // the segment did not change
     c.setEntity(EntityType::interne);
     EXPECT_EQ(ids(c.projects()), (QStringList{"20"}));
     c.setEntity(EntityType::miraSolene);
@@ -47,11 +47,11 @@ TEST_F(ProjectChoiceTest, OpensOnTheUsersFirmAndThatIsAChangeOfFirm)
 {
     settings->setValue("userEntity", "mira_solne");
     ProjectChoice &c = choice();
-    QSignalSpy valid(&c, &ProjectChoice::validChanged);
+    QSignalSpy valid(&state(), &EditorState::changeProjectIsValidChanged);
     c.showSection();
     EXPECT_EQ(c.entity(), EntityType::miraSolene);
     EXPECT_EQ(ids(c.projects()), (QStringList{"30"}));
-    EXPECT_FALSE(c.isValid()); // the sprint cannot be saved before a project is chosen
+    EXPECT_FALSE(state().changeProjectIsValid()); // the sprint cannot be saved before a project is chosen
     EXPECT_EQ(valid.count(), 1);
     c.setEntity(EntityType::interne);
     EXPECT_TRUE(c.projects().isEmpty()); // internal projects of Mirasolene: none
@@ -89,7 +89,7 @@ TEST_F(ProjectChoiceTest, ValidityTransitions)
     for (const auto &step : steps) {
         SCOPED_TRACE(step.event);
         step.act();
-        EXPECT_EQ(c.isValid(), step.valid);
+        EXPECT_EQ(state().changeProjectIsValid(), step.valid);
     }
 }
 
@@ -97,40 +97,40 @@ TEST_F(ProjectChoiceTest, APlainProjectGoesIntoTheSprint)
 {
     ProjectChoice &c = choice();
     c.showSection();
-    sprint.project_rate_card_id = "111"; // a line of an earlier choice
+    editSprint([](records::Sprint &s) { s.project_rate_card_id = "111"; }); // a line of an earlier choice
     c.selectProject("10");
-    EXPECT_EQ(sprint.project_id, "10");
-    EXPECT_EQ(sprint.proposal_id, std::nullopt);
-    EXPECT_EQ(sprint.project_rate_card_id, ""); // never another project's line
-    EXPECT_EQ(sprint.title, "Site vitrine");    // the title was empty
-    EXPECT_TRUE(c.rateCards().isEmpty());
+    EXPECT_EQ(sprint().project_id, "10");
+    EXPECT_EQ(sprint().proposal_id, std::nullopt);
+    EXPECT_EQ(sprint().project_rate_card_id, ""); // never another project's line
+    EXPECT_EQ(sprint().title, "Site vitrine");    // the title was empty
+    EXPECT_TRUE(state().rateCards().isEmpty());
 
-    sprint.title = "Réunion";
+    editSprint([](records::Sprint &s) { s.title = "Réunion"; });
     c.setEntity(EntityType::interne);
     c.selectProject("20");
-    EXPECT_EQ(sprint.title, "Réunion");
-    EXPECT_EQ(sprint.project_id, "20");
-    EXPECT_TRUE(c.isValid());
+    EXPECT_EQ(sprint().title, "Réunion");
+    EXPECT_EQ(sprint().project_id, "20");
+    EXPECT_TRUE(state().changeProjectIsValid());
 }
 
 TEST_F(ProjectChoiceTest, ARateCardProjectWaitsForALine)
 {
     ProjectChoice &c = choice();
     c.showSection();
-    const records::Sprint before = sprint;
+    const records::Sprint before = sprint();
     c.selectProject("11");
-    EXPECT_TRUE(json::recordEqual(sprint, before)); // nothing reaches the sprint before a line
+    EXPECT_TRUE(sprint() == before); // nothing reaches the sprint before a line
     ASSERT_TRUE(linesOf("11"));
-    EXPECT_EQ(ids(c.rateCards()), (QStringList{"111", "112"}));
-    EXPECT_EQ(c.message(), std::nullopt);
+    EXPECT_EQ(ids(state().rateCards()), (QStringList{"111", "112"}));
+    EXPECT_EQ(state().message(), std::nullopt);
     EXPECT_EQ(fake.requestCount("/project-rate-card/"), 1);
 
     c.selectRateCard("112");
-    EXPECT_EQ(sprint.title, "Unités de test"); // the title was empty
-    EXPECT_EQ(sprint.project_id, "11");
-    EXPECT_EQ(sprint.project_rate_card_id, "112");
-    EXPECT_EQ(sprint.proposal_id, std::nullopt);
-    EXPECT_TRUE(c.isValid());
+    EXPECT_EQ(sprint().title, "Unités de test"); // the title was empty
+    EXPECT_EQ(sprint().project_id, "11");
+    EXPECT_EQ(sprint().project_rate_card_id, "112");
+    EXPECT_EQ(sprint().proposal_id, std::nullopt);
+    EXPECT_TRUE(state().changeProjectIsValid());
 
     // The unit filter narrows the column, not the lines.
     c.setFilterUnit(true);
@@ -138,7 +138,7 @@ TEST_F(ProjectChoiceTest, ARateCardProjectWaitsForALine)
     ASSERT_EQ(column.size(), 2);
     EXPECT_TRUE(column[1].visibleLines.isEmpty());
     EXPECT_EQ(column[1].titleOpacity, 0.3);
-    EXPECT_EQ(c.rateCards().size(), 2);
+    EXPECT_EQ(state().rateCards().size(), 2);
 }
 
 TEST_F(ProjectChoiceTest, TheChosenLineOfAnEarlierVisitDoesNotCompleteTheChoice)
@@ -153,35 +153,35 @@ TEST_F(ProjectChoiceTest, TheChosenLineOfAnEarlierVisitDoesNotCompleteTheChoice)
     c.selectProject("11");
     ASSERT_TRUE(linesOf("11"));
     EXPECT_EQ(c.selectedRateCard(), "111"); // still highlighted
-    EXPECT_FALSE(c.isValid());
+    EXPECT_FALSE(state().changeProjectIsValid());
     c.selectRateCard("111"); // already the selected line: not acted upon
-    EXPECT_FALSE(c.isValid());
+    EXPECT_FALSE(state().changeProjectIsValid());
     c.selectRateCard("112");
-    EXPECT_TRUE(c.isValid());
-    EXPECT_EQ(sprint.project_rate_card_id, "112");
+    EXPECT_TRUE(state().changeProjectIsValid());
+    EXPECT_EQ(sprint().project_rate_card_id, "112");
 }
 
 TEST_F(ProjectChoiceTest, ALateReplyForAnotherProjectIsIgnored)
 {
     ProjectChoice &c = choice();
     c.showSection();
-    holdRateCards();
+    holdRateCards(fake);
     c.selectProject("11");
-    ASSERT_TRUE(rateCardRequestHeld());
+    ASSERT_TRUE(rateCardRequestHeld(fake));
     c.selectProject("12");
     ASSERT_TRUE(linesOf("12"));
 
     // While project 12 is chosen, the lines shown are its own: choose one.
     c.selectRateCard("121");
-    EXPECT_EQ(sprint.project_id, "12");
-    EXPECT_EQ(sprint.project_rate_card_id, "121");
-    EXPECT_TRUE(c.isValid());
+    EXPECT_EQ(sprint().project_id, "12");
+    EXPECT_EQ(sprint().project_rate_card_id, "121");
+    EXPECT_TRUE(state().changeProjectIsValid());
 
-    deliverHeldReply();
+    deliverHeldReply(fake);
     EXPECT_EQ(c.rateCardsProject(), "12");
-    EXPECT_EQ(ids(c.rateCards()), (QStringList{"121", "122"}));
-    EXPECT_EQ(sprint.project_rate_card_id, "121");
-    EXPECT_TRUE(c.isValid());
+    EXPECT_EQ(ids(state().rateCards()), (QStringList{"121", "122"}));
+    EXPECT_EQ(sprint().project_rate_card_id, "121");
+    EXPECT_TRUE(state().changeProjectIsValid());
     EXPECT_EQ(fake.requestCount("/project-rate-card/"), 2);
 }
 
@@ -191,16 +191,16 @@ TEST_F(ProjectChoiceTest, LinesOfAnotherProjectCannotBeChosen)
     c.showSection();
     c.selectProject("12");
     ASSERT_TRUE(linesOf("12"));
-    holdRateCards();
+    holdRateCards(fake);
     c.selectProject("11"); // project 12's lines stay on screen until the reply
     EXPECT_FALSE(c.linesMatchSelection());
     EXPECT_EQ(c.rateCardsProject(), "12");
-    const records::Sprint before = sprint;
+    const records::Sprint before = sprint();
     c.selectRateCard("121");
-    EXPECT_TRUE(json::recordEqual(sprint, before));
+    EXPECT_TRUE(sprint() == before);
     EXPECT_EQ(c.selectedRateCard(), std::nullopt);
-    EXPECT_FALSE(c.isValid());
-    ASSERT_TRUE(releaseRateCards());
+    EXPECT_FALSE(state().changeProjectIsValid());
+    ASSERT_TRUE(releaseRateCards(fake));
     ASSERT_TRUE(linesOf("11"));
     EXPECT_TRUE(c.linesMatchSelection());
 }
@@ -211,38 +211,44 @@ TEST_F(ProjectChoiceTest, AFailedFetchShowsTheErrorAndLeavesNoLine)
     c.showSection();
     c.selectProject("12");
     ASSERT_TRUE(linesOf("12"));
-    QSignalSpy message(&c, &ProjectChoice::messageChanged);
+    QSignalSpy message(&state(), &EditorState::messageChanged);
     fake.script("GET", "/project-rate-card/", FakeBackend::Script().withStatus(500));
     c.selectProject("11");
     ASSERT_TRUE(message.wait(5000));
-    ASSERT_TRUE(c.message());
-    EXPECT_TRUE(c.message()->startsWith("Erreur: ")) << c.message()->toStdString();
-    EXPECT_GT(c.message()->size(), 8);
-    EXPECT_TRUE(c.rateCards().isEmpty()); // project 12's lines are gone
+    ASSERT_TRUE(state().message());
+    EXPECT_TRUE(state().message()->startsWith("Erreur: ")) << state().message()->toStdString();
+    EXPECT_GT(state().message()->size(), 8);
+    EXPECT_TRUE(state().rateCards().isEmpty()); // project 12's lines are gone
     EXPECT_EQ(c.rateCardsProject(), std::nullopt);
     EXPECT_TRUE(c.rateCardColumn().isEmpty());
     c.selectRateCard("121");
-    EXPECT_EQ(sprint.project_rate_card_id, std::nullopt);
-    EXPECT_FALSE(c.isValid());
+    EXPECT_EQ(sprint().project_rate_card_id, std::nullopt);
+    EXPECT_FALSE(state().changeProjectIsValid());
 
     // A plain project leaves the error line; a later successful fetch clears it.
     c.selectProject("10");
-    EXPECT_TRUE(c.message());
+    EXPECT_TRUE(state().message());
     c.selectProject("12");
     ASSERT_TRUE(linesOf("12"));
-    EXPECT_EQ(c.message(), std::nullopt);
+    EXPECT_EQ(state().message(), std::nullopt);
+
+    // The line is the editor's: a fetch takes down its own error only.
+    state().showWriteError("Écriture refusée");
+    c.selectProject("11");
+    ASSERT_TRUE(linesOf("11"));
+    EXPECT_EQ(state().message(), "Écriture refusée");
 }
 
 TEST_F(ProjectChoiceTest, AReplyAfterTheSectionWasHiddenIsIgnored)
 {
     ProjectChoice &c = choice();
     c.showSection();
-    holdRateCards();
+    holdRateCards(fake);
     c.selectProject("11");
-    ASSERT_TRUE(rateCardRequestHeld());
+    ASSERT_TRUE(rateCardRequestHeld(fake));
     c.hideSection();
-    deliverHeldReply();
-    EXPECT_TRUE(c.rateCards().isEmpty());
+    deliverHeldReply(fake);
+    EXPECT_TRUE(state().rateCards().isEmpty());
 }
 
 TEST_F(ProjectChoiceTest, ReloadRefreshesTheCacheForTheNextListing)

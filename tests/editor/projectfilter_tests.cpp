@@ -1,5 +1,6 @@
 // Which projects the project search lists: the firm segments and the search text.
 
+#include "helpers.h"
 #include "projectfilter.h"
 #include "testsupport.h"
 
@@ -27,12 +28,8 @@ TEST(ProjectFilter, FirmSegments)
               (QList<EntityType>{EntityType::interne, EntityType::tisserans, EntityType::miraSolene}));
     QStringList labels;
     for (EntityType e : ProjectFilter::firms())
-        labels.append(ProjectFilter::firmLabel(e));
+        labels.append(entityLabel(e));
     EXPECT_EQ(labels, (QStringList{"Interne", "7°tisserans", "Mirasolene"}));
-    EXPECT_EQ(ProjectFilter::userEntity("mira_solne"), EntityType::miraSolene);
-    EXPECT_EQ(ProjectFilter::userEntity("interne"), EntityType::interne);
-    for (const char *raw : {"", "7°tisserans", "Mira_solne", "tisserans"})
-        EXPECT_EQ(ProjectFilter::userEntity(raw), EntityType::tisserans) << raw;
 }
 
 TEST(ProjectFilter, FirmFilter)

@@ -2,17 +2,17 @@
 // widgets, a store on the loopback fake back end.
 
 #include "choicerow.h"
-#include "eventsection.h"
 #include "namedcolors.h"
 #include "projectchoicetest.h"
+#include "projectlabels.h"
 #include "projectlistcolumn.h"
 #include "projectsearchsection.h"
 #include "ratecardcolumn.h"
+#include "segmentedpicker.h"
+#include "switchtoggle.h"
 #include "symbolbutton.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,9 +64,9 @@ protected:
     }
     QList<ChoiceRow *> projectRows() const { return section->projectColumn()->visibleRows(); }
     QList<ChoiceRow *> lineRows() const { return section->rateCardColumn()->rows(); }
-    QAbstractButton *segment(const char *label) const
+    QToolButton *segment(const char *label) const
     {
-        for (QAbstractButton *b : section->firmPicker()->buttons()) {
+        for (QToolButton *b : section->firmPicker()->segments()) {
             if (b->text() == QString::fromUtf8(label))
                 return b;
         }
@@ -85,12 +85,12 @@ TEST_F(ProjectSearchTest, FirmSegmentsSearchAndAPlainProject)
 {
     ProjectSearchSection &s = showSection();
     QStringList segments;
-    for (QAbstractButton *b : s.firmPicker()->buttons())
+    for (QToolButton *b : s.firmPicker()->segments())
         segments.append(b->text());
     EXPECT_EQ(segments, (QStringList{"Interne", "7°tisserans", "Mirasolene"}));
     EXPECT_TRUE(segment("7°tisserans")->isChecked());
     EXPECT_EQ(texts(projectRows()), (QStringList{"Site vitrine", "Catalogue", "Charte graphique"}));
-    EXPECT_EQ(s.findChild<QLabel *>("sectionHeader")->text(), "Recherche dans Daduded");
+    EXPECT_EQ(s.title(), "Recherche dans Daduded");
 
     QLineEdit *search = s.projectColumn()->searchField();
     EXPECT_EQ(search->placeholderText(), "Rechercher...");
@@ -112,11 +112,11 @@ TEST_F(ProjectSearchTest, FirmSegmentsSearchAndAPlainProject)
 
     click(segment("Interne"));
     EXPECT_EQ(texts(projectRows()), (QStringList{"Intranet"}));
-    EXPECT_FALSE(choice().isValid());
+    EXPECT_FALSE(state().changeProjectIsValid());
     click(rowNamed(projectRows(), "Intranet"));
-    EXPECT_EQ(sprint.project_id, "20");
-    EXPECT_EQ(sprint.title, "Intranet");
-    EXPECT_TRUE(choice().isValid());
+    EXPECT_EQ(sprint().project_id, "20");
+    EXPECT_EQ(sprint().title, "Intranet");
+    EXPECT_TRUE(state().changeProjectIsValid());
     EXPECT_EQ(projectRows().first()->fill(), NamedColors::withOpacity(NamedColors::orange(), 0.3));
     click(segment("Mirasolene"));
     EXPECT_EQ(texts(projectRows()), (QStringList{"Boutique"}));
@@ -135,7 +135,7 @@ TEST_F(ProjectSearchTest, RateCardLinesGroupedDimmedAndFiltered)
     EXPECT_TRUE(s.rateCardColumn()->unitFilter()->isHidden()); // no line, no switch
     click(rowNamed(projectRows(), "Catalogue"));
     ASSERT_TRUE(linesShown("Maquettes"));
-    QCheckBox *filter = s.rateCardColumn()->unitFilter();
+    SwitchToggle *filter = s.rateCardColumn()->unitFilter();
     EXPECT_FALSE(filter->isHidden());
     EXPECT_EQ(filter->text(), "Filtrer les lignes \"unités\"");
     QStringList titles;
@@ -156,10 +156,10 @@ TEST_F(ProjectSearchTest, RateCardLinesGroupedDimmedAndFiltered)
     EXPECT_EQ(s.rateCardColumn()->categoryTitles().size(), 2); // the emptied category keeps its title
 
     click(rowNamed(lineRows(), "Maquettes"));
-    EXPECT_EQ(sprint.project_id, "11");
-    EXPECT_EQ(sprint.project_rate_card_id, "111");
-    EXPECT_EQ(sprint.title, "Maquettes");
-    EXPECT_TRUE(choice().isValid());
+    EXPECT_EQ(sprint().project_id, "11");
+    EXPECT_EQ(sprint().project_rate_card_id, "111");
+    EXPECT_EQ(sprint().title, "Maquettes");
+    EXPECT_TRUE(state().changeProjectIsValid());
     EXPECT_NE(lineRows()[0]->fill(), NamedColors::withOpacity(NamedColors::gray(), 0.1));
 }
 
@@ -168,20 +168,20 @@ TEST_F(ProjectSearchTest, RateCardLinesGroupedDimmedAndFiltered)
 TEST_F(ProjectSearchTest, ALateReplyDoesNotReplaceTheChosenProjectsLines)
 {
     showSection();
-    holdRateCards();
+    holdRateCards(fake);
     click(rowNamed(projectRows(), "Catalogue"));
-    ASSERT_TRUE(rateCardRequestHeld());
+    ASSERT_TRUE(rateCardRequestHeld(fake));
     click(rowNamed(projectRows(), "Charte graphique"));
     ASSERT_TRUE(linesShown("Logo"));
     click(rowNamed(lineRows(), "Logo"));
-    EXPECT_EQ(sprint.project_id, "12");
-    EXPECT_EQ(sprint.project_rate_card_id, "121");
+    EXPECT_EQ(sprint().project_id, "12");
+    EXPECT_EQ(sprint().project_rate_card_id, "121");
 
-    deliverHeldReply();
+    deliverHeldReply(fake);
     EXPECT_EQ(texts(lineRows()), (QStringList{"1.5j Logo", "4j Déclinaisons"}));
-    EXPECT_EQ(sprint.project_id, "12");
-    EXPECT_EQ(sprint.project_rate_card_id, "121");
-    EXPECT_TRUE(choice().isValid());
+    EXPECT_EQ(sprint().project_id, "12");
+    EXPECT_EQ(sprint().project_rate_card_id, "121");
+    EXPECT_TRUE(state().changeProjectIsValid());
 }
 
 TEST_F(ProjectSearchTest, LinesOfThePreviousProjectCannotBeTapped)
@@ -189,15 +189,21 @@ TEST_F(ProjectSearchTest, LinesOfThePreviousProjectCannotBeTapped)
     showSection();
     click(rowNamed(projectRows(), "Charte graphique"));
     ASSERT_TRUE(linesShown("Logo"));
-    holdRateCards();
+    holdRateCards(fake);
     click(rowNamed(projectRows(), "Catalogue"));
     EXPECT_FALSE(lineRows().first()->isEnabled());
     click(rowNamed(lineRows(), "Logo"));
-    EXPECT_EQ(sprint.project_rate_card_id, std::nullopt);
-    EXPECT_FALSE(choice().isValid());
-    ASSERT_TRUE(releaseRateCards());
+    EXPECT_EQ(sprint().project_rate_card_id, std::nullopt);
+    EXPECT_FALSE(state().changeProjectIsValid());
+    ASSERT_TRUE(releaseRateCards(fake));
     ASSERT_TRUE(linesShown("Maquettes"));
     EXPECT_TRUE(lineRows().first()->isEnabled());
+    // Made while the column was disabled, the titles still draw in the normal text colour.
+    const QColor text = section->rateCardColumn()->palette().color(QPalette::Active, QPalette::WindowText);
+    const QColor title =
+        section->rateCardColumn()->categoryTitles().first()->palette().color(QPalette::Active, QPalette::WindowText);
+    EXPECT_EQ(title.rgb(), text.rgb());
+    EXPECT_EQ(title.alphaF(), 1.0f);
 }
 
 TEST_F(ProjectSearchTest, ARefusedFetchShowsTheErrorAndLeavesNoLineToChoose)
@@ -205,17 +211,17 @@ TEST_F(ProjectSearchTest, ARefusedFetchShowsTheErrorAndLeavesNoLineToChoose)
     showSection();
     click(rowNamed(projectRows(), "Charte graphique"));
     ASSERT_TRUE(linesShown("Logo"));
-    QSignalSpy message(&choice(), &ProjectChoice::messageChanged);
+    QSignalSpy message(&state(), &EditorState::messageChanged);
     fake.script("GET", "/project-rate-card/", FakeBackend::Script().withStatus(403));
     click(rowNamed(projectRows(), "Catalogue"));
     ASSERT_TRUE(message.wait(5000));
-    ASSERT_TRUE(choice().message());
-    EXPECT_TRUE(choice().message()->startsWith("Erreur: "));
+    ASSERT_TRUE(state().message());
+    EXPECT_TRUE(state().message()->startsWith("Erreur: "));
     pumpEvents(20ms);
     EXPECT_TRUE(lineRows().isEmpty());
     EXPECT_TRUE(section->rateCardColumn()->categoryTitles().isEmpty());
     EXPECT_TRUE(section->rateCardColumn()->unitFilter()->isHidden());
-    EXPECT_FALSE(choice().isValid());
+    EXPECT_FALSE(state().changeProjectIsValid());
 }
 
 TEST_F(ProjectSearchTest, ReloadButtonFetchesAllProjects)
@@ -232,88 +238,42 @@ TEST_F(ProjectSearchTest, ReloadButtonFetchesAllProjects)
     EXPECT_EQ(texts(projectRows()), (QStringList{"Affiche"}));
 }
 
-class EventSectionTest : public ProjectChoiceTest {
-protected:
-    void TearDown() override
-    {
-        section.reset();
-        ProjectChoiceTest::TearDown();
-    }
-    EventSection &show(const QString &title, bool searchable)
-    {
-        section = std::make_unique<EventSection>(store(), binding(), title, searchable);
-        section->resize(500, 120);
-        section->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(section.get()));
-        return *section;
-    }
-    std::unique_ptr<EventSection> section;
-};
-
-TEST_F(EventSectionTest, TitleTakesTheFocusAndEditsTheSprint)
+TEST_F(ProjectChoiceTest, LabelsUnderTheTitleFollowTheSprintAndTheStore)
 {
-    EventSection &s = show("Événement", true);
-    EXPECT_EQ(s.findChild<QLabel *>("sectionHeader")->text(), "Événement");
-    EXPECT_EQ(s.titleField()->placeholderText(), "Titre");
-    s.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-    EXPECT_TRUE(testing_support::spinUntil([&] { return s.titleField()->hasFocus(); }, 2s));
-    QTest::keyClicks(s.titleField(), "Reunion");
-    EXPECT_EQ(sprint.title, "Reunion");
-    QSignalSpy toggled(&s, &EventSection::searchToggled);
-    ASSERT_TRUE(s.searchButton());
-    QTest::mouseClick(s.searchButton(), Qt::LeftButton);
-    EXPECT_EQ(toggled.count(), 1);
-    EXPECT_EQ(s.searchButton()->accessibleName(), "Rechercher un projet");
-}
-
-TEST_F(EventSectionTest, BookingLayoutHasNoSearchButton)
-{
-    sprint.project_id = "10";
-    sprint.proposal_id.reset();
-    EventSection &s = show("Réservation véhicule", false);
-    EXPECT_EQ(s.findChild<QLabel *>("sectionHeader")->text(), "Réservation véhicule");
-    EXPECT_EQ(s.searchButton(), nullptr);
-    EXPECT_EQ(s.findChildren<QPushButton *>().size(), 0);
-    EXPECT_EQ(s.projectLabel()->text(), "Site vitrine");
-}
-
-TEST_F(EventSectionTest, LabelsFollowTheSprintAndTheStore)
-{
-    sprint.proposal_id = "0";
-    sprint.project_id = "12";
-    sprint.project_rate_card_id = "121";
+    editSprint([](records::Sprint &s) {
+        s.proposal_id = "0";
+        s.project_id = "12";
+        s.project_rate_card_id = "121";
+    });
     settings->setValue("ratecardsData",
                        QByteArray(R"({"12":[{"id":"121","rate_card_row_label":"Logo",)"
                                   R"("category":"c","quantity":1,"unit_type":"j","advancement":"0"}]})"));
-    EventSection &s = show("Événement", true);
-    EXPECT_EQ(s.projectLabel()->text(), "Charte graphique");
-    EXPECT_FALSE(s.projectLabel()->isHidden());
-    EXPECT_EQ(s.rateCardLabel()->text(), "Logo");
-    EXPECT_FALSE(s.rateCardLabel()->isHidden());
-    EXPECT_TRUE(s.rateCardLabel()->font().bold());
+    ProjectLabels labels(state(), store());
+    EXPECT_EQ(labels.projectLabel()->text(), "Charte graphique");
+    EXPECT_FALSE(labels.projectLabel()->isHidden());
+    EXPECT_EQ(labels.rateCardLabel()->text(), "Logo");
+    EXPECT_FALSE(labels.rateCardLabel()->isHidden());
+    EXPECT_TRUE(labels.rateCardLabel()->font().bold());
 
     // Without a project label no rate-card line shows, even when the line is known.
-    sprint.project_id = "0";
-    sprint.proposal_id = "0";
-    s.refresh();
-    EXPECT_TRUE(s.projectLabel()->isHidden());
-    EXPECT_TRUE(s.rateCardLabel()->isHidden());
+    editSprint([](records::Sprint &s) { s.project_id = "0"; });
+    EXPECT_TRUE(labels.projectLabel()->isHidden());
+    EXPECT_TRUE(labels.rateCardLabel()->isHidden());
 
     // A quote whose title is fetched into the local copy in the background.
-    fake.seed("Proposal", QJsonArray{QJsonObject{{"id", "15"}, {"title", "Devis refonte"}}});
-    sprint.proposal_id = "15";
-    s.refresh();
-    EXPECT_EQ(s.projectLabel()->text(), "Devis #15");
-    EXPECT_TRUE(testing_support::spinUntil([&] { return s.projectLabel()->text() == "Devis refonte"; }, 5s));
+    fake.seed("Proposal", QJsonArray{QJsonObject{{"id", "16"}, {"title", "Devis refonte"}}});
+    editSprint([](records::Sprint &s) { s.proposal_id = "16"; });
+    EXPECT_EQ(labels.projectLabel()->text(), "Devis #16");
+    EXPECT_TRUE(testing_support::spinUntil([&] { return labels.projectLabel()->text() == "Devis refonte"; }, 5s));
 
-    // A title typed does not compute the labels again.
+    // A title being typed does not compute the labels again.
+    editSprint([](records::Sprint &s) {
+        s.project_id = "12";
+        s.proposal_id.reset();
+    });
     clearLines();
-    sprint.project_id = "12";
-    sprint.proposal_id.reset();
-    s.refresh();
-    EXPECT_EQ(lines().count("rateCards founded"), 1);
-    QTest::keyClicks(s.titleField(), "abc");
-    s.refresh();
-    EXPECT_EQ(lines().count("rateCards founded"), 1);
+    editSprint([](records::Sprint &s) { s.title = "Logo v2"; });
+    editSprint([](records::Sprint &s) { s.title = "Logo v3"; });
+    EXPECT_EQ(lines().count("rateCards founded"), 0);
+    EXPECT_EQ(labels.rateCardLabel()->text(), "Logo");
 }

@@ -100,7 +100,7 @@ TEST_F(SheetTest, ProjectSearchFlagKeepsTheOtherSectionsAndTheirState)
     QWidget *team = sheet->section(SprintView::Section::team);
     auto *title = section<SectionTitleView>(SprintView::Section::title);
     EXPECT_TRUE(title->isSearchable());
-    EXPECT_EQ(title->searchButtonSlot()->count(), 0) << "the project part is filled by the project search";
+    ASSERT_TRUE(title->searchButton()) << "the sprint layout's title section has the project search button";
     state().setChangeProject(true);
     EXPECT_EQ(sheet->shownSections(),
               (QList<SprintView::Section>{SprintView::Section::title, SprintView::Section::projectSearch,
