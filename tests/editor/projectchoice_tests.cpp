@@ -165,9 +165,7 @@ TEST_F(ProjectChoiceTest, ALateReplyForAnotherProjectIsIgnored)
 {
     ProjectChoice &c = choice();
     c.showSection();
-    holdRateCards(fake);
-    c.selectProject("11");
-    ASSERT_TRUE(rateCardRequestHeld(fake));
+    ASSERT_TRUE(chooseHeldBack("11"));
     c.selectProject("12");
     ASSERT_TRUE(linesOf("12"));
 
@@ -243,9 +241,7 @@ TEST_F(ProjectChoiceTest, AReplyAfterTheSectionWasHiddenIsIgnored)
 {
     ProjectChoice &c = choice();
     c.showSection();
-    holdRateCards(fake);
-    c.selectProject("11");
-    ASSERT_TRUE(rateCardRequestHeld(fake));
+    ASSERT_TRUE(chooseHeldBack("11"));
     c.hideSection();
     deliverHeldReply(fake);
     EXPECT_TRUE(state().rateCards().isEmpty());

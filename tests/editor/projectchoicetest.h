@@ -7,6 +7,7 @@
 #include "dadudedapi.h"
 #include "editorstate.h"
 #include "projectchoice.h"
+#include "recordids.h"
 #include "storefixture.h"
 
 #include <QJsonArray>
@@ -86,21 +87,6 @@ inline void deliverHeldReply(FakeBackend &fake)
     pumpEvents(100ms);
 }
 
-inline QStringList ids(const QList<records::Project> &projects)
-{
-    QStringList out;
-    for (const auto &p : projects)
-        out.append(p.id);
-    return out;
-}
-inline QStringList ids(const QList<records::ProjectRateCard> &lines)
-{
-    QStringList out;
-    for (const auto &l : lines)
-        out.append(l.id);
-    return out;
-}
-
 } // namespace projectsearch
 
 using namespace projectsearch;
@@ -135,6 +121,13 @@ protected:
         if (!m_choice)
             m_choice = std::make_unique<ProjectChoice>(store(), state());
         return *m_choice;
+    }
+    // Chooses a rate-card project whose reply is then held back; false if the request never came.
+    bool chooseHeldBack(const char *projectId)
+    {
+        holdRateCards(fake);
+        choice().selectProject(QString::fromLatin1(projectId));
+        return rateCardRequestHeld(fake);
     }
     // Waits until the lines shown are the given project's.
     bool linesOf(const char *projectId)

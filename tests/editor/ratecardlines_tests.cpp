@@ -2,6 +2,7 @@
 // text, and the categories in order of first appearance.
 
 #include "ratecardlines.h"
+#include "recordids.h"
 #include "testsupport.h"
 
 #include <cmath>
@@ -16,14 +17,6 @@ ProjectRateCard line(const char *id, const char *category, const char *advanceme
     return {QString::fromUtf8(id),       QStringLiteral("Ligne ") + QString::fromUtf8(id),
             QString::fromUtf8(category), quantity,
             QString::fromUtf8(unit),     QString::fromUtf8(advancement)};
-}
-
-QStringList ids(const QList<ProjectRateCard> &lines)
-{
-    QStringList out;
-    for (const auto &l : lines)
-        out.append(l.id);
-    return out;
 }
 
 } // namespace
