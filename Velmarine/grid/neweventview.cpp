@@ -5,6 +5,7 @@
 #include "dadudedapi.h"
 #include "fonts.h"
 #include "namedcolors.h"
+#include "projectlabel.h"
 #include "settings.h"
 
 #include <QFontMetricsF>
@@ -56,7 +57,7 @@ std::optional<QString> NewEventView::userLine() const
 
 std::optional<QString> NewEventView::projectLine() const
 {
-    return m_api.projectLabel(m_sprint);
+    return projectLabel(m_sprint, m_api);
 }
 
 QString NewEventView::hoursText() const
