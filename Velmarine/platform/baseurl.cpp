@@ -10,7 +10,7 @@ bool isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-BaseUrlCheck checkBaseUrl(const QString &text, const QString &requiredPath)
+BaseUrlCheck checkEndpointUrl(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return {std::nullopt, QStringLiteral("not set")};
@@ -22,6 +22,15 @@ BaseUrlCheck checkBaseUrl(const QString &text, const QString &requiredPath)
         return {std::nullopt, QStringLiteral("must be https (plain http only on loopback)")};
     if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
         return {std::nullopt, QStringLiteral("must not hold user-info, a query or a fragment")};
+    return {url, {}};
+}
+
+BaseUrlCheck checkBaseUrl(const QString &text, const QString &requiredPath)
+{
+    BaseUrlCheck check = checkEndpointUrl(text);
+    if (!check.url)
+        return check;
+    const QUrl &url = *check.url;
     QString path = url.path();
     while (path.endsWith(u'/'))
         path.chop(1);

@@ -14,4 +14,7 @@ struct BaseUrlCheck {
 
 BaseUrlCheck checkBaseUrl(const QString &text, const QString &requiredPath);
 
+// The same rules for a service endpoint, whose path is its own (kept as written).
+BaseUrlCheck checkEndpointUrl(const QString &text);
+
 bool isLoopbackHost(const QString &host);

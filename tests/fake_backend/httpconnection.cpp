@@ -139,7 +139,10 @@ void HttpConnection::sendReply(const HttpReply &reply)
     // 204 and 304 carry no body at all; writing one would corrupt the next reply.
     const bool bodyless = reply.status == 204 || reply.status == 304 || reply.status < 200;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-    out += "Content-Type: application/json; charset=utf-8\r\n";
+    if (!findHeader(reply.headers, "Content-Type"))
+        out += "Content-Type: application/json; charset=utf-8\r\n";
+    for (const auto &[name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
     if (!bodyless)
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     out += m_closeAfterReply ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";

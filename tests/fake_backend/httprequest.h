@@ -28,6 +28,7 @@ struct HttpRequest {
 struct HttpReply {
     int status = 200;
     QByteArray body;
+    HeaderList headers = {}; // sent as given; a Content-Type here replaces the JSON one
     int dripMs = 0; // > 0: the body goes out one byte at a time, this long apart
 };
 

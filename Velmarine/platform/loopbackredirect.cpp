@@ -1,0 +1,271 @@
+#include "loopbackredirect.h"
+
+#include "diagnostics.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMultiHash>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+// How long a browser connection may take to send its request.
+constexpr int connectionTimeoutMs = 10'000;
+// The most connections the listener keeps open at once.
+constexpr int maxConnections = 8;
+
+// One form-encoded value ("+" is a blank, then "%XX" sequences), decoded exactly once.
+QString decodeFormValue(QByteArray raw)
+{
+    raw.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
+}
+
+// The parameters of a raw query; nothing when one of them is not "name=value".
+std::optional<QMultiHash<QString, QString>> parseQuery(const QByteArray &query)
+{
+    QMultiHash<QString, QString> parameters;
+    if (query.isEmpty())
+        return parameters;
+    for (const QByteArray &pair : query.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals <= 0)
+            return std::nullopt;
+        parameters.insert(decodeFormValue(pair.left(equals)), decodeFormValue(pair.mid(equals + 1)));
+    }
+    return parameters;
+}
+
+// A token that can stand in a header as it is: visible ASCII only, so nothing from the
+// server can add a header line to a request.
+bool isTokenText(const QString &token)
+{
+    if (token.isEmpty() || token.size() > 8192)
+        return false;
+    return std::all_of(token.begin(), token.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    default:
+        return "Request Header Fields Too Large";
+    }
+}
+
+} // namespace
+
+LoopbackRedirect::LoopbackRedirect(QObject *parent)
+    : QAbstractOAuthReplyHandler(parent)
+    , m_server(new QTcpServer(this))
+    , m_timeout(new QTimer(this))
+{
+    m_timeout->setSingleShot(true);
+    connect(m_server, &QTcpServer::newConnection, this, &LoopbackRedirect::acceptConnections);
+    connect(m_timeout, &QTimer::timeout, this, [this] {
+        finish({m_state, {}, QStringLiteral("délai de connexion dépassé")});
+    });
+}
+
+LoopbackRedirect::~LoopbackRedirect() = default;
+
+bool LoopbackRedirect::listen(const QString &state, std::chrono::milliseconds timeout)
+{
+    close();
+    // Loopback only: nobody else on the network can reach the sign-in's listener.
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        return false;
+    m_port = m_server->serverPort();
+    m_state = state;
+    m_timeout->start(int(timeout.count()));
+    return true;
+}
+
+void LoopbackRedirect::close()
+{
+    if (m_server->isListening())
+        finish({m_state, {}, QStringLiteral("connexion abandonnée")});
+}
+
+bool LoopbackRedirect::isListening() const
+{
+    return m_server->isListening();
+}
+
+quint16 LoopbackRedirect::port() const
+{
+    return m_port;
+}
+
+QString LoopbackRedirect::callback() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+QString LoopbackRedirect::safeErrorCode(const QString &code)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,64}$"));
+    return plain.match(code).hasMatch() ? code : QStringLiteral("inconnue");
+}
+
+void LoopbackRedirect::finish(const Redirect &redirect)
+{
+    m_timeout->stop();
+    m_server->close();
+    m_state.clear();
+    m_redirects.insert(redirect.state, redirect);
+    Q_EMIT redirectReceived();
+}
+
+std::optional<LoopbackRedirect::Redirect> LoopbackRedirect::takeRedirect(const QString &state)
+{
+    const auto it = m_redirects.find(state);
+    if (it == m_redirects.end())
+        return std::nullopt;
+    Redirect redirect = *it;
+    m_redirects.erase(it);
+    return redirect;
+}
+
+std::optional<LoopbackRedirect::TokenReply> LoopbackRedirect::takeTokenReply(const QNetworkReply *reply)
+{
+    const auto it = m_tokenReplies.find(reply);
+    if (it == m_tokenReplies.end())
+        return std::nullopt;
+    TokenReply answer = *it;
+    m_tokenReplies.erase(it);
+    return answer;
+}
+
+void LoopbackRedirect::acceptConnections()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        if (findChildren<QTcpSocket *>().size() > maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(connectionTimeoutMs, socket, [socket] { socket->abort(); });
+    }
+}
+
+void LoopbackRedirect::readRequest(QTcpSocket *socket)
+{
+    if (socket->property("answered").toBool()) {
+        socket->readAll();
+        return;
+    }
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
+        if (buffer.size() > maxRequestBytes)
+            answer(socket, 431, QStringLiteral("Requête trop longue."));
+        else
+            socket->setProperty("buffer", buffer);
+        return;
+    }
+    socket->setProperty("buffer", QVariant());
+    handleRequest(socket, buffer.left(headEnd));
+}
+
+void LoopbackRedirect::handleRequest(QTcpSocket *socket, const QByteArray &head)
+{
+    const QByteArray requestLine = head.left(head.indexOf("\r\n") < 0 ? head.size() : head.indexOf("\r\n"));
+    const QList<QByteArray> parts = requestLine.split(' ');
+    if (parts.size() != 3 || !parts.at(2).startsWith("HTTP/1.")) {
+        answer(socket, 400, QStringLiteral("Requête invalide."));
+        return;
+    }
+    const QByteArray &target = parts.at(1);
+    const qsizetype question = target.indexOf('?');
+    const QByteArray path = question < 0 ? target : target.left(question);
+    if (path != "/") {
+        answer(socket, 404, QStringLiteral("Page inconnue."));
+        return;
+    }
+    if (parts.at(0) != "GET") {
+        answer(socket, 405, QStringLiteral("Requête invalide."));
+        return;
+    }
+    const auto parameters = parseQuery(question < 0 ? QByteArray() : target.mid(question + 1));
+    const QStringList states = parameters ? parameters->values(QStringLiteral("state")) : QStringList();
+    // Only the redirect of the sign-in under way counts: anything else (a forged request,
+    // a stale tab) is refused and the wait goes on.
+    if (!isListening() || m_state.isEmpty() || states.size() != 1 || states.first() != m_state) {
+        Diagnostics::print(QStringLiteral("⚠️ Connexion Google : redirection refusée (state invalide)"));
+        answer(socket, 400, QStringLiteral("Cette réponse ne correspond à aucune connexion en cours."));
+        return;
+    }
+    const QStringList codes = parameters->values(QStringLiteral("code"));
+    const QStringList errors = parameters->values(QStringLiteral("error"));
+    Redirect redirect{m_state, {}, {}};
+    if (!errors.isEmpty())
+        redirect.error = QStringLiteral("Google a refusé la connexion (%1)").arg(safeErrorCode(errors.first()));
+    else if (codes.size() != 1 || codes.first().isEmpty())
+        redirect.error = QStringLiteral("réponse sans code");
+    else
+        redirect.code = codes.first();
+    if (redirect.code.isEmpty())
+        answer(socket, 200, QStringLiteral("La connexion à Google a échoué. Vous pouvez fermer cette page."));
+    else
+        answer(socket, 200,
+               QStringLiteral("Connexion à Google réussie. Vous pouvez fermer cette page et revenir à Velmarine."));
+    finish(redirect);
+}
+
+void LoopbackRedirect::answer(QTcpSocket *socket, int status, const QString &message)
+{
+    socket->setProperty("answered", true);
+    const QByteArray page = QStringLiteral("<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\">"
+                                           "<title>Velmarine</title></head><body><p>%1</p></body></html>")
+                                .arg(message.toHtmlEscaped())
+                                .toUtf8();
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    out += "Content-Type: text/html; charset=utf-8\r\n";
+    out += "Content-Length: " + QByteArray::number(page.size()) + "\r\n";
+    out += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
+    out += page;
+    socket->write(out);
+    socket->disconnectFromHost();
+}
+
+void LoopbackRedirect::networkReplyFinished(QNetworkReply *reply)
+{
+    TokenReply result;
+    result.reply = reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    const QJsonObject object = QJsonDocument::fromJson(body).object();
+    const QString accessToken = object.value(QLatin1String("access_token")).toString();
+    if (status >= 200 && status <= 299 && reply->error() == QNetworkReply::NoError && isTokenText(accessToken)) {
+        result.ok = true;
+        result.values = object.toVariantMap();
+        // The flow keeps the tokens (in memory) from here.
+        Q_EMIT tokensReceived(result.values);
+    } else if (object.value(QLatin1String("error")).isString()) {
+        result.errorCode = safeErrorCode(object.value(QLatin1String("error")).toString());
+        result.description = QStringLiteral("Google a refusé la demande (%1)").arg(result.errorCode);
+    } else if (status == 0) {
+        result.description = QStringLiteral("serveur de jetons injoignable (%1)").arg(reply->errorString());
+    } else {
+        result.description = QStringLiteral("réponse du serveur de jetons illisible (statut %1)").arg(status);
+    }
+    m_tokenReplies.insert(reply, result);
+    Q_EMIT tokenReplyReceived();
+}

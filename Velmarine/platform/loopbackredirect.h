@@ -1,0 +1,84 @@
+#pragma once
+// The reply handler of the Google sign-in's OAuth flow (QtNetworkAuth). It listens for the
+// browser's redirect on 127.0.0.1 only, on a port the system picks, for one sign-in at a
+// time: a redirect counts only with the state that sign-in sent (each parameter decoded
+// once), gets a short page in the browser, and ends the wait; the listener then closes, as
+// it does after a timeout. It also reads the token endpoint's replies, so that a refused
+// exchange or refresh is reported with its error code ("invalid_grant").
+
+#include <QAbstractOAuthReplyHandler>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <chrono>
+#include <optional>
+
+class QNetworkReply;
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+class LoopbackRedirect : public QAbstractOAuthReplyHandler {
+    Q_OBJECT
+public:
+    // The end of one wait for a redirect.
+    struct Redirect {
+        QString state; // the state the wait was for
+        QString code;  // the authorisation code; empty when the wait failed
+        QString error; // why it failed, fit for a diagnostic line
+    };
+    // A token endpoint's reply.
+    struct TokenReply {
+        const QNetworkReply *reply = nullptr; // which request it answers (compare only)
+        bool ok = false;
+        QVariantMap values;  // with ok: access_token, expires_in, refresh_token, ...
+        QString errorCode;   // without: the server's "error" ("invalid_grant"), or empty
+        QString description; // without: what went wrong, fit for a diagnostic line
+    };
+
+    // The most a browser's request head may hold.
+    static constexpr qsizetype maxRequestBytes = 16 * 1024;
+
+    explicit LoopbackRedirect(QObject *parent = nullptr);
+    ~LoopbackRedirect() override;
+
+    // Starts waiting for a redirect carrying `state`, for at most `timeout`; a wait already
+    // running ends first (as abandoned). False when no local port could be had.
+    bool listen(const QString &state, std::chrono::milliseconds timeout);
+    // Ends the running wait, if any, as abandoned, and stops listening.
+    void close();
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>/" while listening.
+    QString callback() const override;
+
+    void networkReplyFinished(QNetworkReply *reply) override;
+
+    // The end of the wait for `state`, once it came (redirectReceived), handed out once.
+    std::optional<Redirect> takeRedirect(const QString &state);
+    // The reply to a token request, once it came (tokenReplyReceived), handed out once.
+    std::optional<TokenReply> takeTokenReply(const QNetworkReply *reply);
+
+    // An error code from outside, fit to be shown: [A-Za-z0-9._-], at most 64 characters;
+    // anything else gives "inconnue".
+    static QString safeErrorCode(const QString &code);
+
+Q_SIGNALS:
+    void redirectReceived();
+    void tokenReplyReceived();
+
+private:
+    void acceptConnections();
+    void readRequest(QTcpSocket *socket);
+    void handleRequest(QTcpSocket *socket, const QByteArray &head);
+    void answer(QTcpSocket *socket, int status, const QString &message);
+    void finish(const Redirect &redirect);
+
+    QTcpServer *m_server;
+    QTimer *m_timeout;
+    QString m_state;
+    quint16 m_port = 0;
+    QHash<QString, Redirect> m_redirects;
+    QHash<const QNetworkReply *, TokenReply> m_tokenReplies;
+};

@@ -1,0 +1,406 @@
+// The Google sign-in for real over loopback: the fake authorisation, token and user-info
+// servers, the test browser following the authorisation page back to the application's
+// listener, and the keychain in a private D-Bus session.
+
+#include "error.h"
+#include "googleenvironment.h"
+#include "googlesettings.h"
+#include "googlesignin.h"
+#include "secretstore.h"
+#include "testsupport.h"
+
+#include <QTcpSocket>
+#include <QUrlQuery>
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+const QStringList calendarScopes{QStringLiteral("https://www.googleapis.com/auth/calendar"),
+                                 QStringLiteral("https://www.googleapis.com/auth/calendar.events")};
+
+// The description of the Error the task ends with, or empty when it succeeds.
+template <class T>
+QString failureOf(QCoro::Task<T> task)
+{
+    try {
+        runTask(std::move(task), 15s);
+    } catch (const Error &e) {
+        return e.description();
+    }
+    return {};
+}
+
+bool portAnswers(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(1000);
+}
+
+} // namespace
+
+class GoogleSignInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.google.port() > 0);
+        runTask(keychain.remove(GoogleSignInClient::refreshTokenKey));
+        client = makeClient();
+    }
+    void TearDown() override
+    {
+        client.reset();
+        runTask(keychain.remove(GoogleSignInClient::refreshTokenKey));
+        EXPECT_THAT(env.secretSightings(), IsEmpty());
+    }
+
+    std::unique_ptr<GoogleSignInClient> makeClient()
+    {
+        auto made = std::make_unique<GoogleSignInClient>(GoogleSignInClient::OAuthClient{env.google.clientId, {}},
+                                                         *env.settings, keychain);
+        made->setRedirectTimeout(3s);
+        return made;
+    }
+
+    std::optional<QString> storedRefreshToken() { return runTask(keychain.read(GoogleSignInClient::refreshTokenKey)); }
+
+    // The form of the token requests, in order.
+    QList<QHash<QString, QString>> tokenForms() const
+    {
+        QList<QHash<QString, QString>> forms;
+        for (const auto &logged : env.google.requests("/token"))
+            forms.append(decodeForm(logged.request.body).value_or(QHash<QString, QString>()));
+        return forms;
+    }
+
+    GoogleEnvironment env;
+    KeychainSecretStore keychain{QStringLiteral("Velmarine")};
+    std::unique_ptr<GoogleSignInClient> client;
+};
+
+TEST_F(GoogleSignInTest, SignsInThroughTheBrowserAndRestoresAfterARestart)
+{
+    const auto user = runTask(client->signIn(calendarScopes), 15s);
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->email, QStringLiteral("lea@velmarine.test"));
+    EXPECT_TRUE(client->isSignedIn());
+    EXPECT_EQ(client->googleUser(), user);
+
+    // The browser got the authorisation address: the scopes, a state and a S256 challenge.
+    ASSERT_EQ(env.browser->opened().size(), 1);
+    const QUrl opened = env.browser->opened().first();
+    EXPECT_EQ(opened.adjusted(QUrl::RemoveQuery), env.google.authUrl());
+    const QHash<QString, QString> authorization = env.google.lastAuthorization();
+    EXPECT_EQ(authorization.value("scope"), QStringLiteral("openid email https://www.googleapis.com/auth/calendar "
+                                                           "https://www.googleapis.com/auth/calendar.events"));
+    EXPECT_EQ(authorization.value("response_type"), QStringLiteral("code"));
+    EXPECT_EQ(authorization.value("client_id"), env.google.clientId);
+    EXPECT_EQ(authorization.value("code_challenge_method"), QStringLiteral("S256"));
+    EXPECT_EQ(authorization.value("state").size(), 43);
+    const QUrl redirect(authorization.value("redirect_uri"));
+    EXPECT_EQ(redirect.scheme(), QStringLiteral("http"));
+    EXPECT_EQ(redirect.host(), QStringLiteral("127.0.0.1"));
+
+    // The redirect reached the listener, which answered the browser and closed.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return env.browser->idle(); }, 5s));
+    const auto visit = env.browser->visits().first();
+    EXPECT_EQ(visit->finalUrl.port(), redirect.port());
+    EXPECT_EQ(visit->status, 200);
+    EXPECT_THAT(visit->body.toStdString(), HasSubstr("réussie"));
+    EXPECT_FALSE(client->isWaitingForBrowser());
+    EXPECT_FALSE(portAnswers(quint16(redirect.port())));
+
+    // The exchange carried the code exactly as issued (decoded once) and the PKCE verifier,
+    // which the fake checked against the challenge.
+    const auto forms = tokenForms();
+    ASSERT_EQ(forms.size(), 1);
+    EXPECT_EQ(forms[0].value("grant_type"), QStringLiteral("authorization_code"));
+    EXPECT_THAT(forms[0].value("code").toStdString(), HasSubstr("%41"));
+    EXPECT_EQ(forms[0].value("code_verifier").size(), 43);
+    EXPECT_EQ(forms[0].value("redirect_uri"), authorization.value("redirect_uri"));
+    EXPECT_EQ(env.google.requests("/token").first().status, 200);
+
+    // The refresh token is in the keychain; the access token is the live one, in memory.
+    ASSERT_EQ(env.google.liveRefreshTokens().size(), 1);
+    EXPECT_EQ(storedRefreshToken(), env.google.liveRefreshTokens().first());
+    EXPECT_TRUE(env.google.liveAccessTokens().contains(runTask(client->accessToken())));
+
+    // A restart: a new client restores the account from the stored refresh token.
+    client = makeClient();
+    EXPECT_FALSE(client->isSignedIn());
+    const auto restored = runTask(client->restorePreviousSignIn(), 15s);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->email, QStringLiteral("lea@velmarine.test"));
+    const auto refresh = tokenForms().last();
+    EXPECT_EQ(refresh.value("grant_type"), QStringLiteral("refresh_token"));
+    EXPECT_EQ(refresh.value("refresh_token"), env.google.liveRefreshTokens().first());
+    EXPECT_FALSE(refresh.contains("redirect_uri"));
+    EXPECT_EQ(env.browser->opened().size(), 1);
+}
+
+// A redirect whose state is not the one sent is refused and the sign-in goes on waiting,
+// until its timeout: no code is exchanged.
+TEST_F(GoogleSignInTest, ARedirectWithAnotherStateIsRefused)
+{
+    for (const QString &state : {QStringLiteral("forged-state-from-elsewhere-0000000000000000"), QString()}) {
+        SCOPED_TRACE(state.toStdString());
+        env.google.redirectState = state;
+        env.clearLines();
+        client->setRedirectTimeout(1500ms);
+        const QString failure = failureOf(client->signIn(calendarScopes));
+        EXPECT_EQ(failure, QStringLiteral("délai de connexion dépassé"));
+        ASSERT_TRUE(testing_support::spinUntil([&] { return env.browser->idle(); }, 5s));
+        EXPECT_EQ(env.browser->visits().last()->status, 400);
+        EXPECT_TRUE(
+            env.lines().contains(QStringLiteral("⚠️ Connexion Google : redirection refusée (state invalide)")));
+        EXPECT_TRUE(env.google.requests("/token").isEmpty());
+        EXPECT_FALSE(client->isSignedIn());
+        EXPECT_FALSE(client->isWaitingForBrowser());
+    }
+}
+
+TEST_F(GoogleSignInTest, ARevokedSignInIsForgottenWhenRestored)
+{
+    ASSERT_TRUE(runTask(client->signIn(calendarScopes), 15s).has_value());
+    ASSERT_TRUE(storedRefreshToken().has_value());
+    env.google.revokeRefreshTokens();
+    env.clearLines();
+
+    client = makeClient();
+    EXPECT_EQ(runTask(client->restorePreviousSignIn()), std::nullopt);
+    EXPECT_FALSE(client->isSignedIn());
+    EXPECT_EQ(storedRefreshToken(), std::nullopt);
+    EXPECT_TRUE(env.lines().contains(QStringLiteral("🔑 Connexion Google expirée ou révoquée : à refaire")));
+    // Nothing stored any more: the next restore asks nobody.
+    const auto asked = env.google.requests("/token").size();
+    EXPECT_EQ(runTask(client->restorePreviousSignIn()), std::nullopt);
+    EXPECT_EQ(env.google.requests("/token").size(), asked);
+}
+
+// A token server that cannot be reached keeps the stored sign-in for a later restore.
+TEST_F(GoogleSignInTest, AnUnreachableTokenServerKeepsTheStoredSignIn)
+{
+    ASSERT_TRUE(runTask(client->signIn(calendarScopes), 15s).has_value());
+    const auto stored = storedRefreshToken();
+    env.settings->setValue("googleTokenURL", QStringLiteral("http://127.0.0.1:1/token"));
+    client = makeClient();
+    EXPECT_EQ(runTask(client->restorePreviousSignIn(), 15s), std::nullopt);
+    EXPECT_EQ(storedRefreshToken(), stored);
+    env.settings->setValue("googleTokenURL", env.google.tokenUrl().toString());
+    EXPECT_TRUE(runTask(client->restorePreviousSignIn(), 15s).has_value());
+}
+
+TEST_F(GoogleSignInTest, ViewsOpeningTogetherShareOneRestore)
+{
+    ASSERT_TRUE(runTask(client->signIn(calendarScopes), 15s).has_value());
+    client = makeClient();
+    env.google.clearLog();
+    auto first = client->restorePreviousSignIn();
+    auto second = client->restorePreviousSignIn();
+    EXPECT_EQ(runTask(std::move(first), 15s)->email, QStringLiteral("lea@velmarine.test"));
+    EXPECT_EQ(runTask(std::move(second), 15s)->email, QStringLiteral("lea@velmarine.test"));
+    EXPECT_EQ(env.google.requests("/token").size(), 1);
+    EXPECT_EQ(env.google.requests("/v1/userinfo").size(), 1);
+}
+
+TEST_F(GoogleSignInTest, AnExpiredAccessTokenIsRefreshedBeforeUse)
+{
+    FixedClock clock(local(2026, 3, 4, 10, 0));
+    ASSERT_TRUE(runTask(client->signIn(calendarScopes), 15s).has_value());
+    const QString first = runTask(client->accessToken());
+    clock.advance(3599 - 120); // two minutes left: still used as it is
+    EXPECT_EQ(runTask(client->accessToken()), first);
+    EXPECT_EQ(env.google.requests("/token").size(), 1);
+
+    clock.advance(90); // thirty seconds left: renewed first
+    env.google.expireAccessTokens();
+    const QString renewed = runTask(client->accessToken());
+    EXPECT_NE(renewed, first);
+    EXPECT_TRUE(env.google.liveAccessTokens().contains(renewed));
+    EXPECT_EQ(tokenForms().last().value("grant_type"), QStringLiteral("refresh_token"));
+
+    // Revoked meanwhile: the account is signed out and the entry deleted.
+    clock.advance(3600);
+    env.google.revokeRefreshTokens();
+    try {
+        runTask(client->accessToken());
+        ADD_FAILURE() << "a revoked account gave a token";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("connexion Google expirée ou révoquée"));
+    }
+    EXPECT_FALSE(client->isSignedIn());
+    EXPECT_EQ(storedRefreshToken(), std::nullopt);
+}
+
+TEST_F(GoogleSignInTest, SigningOutForgetsTheAccountAndDeletesTheKeychainEntry)
+{
+    ASSERT_TRUE(runTask(client->signIn(calendarScopes), 15s).has_value());
+    runTask(client->signOut());
+    EXPECT_FALSE(client->isSignedIn());
+    EXPECT_EQ(client->googleUser(), std::nullopt);
+    EXPECT_EQ(storedRefreshToken(), std::nullopt);
+    EXPECT_THROW(runTask(client->accessToken()), Error);
+    client = makeClient();
+    EXPECT_EQ(runTask(client->restorePreviousSignIn()), std::nullopt);
+}
+
+// A second sign-in while the first still waits for the browser: the first ends as
+// abandoned, its listener closed, and only the second counts.
+TEST_F(GoogleSignInTest, ASecondSignInReplacesOneStillWaiting)
+{
+    env.browser->follow = false;
+    auto first = client->signIn(calendarScopes);
+    ASSERT_TRUE(client->isWaitingForBrowser());
+    const QUrl firstRedirect(env.google.lastAuthorization().value("redirect_uri"));
+    env.browser->follow = true;
+    const auto user = runTask(client->signIn(calendarScopes), 15s);
+    EXPECT_EQ(failureOf(std::move(first)), QStringLiteral("connexion abandonnée"));
+    ASSERT_TRUE(user.has_value());
+    EXPECT_TRUE(client->isSignedIn());
+    EXPECT_EQ(env.google.requests("/token").size(), 1);
+    EXPECT_FALSE(portAnswers(quint16(firstRedirect.port())));
+}
+
+// An account whose profile has no e-mail is signed in without one ("Inconnu").
+TEST_F(GoogleSignInTest, AProfileWithoutEmailGivesAnAccountWithoutProfile)
+{
+    env.google.email.reset();
+    const auto user = runTask(client->signIn(calendarScopes), 15s);
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->email, std::nullopt);
+    EXPECT_EQ(user->displayEmail(), QStringLiteral("Inconnu"));
+}
+
+// Each case on an environment of its own, so that nothing carries over.
+TEST(GoogleSignIn, FailuresBeforeTheExchangeEndTheSignInWithTheirReason)
+{
+    struct Case {
+        const char *name;
+        std::function<void(GoogleEnvironment &)> arrange;
+        QString failure;
+        qsizetype opened;
+    };
+    const QList<Case> cases{
+        {"refused by the user", [](GoogleEnvironment &e) { e.google.authorizationError = "access_denied"; },
+         QStringLiteral("Google a refusé la connexion (access_denied)"), 1},
+        {"an error code that is no code", [](GoogleEnvironment &e) { e.google.authorizationError = "x\r\nfake line"; },
+         QStringLiteral("Google a refusé la connexion (inconnue)"), 1},
+        {"no browser chosen", [](GoogleEnvironment &e) { e.browser->refuse = true; },
+         QStringLiteral("aucun navigateur n'est choisi dans les préférences"), 0},
+        {"plain http to another host",
+         [](GoogleEnvironment &e) {
+             e.settings->setValue("googleAuthURL", QStringLiteral("http://accounts.example.com/auth"));
+         },
+         QStringLiteral("adresse googleAuthURL refusée (must be https (plain http only on loopback))"), 0},
+        {"a token address with a query",
+         [](GoogleEnvironment &e) { e.settings->setValue("googleTokenURL", e.google.tokenUrl().toString() + "?x=1"); },
+         QStringLiteral("adresse googleTokenURL refusée (must not hold user-info, a query or a fragment)"), 0},
+    };
+    KeychainSecretStore keychain{QStringLiteral("Velmarine")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GoogleEnvironment env;
+        FollowingBrowser *browser = env.browser;
+        c.arrange(env);
+        GoogleSignInClient client({env.google.clientId, {}}, *env.settings, keychain);
+        client.setRedirectTimeout(3s);
+        EXPECT_EQ(failureOf(client.signIn(calendarScopes)), c.failure);
+        EXPECT_EQ(browser->opened().size(), c.opened);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return browser->idle(); }, 5s));
+        EXPECT_TRUE(env.google.requests("/token").isEmpty());
+        EXPECT_FALSE(client.isWaitingForBrowser());
+        EXPECT_FALSE(client.isSignedIn());
+        EXPECT_EQ(runTask(keychain.read(GoogleSignInClient::refreshTokenKey)), std::nullopt);
+        EXPECT_THAT(env.secretSightings(), IsEmpty());
+    }
+}
+
+// The start-up step: "check googleClientID", then the client made from the setting when it
+// holds a text (an empty one too), or nothing at all.
+TEST(GoogleSignIn, StartUpConfiguresTheClientFromTheClientIdSetting)
+{
+    struct Case {
+        const char *name;
+        std::optional<QVariant> value;
+        QStringList lines;
+        bool available;
+    };
+    const QList<Case> cases{
+        {"absent", std::nullopt, {QStringLiteral("check googleClientID")}, false},
+        {"a list, not a text", QVariant(QStringList{"a", "b"}), {QStringLiteral("check googleClientID")}, false},
+        {"an identifier",
+         QVariant(QStringLiteral("123-abc.apps.googleusercontent.com")),
+         {QStringLiteral("check googleClientID"),
+          QStringLiteral("googleClientID OK 123-abc.apps.googleusercontent.com")},
+         true},
+        {"empty",
+         QVariant(QString()),
+         {QStringLiteral("check googleClientID"), QStringLiteral("googleClientID OK ")},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Velmarine.conf");
+        {
+            Settings writer(path);
+            if (c.value)
+                writer.setValue(QStringLiteral("googleClientID"), *c.value);
+        }
+        Settings settings(path);
+        CapturedLines lines;
+        EXPECT_EQ(GoogleSignInClient::configureShared(settings), c.available);
+        EXPECT_EQ(lines.lines(), c.lines);
+        EXPECT_EQ(SignInClient::shared().isAvailable(), c.available);
+        EXPECT_FALSE(SignInClient::shared().isSignedIn());
+        if (!c.available) {
+            try {
+                runTask(SignInClient::shared().signIn(calendarScopes));
+                ADD_FAILURE() << "signed in without a client";
+            } catch (const Error &e) {
+                EXPECT_EQ(e.description(),
+                          QStringLiteral("la connexion Google n'est pas configurée (googleClientID absent)"));
+            }
+        }
+        SignInClient::setShared(nullptr);
+    }
+}
+
+TEST(GoogleSignIn, EndpointsDefaultToGooglesAndAcceptOnlyHttpsOrLoopback)
+{
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("settings.ini"));
+    EXPECT_EQ(GoogleSettings::endpoint(settings, "googleAuthURL").url,
+              QUrl("https://accounts.google.com/o/oauth2/v2/auth"));
+    EXPECT_EQ(GoogleSettings::endpoint(settings, "googleTokenURL").url, QUrl("https://oauth2.googleapis.com/token"));
+    EXPECT_EQ(GoogleSettings::endpoint(settings, "googleUserInfoURL").url,
+              QUrl("https://openidconnect.googleapis.com/v1/userinfo"));
+    EXPECT_EQ(GoogleSettings::calendarBase(settings).url, QUrl("https://www.googleapis.com"));
+    struct Case {
+        const char *key;
+        const char *text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"googleTokenURL", "http://127.0.0.1:8080/token", true},
+        {"googleTokenURL", "http://localhost/o/token", true},
+        {"googleTokenURL", "http://oauth2.googleapis.com/token", false},
+        {"googleTokenURL", "https://u:p@oauth2.googleapis.com/token", false},
+        {"googleUserInfoURL", "https://openidconnect.googleapis.com/v1/userinfo#x", false},
+        {"googleCalendarURL", "http://127.0.0.1:9", true},
+        {"googleCalendarURL", "https://www.googleapis.com/calendar/v3", false},
+        {"googleCalendarURL", "ftp://www.googleapis.com", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        settings.setValue(QString::fromLatin1(c.key), QString::fromLatin1(c.text));
+        const BaseUrlCheck check = QLatin1String(c.key) == QLatin1String("googleCalendarURL")
+                                       ? GoogleSettings::calendarBase(settings)
+                                       : GoogleSettings::endpoint(settings, QString::fromLatin1(c.key));
+        EXPECT_EQ(check.url.has_value(), c.accepted) << check.problem.toStdString();
+    }
+}
