@@ -3,6 +3,7 @@
 // reads the service account password from standard input into the keychain.
 
 #include "dadudedapi.h"
+#include "googlesignin.h"
 #include "icsparser.h"
 #include "mainview.h"
 #include "mainwindow.h"
@@ -45,11 +46,15 @@ int main(int argc, char *argv[])
 
     // Made once, before the window, and kept for the whole run.
     UpdateController updates(Settings::shared());
+    // The calendar account's client, from the installation's "googleClientID".
+    GoogleSignInClient::configureShared(Settings::shared());
     MainWindow window(DadudedAPI::shared(), updates);
     // The application's importer, made on the first calendar file.
     window.mainView()->setImporterSource([]() -> ICSParser & { return ICSParser::shared(); });
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &window, &MainWindow::receiveArguments);
     window.show();
     window.openArguments(SingleInstance::absoluteArguments(arguments, workingDirectory));
-    return app.exec();
+    const int status = app.exec();
+    SignInClient::setShared(nullptr); // while the application object still exists
+    return status;
 }

@@ -3,7 +3,7 @@
 // user's firm and the current user, collapsible, collapsed at start), "CONFIGURATION" (the
 // multi-user switch, the text size, the first and last row of the week grid, the working
 // half-hours of each weekday, the browser, the data reset) and "ENREGISTREMENT" (the update
-// command, calendar and reminder access, the calendar account). Every control writes its
+// command, calendar and reminder access, the Google Calendar account). Every control writes its
 // setting at once; there is no apply step. The panel reads the store's people and never
 // writes the store.
 
@@ -18,6 +18,7 @@
 #include <optional>
 
 class DadudedAPI;
+class GoogleCalendarBlock;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -89,8 +90,8 @@ public:
 
     // ---- "ENREGISTREMENT" (prefview_account.cpp) ----------------------------------------------
     QPushButton *updateButton() const { return m_updateButton; }
-    // The calendar account's place (sign-in and sign-out come with the Google account).
-    QWidget *googleCalendarBlock() const { return m_googleCalendarBlock; }
+    // The calendar account's sign-in and sign-out (the application's sign-in client).
+    GoogleCalendarBlock *googleCalendarBlock() const { return m_googleCalendarBlock; }
     QLabel *accessStateLabel(AccessKind kind) const;
     QPushButton *accessButton(AccessKind kind) const;
     // "Autorisé", "Refusé" or "Non demandé".
@@ -166,7 +167,7 @@ private:
 
     // "ENREGISTREMENT"
     QPushButton *m_updateButton = nullptr;
-    QWidget *m_googleCalendarBlock = nullptr;
+    GoogleCalendarBlock *m_googleCalendarBlock = nullptr;
     AccessRow m_calendarAccess;
     AccessRow m_remindersAccess;
 };

@@ -1,6 +1,6 @@
 // "ENREGISTREMENT": the update command shared with the application menu, the access to the
-// local calendar and reminders, and the place of the calendar account; and the data reset
-// with its offer to relaunch.
+// local calendar and reminders, and the Google Calendar account; and the data reset with its
+// offer to relaunch.
 
 #include "prefview.h"
 
@@ -8,9 +8,11 @@
 #include "calendaraccessquestion.h"
 #include "dadudedapi.h"
 #include "datareset.h"
+#include "googlecalendarblock.h"
 #include "prominentbutton.h"
 #include "relaunch.h"
 #include "settings.h"
+#include "signinclient.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -68,12 +70,9 @@ QWidget *PrefView::makeAccountSection()
     layout->addWidget(access);
     showAccess();
 
-    // The calendar account's sign-in block goes here.
-    m_googleCalendarBlock = new QWidget(section);
-    m_googleCalendarBlock->setObjectName(QStringLiteral("googleCalendarBlock"));
-    auto *accountLayout = new QVBoxLayout(m_googleCalendarBlock);
-    accountLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_googleCalendarBlock);
+    // The Google Calendar account, centred; it restores the sign-in each time it is shown.
+    m_googleCalendarBlock = new GoogleCalendarBlock(SignInClient::shared(), section);
+    layout->addWidget(m_googleCalendarBlock, 0, Qt::AlignHCenter);
     return section;
 }
 

@@ -9,6 +9,8 @@
 #include "secretstore.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QUrlQuery>
 #include <gmock/gmock.h>
@@ -402,5 +404,46 @@ TEST(GoogleSignIn, EndpointsDefaultToGooglesAndAcceptOnlyHttpsOrLoopback)
                                        ? GoogleSettings::calendarBase(settings)
                                        : GoogleSettings::endpoint(settings, QString::fromLatin1(c.key));
         EXPECT_EQ(check.url.has_value(), c.accepted) << check.problem.toStdString();
+    }
+}
+
+// The application itself: its start-up prints "check googleClientID", then, only with a
+// client identifier in the installation settings, the line that names it.
+TEST(GoogleSignIn, TheApplicationsStartUpChecksTheClientId)
+{
+    for (const bool configured : {true, false}) {
+        SCOPED_TRACE(configured ? "configured" : "not configured");
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("config/Velmarine"));
+        QDir(dir.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        {
+            Settings conf(dir.filePath(QStringLiteral("config/Velmarine/Velmarine.conf")));
+            if (configured)
+                conf.setValue(QStringLiteral("googleClientID"),
+                              QStringLiteral("4242-velmarine.apps.googleusercontent.com"));
+        }
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        app.setProcessEnvironment(environment);
+        app.start(QStringLiteral(VELMARINE_EXECUTABLE), {});
+        ASSERT_TRUE(app.waitForStarted());
+        QByteArray output;
+        const auto sawCheck = [&] {
+            output += app.readAllStandardOutput();
+            return output.contains("check googleClientID\n");
+        };
+        EXPECT_TRUE(testing_support::spinUntil(sawCheck, 20s)) << output.toStdString();
+        pumpEvents(500ms);
+        output += app.readAllStandardOutput();
+        app.terminate();
+        app.waitForFinished(5000);
+        EXPECT_EQ(output.contains("googleClientID OK 4242-velmarine.apps.googleusercontent.com\n"), configured)
+            << output.toStdString();
+        EXPECT_EQ(output.count("googleClientID OK"), configured ? 1 : 0);
     }
 }
