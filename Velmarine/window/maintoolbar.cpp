@@ -21,6 +21,7 @@ const ItemLook itemLooks[] = {
     {MainToolbar::Item::postIts, "", "Post-it"},
     {MainToolbar::Item::vehicleMode, "", "Mode véhicules"},
     {MainToolbar::Item::checkMode, "", "Mode vérification"},
+    {MainToolbar::Item::visios, "video", "Visios du jour"},
     {MainToolbar::Item::preferences, "line.3.horizontal", "Préférences"},
 };
 

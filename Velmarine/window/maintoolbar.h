@@ -1,7 +1,7 @@
 #pragma once
-// The window's toolbar: the sidebar toggle, the people chips of the user's firm and the nine
+// The window's toolbar: the sidebar toggle, the people chips of the user's firm and the ten
 // week and display items (previous week, this week, date, next week, reload, post-its,
-// vehicle mode, check mode, preferences). The items announce their clicks; the mode items
+// vehicle mode, check mode, today's video meetings, preferences). The items announce their clicks; the mode items
 // show the state of the main view's modes.
 
 #include <QToolBar>
@@ -23,6 +23,7 @@ public:
         postIts,
         vehicleMode,
         checkMode,
+        visios,
         preferences
     };
 

@@ -14,6 +14,7 @@
 #include "openedurls.h"
 #include "symbolbutton.h"
 #include "tasks.h"
+#include "visiosview.h"
 
 #include <QAction>
 #include <QFrame>
@@ -137,9 +138,24 @@ void MainView::itemClicked(int item, Qt::KeyboardModifiers modifiers)
         return toggleCarMode();
     case MainToolbar::Item::checkMode:
         return toggleCheckMode();
+    case MainToolbar::Item::visios:
+        return presentVisios();
     case MainToolbar::Item::preferences:
         return togglePreferences();
     }
+}
+
+VisiosView *MainView::visiosView() const
+{
+    return m_visios;
+}
+
+void MainView::presentVisios()
+{
+    // One sheet at a time; it closes itself (close button, or a meeting opened).
+    if (!m_visios)
+        m_visios = new VisiosView(m_api, this);
+    m_visios->present();
 }
 
 bool MainView::isSidebarVisible() const

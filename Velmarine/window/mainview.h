@@ -4,6 +4,7 @@
 // reload flag and the display modes, runs the store's start-up load at its first show and
 // receives the URLs and files handed to the application.
 
+#include <QPointer>
 #include <QSize>
 #include <QUrl>
 #include <QWidget>
@@ -20,6 +21,7 @@ class MainToolbar;
 class MainViewState;
 class QAction;
 class QScrollArea;
+class VisiosView;
 
 class MainView : public QWidget {
     Q_OBJECT
@@ -62,6 +64,9 @@ public:
     void toggleCarMode();
     void toggleCheckMode();
     void togglePreferences();
+    // "Visios du jour": today's video meetings, as a sheet over the window.
+    void presentVisios();
+    VisiosView *visiosView() const;
     // A URL or file handed to the application (command line or a later launch). A calendar
     // file (path ending in ".ics") is imported; the week then shows the imported event.
     void openURL(const QUrl &url);
@@ -100,6 +105,7 @@ private:
     QAction *m_nextWeek;
     QAction *m_today;
     QAction *m_reload;
+    QPointer<VisiosView> m_visios;
     bool m_initialLoadStarted = false;
     bool m_initialLoadFinished = false;
     std::function<ICSParser &()> m_importerSource;

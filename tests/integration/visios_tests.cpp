@@ -1,0 +1,225 @@
+// Today's video meetings under a fixed clock: which sprints of the displayed week are
+// listed and in what order, the twenty-minute highlight, and the sheet clicked like a user
+// (a row opens its link through the browser opener and closes the sheet), presented from
+// the window's toolbar item.
+
+#include "busyindicator.h"
+#include "diagnostics.h"
+#include "followingbrowser.h"
+#include "maintoolbar.h"
+#include "mainview.h"
+#include "storefixture.h"
+#include "symbolbutton.h"
+#include "visios.h"
+#include "visiosview.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using records::Sprint;
+
+namespace {
+
+Sprint sprint(const QString &title, const QString &day, std::optional<QString> start, std::optional<QString> end,
+              std::optional<QString> description)
+{
+    Sprint s;
+    s.id = title;
+    s.title = title;
+    s.start_date = day;
+    s.start_hour = std::move(start);
+    s.end_date = day;
+    s.end_hour = std::move(end);
+    s.description = std::move(description);
+    s.assigned_people = QStringLiteral("lea");
+    return s;
+}
+
+// The displayed week of Wednesday 4 March 2026, in the store's order.
+QList<Sprint> week()
+{
+    return {
+        sprint("Revue hebdo", "2026-03-04", "14:00", "15:00", "Ordre du jour https://meet.google.com/rev-hebd-omd"),
+        sprint("Atelier", "2026-03-04", "09:00", "12:00", "Salle Verrière"),
+        sprint("Point client", "2026-03-04", "09:00", "10:00", "Visio : https://acme.zoom.us/j/123?pwd=x"),
+        sprint("Sans description", "2026-03-04", "11:00", "12:00", std::nullopt),
+        sprint("Mardi", "2026-03-03", "09:00", "10:00", "https://meet.google.com/mar-di"),
+        sprint("Toute la journée", "2026-03-04", std::nullopt, "", "https://teams.microsoft.com/l/meetup-join/1"),
+    };
+}
+
+QStringList titles(const QList<Visio> &visios)
+{
+    QStringList out;
+    for (const Visio &v : visios)
+        out.append(v.event.title);
+    return out;
+}
+
+} // namespace
+
+TEST(Visios, TodaysSprintsWithAMeetingLinkInTheStoresOrder)
+{
+    FixedClock clock(local(2026, 3, 4, 8, 0));
+    CapturedLines lines;
+    const QList<Visio> visios = Visios::checkVisio(week(), clock.now());
+    EXPECT_EQ(titles(visios), (QStringList{"Revue hebdo", "Point client", "Toute la journée"}));
+    EXPECT_EQ(visios[0].url, QUrl("https://meet.google.com/rev-hebd-omd"));
+    EXPECT_EQ(visios[1].url, QUrl("https://acme.zoom.us/j/123?pwd=x"));
+    EXPECT_EQ(lines.lines(), (QStringList{"checkVisio", "checkVisio Events", "new visio", "new visio", "new visio"}));
+
+    // The same weekday a week later: nothing of this week is today.
+    EXPECT_TRUE(Visios::checkVisio(week(), local(2026, 3, 11, 8, 0)).isEmpty());
+    // An all-day sprint reads "de " and nothing, " à ", its end hour or nothing.
+    EXPECT_EQ(Visios::hoursText(visios[2].event), QStringLiteral("de  à "));
+    EXPECT_EQ(Visios::hoursText(visios[0].event), QStringLiteral("de 14:00 à 15:00"));
+}
+
+TEST(Visios, HighlightedFromTwentyMinutesBeforeItsStartUntilItsEnd)
+{
+    const Sprint hour = sprint("Heure", "2026-03-04", "09:00", "10:00", "https://meet.google.com/a");
+    const Sprint short_ = sprint("Court", "2026-03-04", "09:00", "09:10", "https://meet.google.com/b");
+    struct Case {
+        const Sprint *sprint;
+        QTime now;
+        bool current;
+    };
+    const Case cases[] = {
+        {&hour, QTime(8, 40, 0), false}, // exactly twenty minutes before
+        {&hour, QTime(8, 40, 1), true},    {&hour, QTime(8, 41), true},    {&hour, QTime(9, 0), true},
+        {&hour, QTime(9, 30), true},       {&hour, QTime(10, 0), true},    {&hour, QTime(10, 5), false},
+        {&short_, QTime(9, 15), true}, // ended, but started fifteen minutes ago
+        {&short_, QTime(9, 19, 59), true}, {&short_, QTime(9, 20), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sprint->title.toStdString() + " at " + c.now.toString().toStdString());
+        EXPECT_EQ(Visios::isVisioCurrent(*c.sprint, QDateTime(QDate(2026, 3, 4), c.now)), c.current);
+    }
+    // Unreadable dates count as now: highlighted.
+    FixedClock clock(local(2026, 3, 4, 23, 0));
+    Sprint unreadable = hour;
+    unreadable.start_date = QStringLiteral("demain");
+    unreadable.end_date = QStringLiteral("demain");
+    EXPECT_TRUE(Visios::isVisioCurrent(unreadable, QDateTime(QDate(2026, 3, 4), QTime(23, 0))));
+}
+
+class VisiosViewTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        clock.emplace(local(2026, 3, 4, 9, 30));
+        auto opener = std::make_unique<FollowingBrowser>();
+        browser = opener.get();
+        browser->follow = false;
+        BrowserOpener::setShared(std::move(opener));
+    }
+    void TearDown() override
+    {
+        delete sheet.data();
+        host.reset();
+        BrowserOpener::setShared(nullptr);
+        StoreTest::TearDown();
+        clock.reset();
+    }
+    VisiosView &present()
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(800, 600);
+        host->show();
+        sheet = new VisiosView(store(), host.get());
+        sheet->present();
+        return *sheet;
+    }
+    bool waitForList()
+    {
+        return testing_support::spinUntil([&] { return sheet && sheet->visios(); }, 5s);
+    }
+
+    std::optional<FixedClock> clock;
+    FollowingBrowser *browser = nullptr;
+    std::unique_ptr<QWidget> host;
+    QPointer<VisiosView> sheet;
+};
+
+TEST_F(VisiosViewTest, RowsShowHoursAndTitleAndAClickOpensTheLinkAndCloses)
+{
+    store().setSprints(week());
+    present();
+    // The indicator shows until the lookup's turn comes.
+    EXPECT_TRUE(sheet->progressIndicator()->isVisible());
+    EXPECT_FALSE(sheet->visios().has_value());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.data()));
+    ASSERT_TRUE(waitForList());
+    EXPECT_FALSE(sheet->progressIndicator()->isVisible());
+    EXPECT_FALSE(sheet->emptyLabel()->isVisible());
+    EXPECT_TRUE(sheet->list()->isVisible());
+    EXPECT_GE(sheet->list()->width(), 300);
+    EXPECT_GE(sheet->list()->height(), 200);
+    ASSERT_EQ(sheet->rows().size(), 3);
+    EXPECT_EQ(sheet->rows()[0]->accessibleName(), QStringLiteral("de 14:00 à 15:00 Revue hebdo"));
+    EXPECT_EQ(sheet->rows()[1]->accessibleName(), QStringLiteral("de 09:00 à 10:00 Point client"));
+    // At 09:30: the meeting under way is highlighted, the afternoon one is not.
+    EXPECT_FALSE(sheet->rows()[0]->isCurrent());
+    EXPECT_TRUE(sheet->rows()[1]->isCurrent());
+    EXPECT_EQ(sheet->closeButton()->accessibleName(), QStringLiteral("Fermer"));
+
+    CapturedLines lines;
+    QTest::mouseClick(sheet->rows()[1], Qt::LeftButton);
+    EXPECT_EQ(browser->opened(), QList<QUrl>{QUrl("https://acme.zoom.us/j/123?pwd=x")});
+    EXPECT_EQ(lines.lines(), QStringList{QStringLiteral("visio VisiosView")});
+    ASSERT_TRUE(testing_support::spinUntil([&] { return sheet.isNull(); }, 2s));
+}
+
+TEST_F(VisiosViewTest, NoMeetingTodaySaysSoAndTheCloseButtonCloses)
+{
+    store().setSprints({week()[1], week()[4]});
+    present();
+    ASSERT_TRUE(waitForList());
+    EXPECT_TRUE(sheet->emptyLabel()->isVisible());
+    EXPECT_EQ(sheet->emptyLabel()->text(), QStringLiteral("Pas de visio aujourd'hui…"));
+    EXPECT_FALSE(sheet->list()->isVisible());
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return sheet.isNull(); }, 2s));
+    EXPECT_TRUE(browser->opened().isEmpty());
+}
+
+// The list is what the store held when the sheet appeared; it is not refreshed while open.
+TEST_F(VisiosViewTest, TheListIsTakenWhenTheSheetAppears)
+{
+    store().setSprints(week());
+    present();
+    ASSERT_TRUE(waitForList());
+    store().setSprints({});
+    pumpEvents(50ms);
+    EXPECT_EQ(sheet->rows().size(), 3);
+}
+
+TEST_F(VisiosViewTest, TheToolbarItemPresentsTheSheet)
+{
+    store().setSprints(week());
+    MainView view(store());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    SymbolButton *item = view.toolbar()->button(MainToolbar::Item::visios);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->symbolName(), QStringLiteral("video"));
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Visios du jour"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Visios du jour"));
+    QTest::mouseClick(item, Qt::LeftButton);
+    ASSERT_NE(view.visiosView(), nullptr);
+    sheet = view.visiosView();
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_TRUE(waitForList());
+    EXPECT_EQ(sheet->rows().size(), 3);
+    // Asked again while it is open: the same sheet comes forward.
+    view.presentVisios();
+    EXPECT_EQ(view.visiosView(), sheet.data());
+    sheet->close();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return view.visiosView() == nullptr; }, 2s));
+}
