@@ -12,6 +12,7 @@
 #include "tasks.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -133,6 +134,12 @@ VisiosView::~VisiosView() = default;
 
 void VisiosView::present()
 {
+    // Over the middle of the window, as a sheet would be, whatever the window manager does.
+    adjustSize();
+    if (QWidget *owner = parentWidget()) {
+        const QRect frame = owner->window()->geometry();
+        move(frame.center() - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();
@@ -152,6 +159,16 @@ void VisiosView::closeEvent(QCloseEvent *event)
     m_repaint.stop();
     QWidget::closeEvent(event);
     Q_EMIT closed();
+}
+
+void VisiosView::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the sheet, as its close button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void VisiosView::resizeEvent(QResizeEvent *event)

@@ -2,7 +2,7 @@
 // "Visios du jour": the sheet that lists today's video meetings of the displayed week, one
 // row per meeting with its hours and title, highlighted from twenty minutes before its start
 // (see Visios::isVisioCurrent). A click on a row opens its link in the chosen browser and
-// closes the sheet; so does the close button. It only reads the store.
+// closes the sheet; the close button and Escape close it too. It only reads the store.
 
 #include "visios.h"
 
@@ -67,6 +67,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -185,6 +185,12 @@ TEST_F(VisiosViewTest, NoMeetingTodaySaysSoAndTheCloseButtonCloses)
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(testing_support::spinUntil([&] { return sheet.isNull(); }, 2s));
     EXPECT_TRUE(browser->opened().isEmpty());
+
+    // Escape closes it too.
+    present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.data()));
+    QTest::keyClick(sheet.data(), Qt::Key_Escape);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return sheet.isNull(); }, 2s));
 }
 
 // The list is what the store held when the sheet appeared; it is not refreshed while open.
