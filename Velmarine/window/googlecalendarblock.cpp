@@ -48,6 +48,11 @@ GoogleCalendarBlock::GoogleCalendarBlock(SignInClient &client, QWidget *parent)
                                "n'est configuré."));
 }
 
+AlertDialog *GoogleCalendarBlock::signOutAlert() const
+{
+    return m_signOutAlert;
+}
+
 void GoogleCalendarBlock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

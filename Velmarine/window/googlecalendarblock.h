@@ -31,7 +31,7 @@ public:
     QLabel *emailLabel() const { return m_email; }
     // Why sign-in is unavailable, that the browser waits, or why the last one failed.
     QLabel *noteLabel() const { return m_note; }
-    AlertDialog *signOutAlert() const { return m_signOutAlert; }
+    AlertDialog *signOutAlert() const;
 
     // Asks the client for the previous sign-in; an account found is shown, nothing else.
     void restoreCalendarAccount();
