@@ -8,12 +8,15 @@
 #include "followingbrowser.h"
 #include "maintoolbar.h"
 #include "mainview.h"
+#include "schedulechanges.h"
 #include "storefixture.h"
 #include "symbolbutton.h"
 #include "visios.h"
 #include "visiosview.h"
 
 #include <QAccessible>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -41,7 +44,7 @@ Sprint sprint(const QString &title, const QString &day, std::optional<QString> s
 // The displayed week of Wednesday 4 March 2026, in the store's order.
 QList<Sprint> week()
 {
-    return {
+    QList<Sprint> sprints{
         sprint("Revue hebdo", "2026-03-04", "14:00", "15:00", "Ordre du jour https://meet.google.com/rev-hebd-omd"),
         sprint("Atelier", "2026-03-04", "09:00", "12:00", "Salle Verrière"),
         sprint("Point client", "2026-03-04", "09:00", "10:00", "Visio : https://acme.zoom.us/j/123?pwd=x"),
@@ -49,6 +52,9 @@ QList<Sprint> week()
         sprint("Mardi", "2026-03-03", "09:00", "10:00", "https://meet.google.com/mar-di"),
         sprint("Toute la journée", "2026-03-04", std::nullopt, "", "https://teams.microsoft.com/l/meetup-join/1"),
     };
+    for (qsizetype i = 0; i < sprints.size(); ++i)
+        sprints[i].id = QString::number(101 + i);
+    return sprints;
 }
 
 QStringList titles(const QList<Visio> &visios)
@@ -125,6 +131,33 @@ protected:
         StoreTest::TearDown();
         clock.reset();
     }
+    // The displayed week as the window loads it: from the loopback back end, for lea.
+    void showWeek(const QList<Sprint> &sprints)
+    {
+        QJsonArray seeded;
+        for (const Sprint &s : sprints) {
+            QJsonObject o{{"id", s.id},
+                          {"title", s.title},
+                          {"time", 0.25},
+                          {"start_date", s.start_date},
+                          {"end_date", s.end_date},
+                          {"assigned_people", s.assigned_people},
+                          {"proposal_id", "0"},
+                          {"last_update", "2026-02-27 10:12:00"}};
+            if (s.start_hour)
+                o.insert("start_hour", *s.start_hour);
+            if (s.end_hour)
+                o.insert("end_hour", *s.end_hour);
+            if (s.description)
+                o.insert("description", *s.description);
+            seeded.append(o);
+        }
+        fake.seed("Sprint", seeded);
+        const QList<records::User> people{{"3", "lea", "7_tisserans", "2ECC71"}};
+        loadPeople(people);
+        runTask(store().changes().setSelectPeople(QSet<records::User>(people.cbegin(), people.cend())));
+        runTask(store().fetchWeekSprints({"lea"}, clock->now(), false));
+    }
     VisiosView &present()
     {
         host = std::make_unique<QWidget>();
@@ -147,7 +180,7 @@ protected:
 
 TEST_F(VisiosViewTest, RowsShowHoursAndTitleAndAClickOpensTheLinkAndCloses)
 {
-    store().setSprints(week());
+    showWeek(week());
     present();
     // The indicator shows until the lookup's turn comes.
     EXPECT_TRUE(sheet->progressIndicator()->isVisible());
@@ -176,7 +209,7 @@ TEST_F(VisiosViewTest, RowsShowHoursAndTitleAndAClickOpensTheLinkAndCloses)
 
 TEST_F(VisiosViewTest, NoMeetingTodaySaysSoAndTheCloseButtonCloses)
 {
-    store().setSprints({week()[1], week()[4]});
+    showWeek({week()[1], week()[4]});
     present();
     ASSERT_TRUE(waitForList());
     EXPECT_TRUE(sheet->emptyLabel()->isVisible());
@@ -196,17 +229,18 @@ TEST_F(VisiosViewTest, NoMeetingTodaySaysSoAndTheCloseButtonCloses)
 // The list is what the store held when the sheet appeared; it is not refreshed while open.
 TEST_F(VisiosViewTest, TheListIsTakenWhenTheSheetAppears)
 {
-    store().setSprints(week());
+    showWeek(week());
     present();
     ASSERT_TRUE(waitForList());
-    store().setSprints({});
+    runTask(store().fetchWeekSprints({"lea"}, local(2026, 3, 11, 9, 0), false));
+    ASSERT_TRUE(Visios::checkVisio(store().sprints(), clock->now()).isEmpty());
     pumpEvents(50ms);
     EXPECT_EQ(sheet->rows().size(), 3);
 }
 
 TEST_F(VisiosViewTest, TheToolbarItemPresentsTheSheet)
 {
-    store().setSprints(week());
+    showWeek(week());
     MainView view(store());
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
