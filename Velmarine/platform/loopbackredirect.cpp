@@ -41,6 +41,18 @@ std::optional<QMultiHash<QString, QString>> parseQuery(const QByteArray &query)
     return parameters;
 }
 
+// The value under the key, taken out of the hash; nothing when there is none.
+template <class Key, class Value>
+std::optional<Value> takeFrom(QHash<Key, Value> &hash, const Key &key)
+{
+    const auto it = hash.find(key);
+    if (it == hash.end())
+        return std::nullopt;
+    std::optional<Value> value = std::move(*it);
+    hash.erase(it);
+    return value;
+}
+
 // A token that can stand in a header as it is: visible ASCII only, so nothing from the
 // server can add a header line to a request.
 bool isTokenText(const QString &token)
@@ -132,22 +144,12 @@ void LoopbackRedirect::finish(const Redirect &redirect)
 
 std::optional<LoopbackRedirect::Redirect> LoopbackRedirect::takeRedirect(const QString &state)
 {
-    const auto it = m_redirects.find(state);
-    if (it == m_redirects.end())
-        return std::nullopt;
-    Redirect redirect = *it;
-    m_redirects.erase(it);
-    return redirect;
+    return takeFrom(m_redirects, state);
 }
 
 std::optional<LoopbackRedirect::TokenReply> LoopbackRedirect::takeTokenReply(const QNetworkReply *reply)
 {
-    const auto it = m_tokenReplies.find(reply);
-    if (it == m_tokenReplies.end())
-        return std::nullopt;
-    TokenReply answer = *it;
-    m_tokenReplies.erase(it);
-    return answer;
+    return takeFrom(m_tokenReplies, reply);
 }
 
 void LoopbackRedirect::acceptConnections()
@@ -186,7 +188,8 @@ void LoopbackRedirect::readRequest(QTcpSocket *socket)
 
 void LoopbackRedirect::handleRequest(QTcpSocket *socket, const QByteArray &head)
 {
-    const QByteArray requestLine = head.left(head.indexOf("\r\n") < 0 ? head.size() : head.indexOf("\r\n"));
+    const qsizetype lineEnd = head.indexOf("\r\n");
+    const QByteArray requestLine = lineEnd < 0 ? head : head.left(lineEnd);
     const QList<QByteArray> parts = requestLine.split(' ');
     if (parts.size() != 3 || !parts.at(2).startsWith("HTTP/1.")) {
         answer(socket, 400, QStringLiteral("Requête invalide."));
