@@ -26,10 +26,6 @@ public:
     static void openMeetingLink(const QString &link, const QString &label);
 
 private:
-    void refresh();
-    void detectMeetingLink();
-
-    EditorState &m_state;
     QPlainTextEdit *m_editor;
     QPushButton *m_meeting;
     std::optional<QString> m_meetLink;

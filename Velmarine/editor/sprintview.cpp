@@ -11,6 +11,7 @@
 #include "sectionequipmentview.h"
 #include "sectionteamview.h"
 #include "sectiontitleview.h"
+#include "sectionvisiosview.h"
 #include "sheetkeyfilter.h"
 #include "signinclient.h"
 #include "sprintfooter.h"
@@ -210,8 +211,7 @@ QWidget *SprintView::makeSection(Section section)
     case Section::projectSearch:
         return new ProjectSearchSection(*m_projectChoice);
     case Section::descriptionVisio:
-        // Brought by the video meeting; nothing shows until then.
-        break;
+        return new SectionVisiosView(*m_state, m_api.settings(), m_signIn);
     }
     return nullptr;
 }

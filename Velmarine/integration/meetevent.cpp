@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "signinclient.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,19 +27,6 @@ QByteArray jsonString(const QString &text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
-}
-
-QString firmLabel(records::EntityType firm)
-{
-    switch (firm) {
-    case records::EntityType::interne:
-        return QStringLiteral("Interne");
-    case records::EntityType::tisserans:
-        return QStringLiteral("7°tisserans");
-    case records::EntityType::miraSolene:
-        return QStringLiteral("Mirasolene");
-    }
-    return {};
 }
 
 } // namespace
@@ -63,7 +51,7 @@ QNetworkRequest request(const QUrl &calendarBase, const QString &accessToken)
 QByteArray body(const records::Sprint &sprint, records::EntityType firm, const QUuid &requestId)
 {
     // Written by hand so that the members keep this order (QJsonObject sorts its keys).
-    const QString summary = firmLabel(firm) + QStringLiteral(" - ") + sprint.title;
+    const QString summary = entityLabel(firm) + QStringLiteral(" - ") + sprint.title;
     const auto dateTime = [](const QDateTime &instant) {
         return "{\"dateTime\":" + jsonString(DadudedAPI::iso8601UTC(instant)) + '}';
     };
@@ -113,6 +101,14 @@ std::optional<QUrl> findCalendarEventLink(const QString &text)
             return link;
     }
     return std::nullopt;
+}
+
+QNetworkAccessManager &sharedNetwork()
+{
+    static QPointer<QNetworkAccessManager> network;
+    if (!network)
+        network = new QNetworkAccessManager(QCoreApplication::instance());
+    return *network;
 }
 
 QCoro::Task<std::optional<Links>> create(SignInClient &signIn, QNetworkAccessManager &network, Settings &settings,

@@ -53,6 +53,10 @@ QString withLinks(const std::optional<QString> &description, const Links &links)
 // The first calendar event page in a text.
 std::optional<QUrl> findCalendarEventLink(const QString &text);
 
+// The network access of the meeting requests, for the life of the application (a request
+// outlives the section that sent it: its reply is then dropped, never its request).
+QNetworkAccessManager &sharedNetwork();
+
 // The whole creation for the sprint as it stands, for the firm of the "userEntity" setting,
 // at the "googleCalendarURL" service: the account's token (renewed first when it expired),
 // the request, its reply. Each failure prints its line and gives nothing; a success prints

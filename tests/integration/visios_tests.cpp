@@ -5,9 +5,9 @@
 
 #include "busyindicator.h"
 #include "diagnostics.h"
-#include "followingbrowser.h"
 #include "maintoolbar.h"
 #include "mainview.h"
+#include "recordingopener.h"
 #include "schedulechanges.h"
 #include "storefixture.h"
 #include "symbolbutton.h"
@@ -118,10 +118,7 @@ protected:
     {
         StoreTest::SetUp();
         clock.emplace(local(2026, 3, 4, 9, 30));
-        auto opener = std::make_unique<FollowingBrowser>();
-        browser = opener.get();
-        browser->follow = false;
-        BrowserOpener::setShared(std::move(opener));
+        BrowserOpener::setShared(std::make_unique<RecordingOpener>(&opened));
     }
     void TearDown() override
     {
@@ -173,7 +170,7 @@ protected:
     }
 
     std::optional<FixedClock> clock;
-    FollowingBrowser *browser = nullptr;
+    QList<QUrl> opened;
     std::unique_ptr<QWidget> host;
     QPointer<VisiosView> sheet;
 };
@@ -202,7 +199,7 @@ TEST_F(VisiosViewTest, RowsShowHoursAndTitleAndAClickOpensTheLinkAndCloses)
 
     CapturedLines lines;
     QTest::mouseClick(sheet->rows()[1], Qt::LeftButton);
-    EXPECT_EQ(browser->opened(), QList<QUrl>{QUrl("https://acme.zoom.us/j/123?pwd=x")});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://acme.zoom.us/j/123?pwd=x")});
     EXPECT_EQ(lines.lines(), QStringList{QStringLiteral("visio VisiosView")});
     ASSERT_TRUE(testing_support::spinUntil([&] { return sheet.isNull(); }, 2s));
 }
@@ -217,7 +214,7 @@ TEST_F(VisiosViewTest, NoMeetingTodaySaysSoAndTheCloseButtonCloses)
     EXPECT_FALSE(sheet->list()->isVisible());
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(testing_support::spinUntil([&] { return sheet.isNull(); }, 2s));
-    EXPECT_TRUE(browser->opened().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
 
     // Escape closes it too.
     present();
