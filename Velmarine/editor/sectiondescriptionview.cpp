@@ -34,6 +34,6 @@ void SectionDescriptionView::openMeetingLink(const QString &link, const QString 
     if (!url.isValid() || url.isRelative())
         return;
     const QUrl shown = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    Diagnostics::print(label + u' ' + shown.toString());
+    Diagnostics::print(label + u' ' + Diagnostics::outside(shown.toString()));
     openInSelectedBrowser(url);
 }

@@ -112,7 +112,7 @@ QNetworkAccessManager &sharedNetwork()
 }
 
 QCoro::Task<std::optional<Links>> create(SignInClient &signIn, QNetworkAccessManager &network, Settings &settings,
-                                         records::Sprint sprint)
+                                         records::Sprint sprint, ReplyLimits limits)
 {
     if (!signIn.googleUser()) {
         Diagnostics::print(QStringLiteral("Utilisateur non authentifié"));
@@ -133,10 +133,11 @@ QCoro::Task<std::optional<Links>> create(SignInClient &signIn, QNetworkAccessMan
     try {
         token = co_await signIn.accessToken();
     } catch (const Error &e) {
-        Diagnostics::print(QStringLiteral("Erreur requête : ") + e.description());
+        Diagnostics::print(QStringLiteral("Erreur requête : ") + Diagnostics::outside(e.description()));
         co_return std::nullopt;
     }
     QPointer<QNetworkReply> reply = network.post(request(*base.url, token), payload);
+    const std::shared_ptr<const ReplyLimits::Breach> breach = ReplyLimits::watch(reply, limits);
     co_await reply.data();
     if (!reply) {
         Diagnostics::print(QStringLiteral("Erreur requête : requête interrompue"));
@@ -146,16 +147,26 @@ QCoro::Task<std::optional<Links>> create(SignInClient &signIn, QNetworkAccessMan
         if (reply)
             reply->deleteLater();
     });
+    if (*breach == ReplyLimits::Breach::tooLarge) {
+        Diagnostics::print(QStringLiteral("Erreur requête : réponse de plus de %1, requête abandonnée")
+                               .arg(ReplyLimits::sizeText(limits.maxBytes)));
+        co_return std::nullopt;
+    }
+    if (*breach == ReplyLimits::Breach::deadline) {
+        Diagnostics::print(QStringLiteral("Erreur requête : pas de réponse complète en %1")
+                               .arg(ReplyLimits::durationText(limits.deadline)));
+        co_return std::nullopt;
+    }
     // Whatever the status, the reply is read; only a reply that never came is a failure here.
     if (reply->error() != QNetworkReply::NoError &&
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 0) {
-        Diagnostics::print(QStringLiteral("Erreur requête : ") + reply->errorString());
+        Diagnostics::print(QStringLiteral("Erreur requête : ") + Diagnostics::outside(reply->errorString()));
         co_return std::nullopt;
     }
     const std::optional<Links> links = readReply(reply->readAll());
     if (links) {
-        Diagnostics::print(QStringLiteral("Lien de visioconférence Google Meet: ") + links->meet);
-        Diagnostics::print(QStringLiteral("Lien de l'evenement Google Meet: ") + links->event);
+        Diagnostics::print(QStringLiteral("Lien de visioconférence Google Meet: ") + Diagnostics::outside(links->meet));
+        Diagnostics::print(QStringLiteral("Lien de l'evenement Google Meet: ") + Diagnostics::outside(links->event));
     }
     co_return links;
 }

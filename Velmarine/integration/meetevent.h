@@ -5,6 +5,7 @@
 // description with both addresses appended. No widget here; the editor's section calls it.
 
 #include "records.h"
+#include "replylimits.h"
 
 #include <QByteArray>
 #include <QNetworkRequest>
@@ -60,8 +61,8 @@ QNetworkAccessManager &sharedNetwork();
 // The whole creation for the sprint as it stands, for the firm of the "userEntity" setting,
 // at the "googleCalendarURL" service: the account's token (renewed first when it expired),
 // the request, its reply. Each failure prints its line and gives nothing; a success prints
-// the two addresses.
+// the two addresses. The reply lives under the application's limits (size cap, deadline).
 QCoro::Task<std::optional<Links>> create(SignInClient &signIn, QNetworkAccessManager &network, Settings &settings,
-                                         records::Sprint sprint);
+                                         records::Sprint sprint, ReplyLimits limits = {});
 
 } // namespace MeetEvent

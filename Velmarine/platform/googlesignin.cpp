@@ -5,6 +5,7 @@
 #include "diagnostics.h"
 #include "error.h"
 #include "googlesettings.h"
+#include "replylimits.h"
 #include "secretstore.h"
 #include "settings.h"
 
@@ -19,15 +20,19 @@
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
 
-// Every request of the account goes through here: a transfer timeout and same-origin
-// redirects, also for the token requests that QtNetworkAuth makes itself, whose reply is
-// kept so that the waiting side knows which answer is its own.
+// Every request of the account goes through here: a transfer timeout, same-origin redirects
+// and the application's reply limits (size cap, overall deadline), also for the token
+// requests that QtNetworkAuth makes itself, whose reply and limit watch are kept so that the
+// waiting side knows which answer is its own and which limit, if any, cut it short.
 class GoogleNetworkAccess : public QNetworkAccessManager {
 public:
     using QNetworkAccessManager::QNetworkAccessManager;
 
-    // The reply of the last request made, once.
-    QPointer<QNetworkReply> takeLastReply() { return std::exchange(m_last, nullptr); }
+    // The last request made, once.
+    SentRequest takeLastSent() { return std::exchange(m_last, SentRequest()); }
+
+    ReplyLimits limits() const { return m_limits; }
+    void setLimits(ReplyLimits limits) { m_limits = limits; }
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &original, QIODevice *data) override
@@ -36,12 +41,13 @@ protected:
         request.setTransferTimeout(30'000);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
-        m_last = reply;
+        m_last = {reply, ReplyLimits::watch(reply, m_limits)};
         return reply;
     }
 
 private:
-    QPointer<QNetworkReply> m_last;
+    SentRequest m_last;
+    ReplyLimits m_limits;
 };
 
 // The flow, with the steps that QtNetworkAuth keeps to itself opened to the client.
@@ -138,13 +144,18 @@ bool GoogleSignInClient::configureShared(Settings &settings)
     const QString id = value.toString();
     SignInClient::setShared(std::make_unique<GoogleSignInClient>(
         OAuthClient{id, settings.text(GoogleSettings::clientSecretKey)}, settings, keychain));
-    Diagnostics::print(GoogleSettings::clientIdKey + QStringLiteral(" OK ") + id);
+    Diagnostics::print(GoogleSettings::clientIdKey + QStringLiteral(" OK ") + Diagnostics::outside(id));
     return true;
 }
 
 bool GoogleSignInClient::isWaitingForBrowser() const
 {
     return m_redirect->isListening();
+}
+
+void GoogleSignInClient::setReplyLimits(ReplyLimits limits)
+{
+    m_network->setLimits(limits);
 }
 
 QUrl GoogleSignInClient::checkedEndpoint(const QString &key) const
@@ -187,26 +198,27 @@ QCoro::Task<void> GoogleSignInClient::keepRefreshToken(std::optional<QString> to
         else
             co_await m_secrets.remove(refreshTokenKey);
     } catch (const Error &e) {
-        Diagnostics::print(QStringLiteral("⚠️ Connexion Google non conservée : ") + e.description());
+        Diagnostics::print(QStringLiteral("⚠️ Connexion Google non conservée : ") +
+                           Diagnostics::outside(e.description()));
     }
 }
 
-QPointer<QNetworkReply> GoogleSignInClient::sentTokenRequest(const std::function<void()> &send)
+SentRequest GoogleSignInClient::sentTokenRequest(const std::function<void()> &send)
 {
-    m_network->takeLastReply();
+    m_network->takeLastSent();
     send();
-    return m_network->takeLastReply();
+    return m_network->takeLastSent();
 }
 
-QCoro::Task<LoopbackRedirect::TokenReply> GoogleSignInClient::tokenReply(QPointer<QNetworkReply> sent)
+QCoro::Task<LoopbackRedirect::TokenReply> GoogleSignInClient::tokenReply(SentRequest sent)
 {
     QPointer<GoogleSignInClient> self(this);
     LoopbackRedirect::TokenReply failure;
-    if (!sent) {
+    if (!sent.reply) {
         failure.description = QStringLiteral("demande de jeton non envoyée");
         co_return failure;
     }
-    const QNetworkReply *mine = sent.data();
+    const QNetworkReply *mine = sent.reply.data();
     std::optional<LoopbackRedirect::TokenReply> reply;
     while (!(reply = m_redirect->takeTokenReply(mine))) {
         const auto arrived = co_await qCoro(m_redirect, &LoopbackRedirect::tokenReplyReceived, std::chrono::minutes(2));
@@ -216,6 +228,15 @@ QCoro::Task<LoopbackRedirect::TokenReply> GoogleSignInClient::tokenReply(QPointe
             failure.description = QStringLiteral("le serveur de jetons ne répond pas");
             co_return failure;
         }
+    }
+    // A reply cut short by a limit says which.
+    const ReplyLimits limits = m_network->limits();
+    if (*sent.breach == ReplyLimits::Breach::tooLarge) {
+        reply->description = QStringLiteral("réponse du serveur de jetons de plus de %1, abandonnée")
+                                 .arg(ReplyLimits::sizeText(limits.maxBytes));
+    } else if (*sent.breach == ReplyLimits::Breach::deadline) {
+        reply->description = QStringLiteral("serveur de jetons sans réponse complète en %1")
+                                 .arg(ReplyLimits::durationText(limits.deadline));
     }
     co_return *reply;
 }
@@ -254,7 +275,7 @@ QCoro::Task<GoogleSignInClient::Refresh> GoogleSignInClient::runRefresh()
     m_flow->setStatus(settled());
     LoopbackRedirect::TokenReply reply;
     try {
-        const QPointer<QNetworkReply> sent = sentTokenRequest([this] { m_flow->refreshAccessToken(); });
+        const SentRequest sent = sentTokenRequest([this] { m_flow->refreshAccessToken(); });
         reply = co_await tokenReply(sent);
     } catch (const Error &) {
         co_return Refresh::failed;
@@ -272,7 +293,8 @@ QCoro::Task<GoogleSignInClient::Refresh> GoogleSignInClient::runRefresh()
     m_flow->setStatus(settled());
     if (reply.errorCode == QLatin1String("invalid_grant"))
         co_return Refresh::refused;
-    Diagnostics::print(QStringLiteral("⚠️ Connexion Google : jeton non renouvelé (%1)").arg(reply.description));
+    Diagnostics::print(QStringLiteral("⚠️ Connexion Google : jeton non renouvelé (%1)")
+                           .arg(Diagnostics::outside(reply.description)));
     co_return Refresh::failed;
 }
 
@@ -288,7 +310,9 @@ QCoro::Task<std::optional<QString>> GoogleSignInClient::fetchEmail()
     QNetworkRequest request(*endpoint.url);
     request.setRawHeader("Authorization", "Bearer " + m_flow->token().toLatin1());
     request.setRawHeader("Accept", "application/json");
+    m_network->takeLastSent();
     QPointer<QNetworkReply> reply = m_network->get(request);
+    const SentRequest sent = m_network->takeLastSent();
     co_await reply.data();
     if (!self || !reply)
         co_return std::nullopt;
@@ -296,6 +320,18 @@ QCoro::Task<std::optional<QString>> GoogleSignInClient::fetchEmail()
         if (reply)
             reply->deleteLater();
     });
+    const ReplyLimits limits = m_network->limits();
+    const ReplyLimits::Breach breach = sent.breach ? *sent.breach : ReplyLimits::Breach::none;
+    if (breach == ReplyLimits::Breach::tooLarge) {
+        Diagnostics::print(QStringLiteral("⚠️ Profil Google de plus de %1, abandonné : e-mail inconnu")
+                               .arg(ReplyLimits::sizeText(limits.maxBytes)));
+        co_return std::nullopt;
+    }
+    if (breach == ReplyLimits::Breach::deadline) {
+        Diagnostics::print(QStringLiteral("⚠️ Profil Google sans réponse complète en %1 : e-mail inconnu")
+                               .arg(ReplyLimits::durationText(limits.deadline)));
+        co_return std::nullopt;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QJsonObject profile = QJsonDocument::fromJson(reply->readAll()).object();
     const QString email = profile.value(QLatin1String("email")).toString();
@@ -343,7 +379,7 @@ QCoro::Task<std::optional<GoogleUser>> GoogleSignInClient::signIn(QStringList ex
         throw signInError(QStringLiteral("connexion remplacée par une nouvelle tentative"));
 
     const QString code = redirect->code;
-    const QPointer<QNetworkReply> sent = sentTokenRequest([this, &code] { m_flow->requestAccessToken(code); });
+    const SentRequest sent = sentTokenRequest([this, &code] { m_flow->requestAccessToken(code); });
     const LoopbackRedirect::TokenReply reply = co_await tokenReply(sent);
     m_verifier.clear();
     if (generation != m_generation)
@@ -381,7 +417,8 @@ QCoro::Task<std::optional<GoogleUser>> GoogleSignInClient::restorePreviousSignIn
     try {
         stored = co_await m_secrets.read(refreshTokenKey);
     } catch (const Error &e) {
-        Diagnostics::print(QStringLiteral("⚠️ Connexion Google non restaurée : ") + e.description());
+        Diagnostics::print(QStringLiteral("⚠️ Connexion Google non restaurée : ") +
+                           Diagnostics::outside(e.description()));
     }
     if (self && stored && !stored->isEmpty() && generation == m_generation) {
         m_flow->setRefreshToken(*stored);

@@ -6,18 +6,27 @@
 // code, is ever printed. The account's e-mail comes from the user-info endpoint.
 
 #include "loopbackredirect.h"
+#include "replylimits.h"
 #include "signinclient.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <chrono>
+#include <memory>
 
 class GoogleAuthFlow;
 class GoogleNetworkAccess;
 class QNetworkReply;
 class SecretStore;
 class Settings;
+
+// A request made by the account's network access: its reply, and which limit, if any, cut it
+// short.
+struct SentRequest {
+    QPointer<QNetworkReply> reply;
+    std::shared_ptr<const ReplyLimits::Breach> breach;
+};
 
 class GoogleSignInClient : public QObject, public SignInClient {
     Q_OBJECT
@@ -52,6 +61,8 @@ public:
     void setRedirectTimeout(std::chrono::milliseconds timeout) { m_redirectTimeout = timeout; }
     // Whether the redirect listener is open (only while a sign-in waits for the browser).
     bool isWaitingForBrowser() const;
+    // The limits of every reply of the account's servers (the application's by default).
+    void setReplyLimits(ReplyLimits limits);
 
 Q_SIGNALS:
     // The account was signed in, restored or signed out.
@@ -64,8 +75,8 @@ private:
     enum class Refresh { ok, refused, failed };
 
     // Sends a token request through the flow and gives its reply, to tell its answer apart.
-    QPointer<QNetworkReply> sentTokenRequest(const std::function<void()> &send);
-    QCoro::Task<LoopbackRedirect::TokenReply> tokenReply(QPointer<QNetworkReply> sent);
+    SentRequest sentTokenRequest(const std::function<void()> &send);
+    QCoro::Task<LoopbackRedirect::TokenReply> tokenReply(SentRequest sent);
     QCoro::Task<Refresh> refresh();
     QCoro::Task<Refresh> runRefresh();
     QCoro::Task<std::optional<QString>> fetchEmail();

@@ -115,22 +115,24 @@ void GoogleCalendarBlock::signInToGoogle()
     };
     if (m_client.isAvailable())
         setNote(QStringLiteral("Terminez la connexion dans le navigateur…"));
-    detach(signIn(QPointer<GoogleCalendarBlock>(this), m_client, attempt),
-           [](const std::exception &e) { Diagnostics::print(QStringLiteral("Erreur de connexion : ") + e.what()); });
+    detach(signIn(QPointer<GoogleCalendarBlock>(this), m_client, attempt), [](const std::exception &e) {
+        Diagnostics::print(QStringLiteral("Erreur de connexion : ") +
+                           Diagnostics::outside(QString::fromUtf8(e.what())));
+    });
 }
 
 void GoogleCalendarBlock::calendarSignInCompleted(const std::optional<GoogleUser> &account,
                                                   const std::optional<QString> &error)
 {
     if (error) {
-        Diagnostics::print(QStringLiteral("Erreur de connexion : ") + *error);
+        Diagnostics::print(QStringLiteral("Erreur de connexion : ") + Diagnostics::outside(*error));
         setNote(QStringLiteral("Connexion impossible : ") + *error);
         return;
     }
     setNote(QString());
     setGoogleUser(account);
     Diagnostics::print(QStringLiteral("Utilisateur connecté : ") +
-                       (account ? account->displayEmail() : QStringLiteral("Inconnu")));
+                       Diagnostics::outside(account ? account->displayEmail() : QStringLiteral("Inconnu")));
 }
 
 void GoogleCalendarBlock::askSignOut()

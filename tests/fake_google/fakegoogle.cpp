@@ -139,9 +139,19 @@ QStringList FakeGoogle::liveRefreshTokens() const
     return QStringList(m_refreshTokens.begin(), m_refreshTokens.end());
 }
 
-void FakeGoogle::scriptEvents(const QList<EventReply> &replies)
+void FakeGoogle::scriptEvents(const QList<ScriptedReply> &replies)
 {
     m_eventScript += replies;
+}
+
+void FakeGoogle::scriptTokens(const QList<ScriptedReply> &replies)
+{
+    m_tokenScript += replies;
+}
+
+void FakeGoogle::scriptUserInfo(const QList<ScriptedReply> &replies)
+{
+    m_userInfoScript += replies;
 }
 
 int FakeGoogle::releaseHeld()
@@ -199,7 +209,14 @@ void FakeGoogle::onRequest(HttpConnection *connection, const HttpRequest &reques
     Logged logged{request, 0, {}};
     HttpReply reply;
     bool hold = false;
-    if (request.path == "/o/oauth2/v2/auth")
+    QList<ScriptedReply> *script = request.path == "/token"         ? &m_tokenScript
+                                   : request.path == "/v1/userinfo" ? &m_userInfoScript
+                                                                    : nullptr;
+    if (script && !script->isEmpty()) {
+        const ScriptedReply scripted = script->takeFirst();
+        reply = {scripted.status, scripted.body.value_or(QByteArray()), {}, scripted.dripMs};
+        hold = scripted.hold;
+    } else if (request.path == "/o/oauth2/v2/auth")
         reply = handleAuthorization(request, logged.detail);
     else if (request.path == "/token")
         reply = handleToken(request, logged.detail);
@@ -322,7 +339,7 @@ HttpReply FakeGoogle::handleUserInfo(const HttpRequest &request, QString &detail
 
 HttpReply FakeGoogle::handleEvent(const HttpRequest &request, QString &detail, bool &hold)
 {
-    const EventReply script = m_eventScript.isEmpty() ? EventReply() : m_eventScript.takeFirst();
+    const ScriptedReply script = m_eventScript.isEmpty() ? ScriptedReply() : m_eventScript.takeFirst();
     hold = script.hold;
     if (!isLiveBearer(request)) {
         detail = QStringLiteral("invalid bearer");
@@ -337,7 +354,7 @@ HttpReply FakeGoogle::handleEvent(const HttpRequest &request, QString &detail, b
         return {400, json({{QStringLiteral("error"), QStringLiteral("badRequest")}}), {}};
     }
     if (script.body)
-        return {script.status, *script.body, {}};
+        return {script.status, *script.body, {}, script.dripMs};
     const int n = ++m_events;
     const QJsonObject entry{{QStringLiteral("entryPointType"), QStringLiteral("video")},
                             {QStringLiteral("uri"), meetLink(n)},

@@ -31,12 +31,14 @@ public:
         int status = 0;
         QString detail; // why it was refused, when it was
     };
-    // A scripted reply of the events service.
-    struct EventReply {
+    // A scripted reply of the events service, the token endpoint or the user-info endpoint.
+    struct ScriptedReply {
         int status = 200;
-        std::optional<QByteArray> body; // none: the event the service would create
+        std::optional<QByteArray> body; // none: what the server would answer
         bool hold = false;              // kept until releaseHeld()
+        int dripMs = 0;                 // > 0: the body goes out one byte at a time
     };
+    using EventReply = ScriptedReply;
 
     explicit FakeGoogle(QObject *parent = nullptr);
     ~FakeGoogle() override;
@@ -72,7 +74,12 @@ public:
     QStringList liveRefreshTokens() const;
 
     // Replies of the next event creations, in order; then the normal event.
-    void scriptEvents(const QList<EventReply> &replies);
+    void scriptEvents(const QList<ScriptedReply> &replies);
+    // Replies of the next token requests, in order (the request has no effect); then the
+    // normal handling.
+    void scriptTokens(const QList<ScriptedReply> &replies);
+    // Replies of the next user-info requests, in order; then the normal profile.
+    void scriptUserInfo(const QList<ScriptedReply> &replies);
     int releaseHeld();
     int heldCount() const;
     // The links of the n-th created event (1-based), as the normal reply gives them.
@@ -110,7 +117,9 @@ private:
     QSet<QString> m_refreshTokens;
     QStringList m_handedOut;
     QHash<QString, QString> m_lastAuthorization;
-    QList<EventReply> m_eventScript;
+    QList<ScriptedReply> m_eventScript;
+    QList<ScriptedReply> m_tokenScript;
+    QList<ScriptedReply> m_userInfoScript;
     QList<std::pair<QPointer<Fake::HttpConnection>, Fake::HttpReply>> m_held;
     int m_events = 0;
     int m_serial = 0;

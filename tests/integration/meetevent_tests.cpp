@@ -9,6 +9,7 @@
 #include "secretstore.h"
 #include "testsupport.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <gmock/gmock.h>
@@ -212,6 +213,40 @@ TEST_F(MeetEventTest, EachFailurePrintsItsLineAndGivesNothing)
     env.google.scriptEvents({{200, QByteArray()}});
     EXPECT_EQ(create(revue()), std::nullopt);
     EXPECT_THAT(env.lines(), IsEmpty());
+}
+
+// The application's reply limits: a body past 16 MiB is cut short, and so is a reply that
+// has not come whole by the deadline (one second here, one minute in the application).
+TEST_F(MeetEventTest, TheReplyLivesUnderTheApplicationsLimits)
+{
+    env.google.scriptEvents({{200, QByteArray(ReplyLimits::defaultMaxBytes + 1024, ' ')}});
+    EXPECT_EQ(create(revue()), std::nullopt);
+    EXPECT_EQ(env.lines(),
+              QStringList{QStringLiteral("Erreur requête : réponse de plus de 16 Mio, requête abandonnée")});
+
+    env.clearLines();
+    env.google.scriptEvents({{200, QByteArray(400, ' '), false, 50}});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(runTask(MeetEvent::create(client, network, *env.settings, revue(),
+                                        ReplyLimits{ReplyLimits::defaultMaxBytes, std::chrono::seconds(1)}),
+                      15s),
+              std::nullopt);
+    EXPECT_LT(timer.elapsed(), 10'000);
+    EXPECT_EQ(env.lines(), QStringList{QStringLiteral("Erreur requête : pas de réponse complète en 1 s")});
+}
+
+// Addresses from the reply are outside text: a line break in one cannot start a forged line.
+TEST_F(MeetEventTest, TheRepliedAddressesCannotForgeALine)
+{
+    env.google.scriptEvents(
+        {{200, QByteArray(R"({"htmlLink":"https://www.google.com/calendar/event?eid=1\nforged",)"
+                          R"("conferenceData":{"entryPoints":[{"uri":"https://meet.google.com/a\rb"}]}})")}});
+    ASSERT_TRUE(create(revue()).has_value());
+    EXPECT_EQ(env.lines(),
+              (QStringList{QStringLiteral("Lien de visioconférence Google Meet: https://meet.google.com/a\\rb"),
+                           QStringLiteral("Lien de l'evenement Google Meet: "
+                                          "https://www.google.com/calendar/event?eid=1\\nforged")}));
 }
 
 TEST_F(MeetEventTest, AnExpiredAccessTokenIsRenewedBeforeTheRequest)

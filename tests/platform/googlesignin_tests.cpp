@@ -10,6 +10,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -265,6 +266,86 @@ TEST_F(GoogleSignInTest, ASecondSignInReplacesOneStillWaiting)
     EXPECT_TRUE(client->isSignedIn());
     EXPECT_EQ(env.google.requests("/token").size(), 1);
     EXPECT_FALSE(portAnswers(quint16(firstRedirect.port())));
+}
+
+// The application's reply limits on every request of the account: a token reply or a
+// profile past the size cap, or not whole by the deadline, is cut short and says which. The
+// 16 MiB cap is the application's own; the deadline is one second here (a minute in the
+// application), against a server that sends its reply a byte every 50 ms.
+TEST_F(GoogleSignInTest, EveryReplyLivesUnderTheApplicationsLimits)
+{
+    const FakeGoogle::ScriptedReply huge{200, QByteArray(ReplyLimits::defaultMaxBytes + 1024, ' ')};
+    const FakeGoogle::ScriptedReply slow{200, QByteArray(400, ' '), false, 50};
+    const ReplyLimits oneSecond{ReplyLimits::defaultMaxBytes, 1s};
+    struct Case {
+        const char *name;
+        std::function<void(FakeGoogle &)> script;
+        ReplyLimits limits;
+        QString failure; // the sign-in's failure, or empty when it signs in
+        QString line;    // the line it prints, or empty
+    };
+    const QList<Case> cases{
+        {"token exchange past the cap",
+         [&](FakeGoogle &g) { g.scriptTokens({huge}); },
+         {},
+         QStringLiteral("échange du code refusé : réponse du serveur de jetons de plus de 16 Mio, abandonnée"),
+         {}},
+        {"token exchange past the deadline",
+         [&](FakeGoogle &g) { g.scriptTokens({slow}); },
+         oneSecond,
+         QStringLiteral("échange du code refusé : serveur de jetons sans réponse complète en 1 s"),
+         {}},
+        {"profile past the cap",
+         [&](FakeGoogle &g) { g.scriptUserInfo({huge}); },
+         {},
+         {},
+         QStringLiteral("⚠️ Profil Google de plus de 16 Mio, abandonné : e-mail inconnu")},
+        {"profile past the deadline",
+         [&](FakeGoogle &g) { g.scriptUserInfo({slow}); },
+         oneSecond,
+         {},
+         QStringLiteral("⚠️ Profil Google sans réponse complète en 1 s : e-mail inconnu")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        client = makeClient();
+        client->setReplyLimits(c.limits);
+        c.script(env.google);
+        env.clearLines();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(failureOf(client->signIn(calendarScopes)), c.failure);
+        EXPECT_LT(timer.elapsed(), 10'000);
+        if (!c.line.isEmpty()) {
+            EXPECT_TRUE(env.lines().contains(c.line)) << env.lines().join(u'\n').toStdString();
+        }
+        if (c.failure.isEmpty()) {
+            // Signed in all the same, without a profile: "Inconnu".
+            ASSERT_TRUE(client->isSignedIn());
+            EXPECT_EQ(client->googleUser()->email, std::nullopt);
+            EXPECT_TRUE(storedRefreshToken().has_value());
+        } else {
+            EXPECT_FALSE(client->isSignedIn());
+            EXPECT_EQ(storedRefreshToken(), std::nullopt);
+        }
+        runTask(client->signOut());
+    }
+
+    // A restore whose refresh reply does not come whole in time keeps the stored sign-in.
+    client = makeClient();
+    ASSERT_TRUE(runTask(client->signIn(calendarScopes), 15s).has_value());
+    const auto stored = storedRefreshToken();
+    ASSERT_TRUE(stored.has_value());
+    client = makeClient();
+    client->setReplyLimits(oneSecond);
+    env.google.scriptTokens({slow});
+    env.clearLines();
+    EXPECT_EQ(runTask(client->restorePreviousSignIn(), 15s), std::nullopt);
+    EXPECT_TRUE(env.lines().contains(QStringLiteral(
+        "⚠️ Connexion Google : jeton non renouvelé (serveur de jetons sans réponse complète en 1 s)")))
+        << env.lines().join(u'\n').toStdString();
+    EXPECT_EQ(storedRefreshToken(), stored);
+    EXPECT_TRUE(runTask(client->restorePreviousSignIn(), 15s).has_value());
 }
 
 // An account whose profile has no e-mail is signed in without one ("Inconnu").
