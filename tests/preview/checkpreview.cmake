@@ -1,6 +1,6 @@
 # Runs the preview for one fixture and checks that a PNG of the expected size came out: the
 # week pane at 1000 × 700, or with EDITOR_MODE and SPRINT the editor's sheet on that sprint,
-# WIDTH pixels wide (any height).
+# WIDTH pixels wide (any height); GOOGLE, when given, is the calendar account's state.
 file(REMOVE ${PNG})
 if(DEFINED EDITOR_MODE)
   set(VIEW_ARGS --view editor --sprint ${SPRINT} --mode ${EDITOR_MODE})
@@ -8,6 +8,9 @@ else()
   set(VIEW_ARGS --size 1000x700)
   set(WIDTH 1000)
   set(HEIGHT 700)
+endif()
+if(DEFINED GOOGLE)
+  list(APPEND VIEW_ARGS --google ${GOOGLE})
 endif()
 execute_process(COMMAND ${PREVIEW} --fixture ${FIXTURE} ${VIEW_ARGS} --out ${PNG}
                 RESULT_VARIABLE result)

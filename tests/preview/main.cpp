@@ -15,25 +15,40 @@
 // With --view editor, the sprint editor's sheet is drawn on the displayed sprint of that id
 // (edition), or on a new sprint drafted in its slot (creation, reservation); --size is
 // ignored.
+//
+//   xvfb-run -a build/tests/preview/velmarine-preview --view window --google signed-in
+//       --preferences --fixture tests/preview/fixtures/google.json --out account.png
+//   xvfb-run -a build/tests/preview/velmarine-preview --view window --visios
+//       --fixture tests/preview/fixtures/google.json --out visios.png
+//
+// --google draws the calendar account as unavailable (no client), signed-out or signed-in
+// (lea@velmarine.test); without it the application's client is used (no "googleClientID":
+// unavailable). With --view window, --preferences opens the preferences on the account block
+// and --visios presents "Visios du jour".
 
 #include "calendarview.h"
 #include "clock.h"
 #include "dadudedapi.h"
+#include "googlecalendarblock.h"
 #include "mainview.h"
 #include "mainviewstate.h"
 #include "mainwindow.h"
 #include "previewfixture.h"
 #include "secretstore.h"
 #include "settings.h"
+#include "signinclient.h"
 #include "sprintstamp.h"
 #include "sprintview.h"
 #include "syncstore.h"
 #include "testsupport.h"
 #include "updatecontroller.h"
+#include "visiosview.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QNetworkAccessManager>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <time.h>
@@ -48,6 +63,29 @@ int fail(const QString &message)
     return 1;
 }
 
+// The calendar account as the preview shows it: a client that can sign in or not, and the
+// account it restores.
+class PreviewSignInClient : public SignInClient {
+public:
+    PreviewSignInClient(bool available, std::optional<GoogleUser> account)
+        : m_available(available)
+        , m_account(std::move(account))
+    {
+    }
+    bool isAvailable() const override { return m_available; }
+    bool isSignedIn() const override { return m_account.has_value(); }
+    std::optional<GoogleUser> googleUser() const override { return m_account; }
+    QCoro::Task<std::optional<GoogleUser>> restorePreviousSignIn() override
+    {
+        std::optional<GoogleUser> restored = m_account;
+        co_return restored;
+    }
+
+private:
+    bool m_available;
+    std::optional<GoogleUser> m_account;
+};
+
 int save(QWidget &widget, const QString &path)
 {
     if (!widget.grab().save(path, "PNG"))
@@ -59,8 +97,13 @@ int save(QWidget &widget, const QString &path)
 // The whole window: its start-up load fails at once (no back end), then the fixture's
 // people and choice go into the store, whose choice handler asks for the week like at a
 // real start; that load fails too and the fixture's week is shown.
+struct WindowExtras {
+    bool preferences = false; // the preferences, scrolled to the calendar account
+    bool visios = false;      // the "Visios du jour" sheet
+};
+
 int drawWindow(DadudedAPI &api, Settings &settings, const PreviewFixture &fixture, QSize frame, bool sidebar,
-               const QString &out)
+               WindowExtras extras, const QString &out)
 {
     UpdateController updates(settings);
     MainWindow window(api, updates, frame);
@@ -80,6 +123,33 @@ int drawWindow(DadudedAPI &api, Settings &settings, const PreviewFixture &fixtur
         return fail(QString::fromUtf8(e.what()));
     }
     pumpEvents(100ms);
+    if (extras.preferences) {
+        view.togglePreferences();
+        pumpEvents(200ms);
+        auto *block = window.findChild<GoogleCalendarBlock *>();
+        if (!block)
+            return fail(QStringLiteral("no calendar account block"));
+        for (QWidget *up = block->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+                scroll->ensureWidgetVisible(block, 0, 40);
+                break;
+            }
+        }
+        pumpEvents(100ms);
+    }
+    if (extras.visios) {
+        view.presentVisios();
+        VisiosView *sheet = view.visiosView();
+        if (!sheet || !testing_support::spinUntil([&] { return sheet->visios().has_value(); }, 5s))
+            return fail(QStringLiteral("the meetings of the day did not come"));
+        pumpEvents(200ms);
+        // The sheet is a window of its own over the main one: the screen shows both.
+        const QRect area = window.frameGeometry().united(sheet->frameGeometry());
+        if (!window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(out, "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(out));
+        QTextStream(stdout) << out << Qt::endl;
+        return 0;
+    }
     return save(window, out);
 }
 
@@ -144,9 +214,27 @@ int main(int argc, char **argv)
     const QCommandLineOption modeOption(QStringLiteral("mode"),
                                         QStringLiteral("Editor: creation, edition or reservation."),
                                         QStringLiteral("mode"), QStringLiteral("edition"));
-    parser.addOptions(
-        {fixtureOption, outOption, sizeOption, viewOption, sidebarOption, verboseOption, sprintOption, modeOption});
+    const QCommandLineOption googleOption(QStringLiteral("google"),
+                                          QStringLiteral("The calendar account: unavailable, signed-out or signed-in."),
+                                          QStringLiteral("state"));
+    const QCommandLineOption preferencesOption(QStringLiteral("preferences"),
+                                               QStringLiteral("Window: open the preferences on the account."));
+    const QCommandLineOption visiosOption(QStringLiteral("visios"), QStringLiteral("Window: present Visios du jour."));
+    parser.addOptions({fixtureOption, outOption, sizeOption, viewOption, sidebarOption, verboseOption, sprintOption,
+                       modeOption, googleOption, preferencesOption, visiosOption});
     parser.process(app);
+    if (parser.isSet(googleOption)) {
+        const QString google = parser.value(googleOption);
+        if (google == QLatin1String("signed-in"))
+            SignInClient::setShared(
+                std::make_unique<PreviewSignInClient>(true, GoogleUser{QStringLiteral("lea@velmarine.test")}));
+        else if (google == QLatin1String("signed-out"))
+            SignInClient::setShared(std::make_unique<PreviewSignInClient>(true, std::nullopt));
+        else if (google == QLatin1String("unavailable"))
+            SignInClient::setShared(std::make_unique<PreviewSignInClient>(false, std::nullopt));
+        else
+            return fail(QStringLiteral("unknown --google %1").arg(google));
+    }
     if (!parser.isSet(fixtureOption) || !parser.isSet(outOption))
         return fail(QStringLiteral("--fixture and --out are required"));
     const bool windowView = parser.value(viewOption) == QLatin1String("window");
@@ -199,7 +287,7 @@ int main(int argc, char **argv)
         return drawEditor(api, fixture, parser.value(sprintOption), parser.value(modeOption), parser.value(outOption));
     if (windowView)
         return drawWindow(api, settings, fixture, QSize(width, height), parser.isSet(sidebarOption),
-                          parser.value(outOption));
+                          {parser.isSet(preferencesOption), parser.isSet(visiosOption)}, parser.value(outOption));
 
     MainViewState state;
     fixture.applyModes(state);
