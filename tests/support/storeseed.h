@@ -21,4 +21,12 @@ public:
         api.setReservations(reservations);
         api.setReservationsReady(true);
     }
+
+    // Publishes a displayed week as the store's week assembly does: the empty list, then the
+    // new one (the benchmarks time what the views do with it).
+    static void publishDisplayedWeek(DadudedAPI &api, const QList<records::Sprint> &displayed)
+    {
+        api.setSprints({});
+        api.setSprints(displayed);
+    }
 };
