@@ -1,40 +1,44 @@
-// Strict decoding of a 250-sprint week reply, reported against the raw JSON parse of the
-// same bytes (x_floor). The strict decode should stay within 2x of the raw parse.
+// Strict decoding of a week reply of 250 and of 5,000 sprints, each reported against the raw
+// JSON parse of the same bytes (x_floor). The strict decode should stay within 1.5x of the
+// raw parse.
 
 #include "benchdata.h"
 #include "ratio.h"
 
-static const QByteArray &reply()
+static const QByteArray &reply(int count)
 {
-    static const QByteArray bytes = weekSprintReply(250);
-    return bytes;
+    static const QByteArray small = weekSprintReply(250);
+    static const QByteArray large = weekSprintReply(5000);
+    return count == 250 ? small : large;
 }
 
-static void rawParse()
+static void rawParse(int count)
 {
-    QJsonDocument doc = QJsonDocument::fromJson(reply());
+    QJsonDocument doc = QJsonDocument::fromJson(reply(count));
     benchmark::DoNotOptimize(doc);
 }
 
 static void RawParse(benchmark::State &state)
 {
+    const int count = int(state.range(0));
     for (auto _ : state)
-        rawParse();
-    state.SetBytesProcessed(int64_t(state.iterations()) * reply().size());
+        rawParse(count);
+    state.SetBytesProcessed(int64_t(state.iterations()) * reply(count).size());
 }
-BENCHMARK(RawParse);
+BENCHMARK(RawParse)->Arg(250)->Arg(5000);
 
 static void StrictDecode(benchmark::State &state)
 {
+    const int count = int(state.range(0));
     runAgainstFloor(
         state,
-        [] {
-            auto decoded = json::decode<records::SprintSearchResponse>(reply());
+        [count] {
+            auto decoded = json::decode<records::SprintSearchResponse>(reply(count));
             benchmark::DoNotOptimize(decoded);
         },
-        rawParse);
-    state.SetBytesProcessed(int64_t(state.iterations()) * reply().size());
+        [count] { rawParse(count); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * reply(count).size());
 }
-BENCHMARK(StrictDecode)->UseManualTime();
+BENCHMARK(StrictDecode)->Arg(250)->Arg(5000)->UseManualTime();
 
 BENCHMARK_MAIN();

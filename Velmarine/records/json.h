@@ -478,8 +478,25 @@ T decode(const QJsonValue &value)
     return Codec<T>::decode(value, root);
 }
 
+namespace direct {
+template <class T>
+std::optional<T> read(const QByteArray &bytes);
+} // namespace direct
+
+// Well-formed replies are read straight into records (jsonreader.h); anything the direct
+// reader leaves (malformed text, refused values, unusual forms) goes through the document,
+// which gives the same records and reports the errors.
 template <class T>
 T decode(const QByteArray &bytes)
+{
+    if (std::optional<T> value = direct::read<T>(bytes))
+        return std::move(*value);
+    return decode<T>(parse(bytes));
+}
+
+// The document's way only (the reference the direct reader is checked against).
+template <class T>
+T decodeThroughDocument(const QByteArray &bytes)
 {
     return decode<T>(parse(bytes));
 }
@@ -528,3 +545,5 @@ std::optional<T> tryDecode(const QByteArray &bytes)
     {                                                                                                                  \
         return json::recordHash(r, seed);                                                                              \
     }
+
+#include "jsonreader.h"
