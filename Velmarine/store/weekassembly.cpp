@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QTimeZone>
 #include <algorithm>
+#include <functional>
 #include <queue>
-#include <set>
 
 namespace WeekAssembly {
 
@@ -100,20 +100,21 @@ std::pair<QList<qint64>, qint64> placeColumns(const QList<Timed> &group)
     using Busy = std::pair<qint64, qint64>; // end, column
     const auto later = [](const Busy &a, const Busy &b) { return a.first > b.first; };
     std::priority_queue<Busy, std::vector<Busy>, decltype(later)> busy(later);
-    std::set<qint64> free;
+    // The freed columns, lowest first.
+    std::priority_queue<qint64, std::vector<qint64>, std::greater<>> free;
     qint64 opened = 0;
     QList<qint64> columns;
     columns.reserve(group.size());
     for (const Timed &t : group) {
         // Starts only grow within a group, so a column freed now stays free for what follows.
         while (!busy.empty() && busy.top().first <= t.start) {
-            free.insert(busy.top().second);
+            free.push(busy.top().second);
             busy.pop();
         }
         qint64 c;
         if (!free.empty()) {
-            c = *free.begin();
-            free.erase(free.begin());
+            c = free.top();
+            free.pop();
         } else {
             c = opened++;
         }
@@ -126,21 +127,23 @@ std::pair<QList<qint64>, qint64> placeColumns(const QList<Timed> &group)
 template <class R>
 QList<R> layout(QList<R> result, const QList<Timed> &candidates)
 {
-    // The layout fields go to the first item of each id.
+    // The layout fields go to the first item of each id: each item's first, found once.
     QHash<QString, qsizetype> firstById;
+    firstById.reserve(result.size());
+    QList<qsizetype> firstOf(result.size());
     for (qsizetype i = 0; i < result.size(); ++i) {
-        const QString id = text::nfc(result[i].id);
-        if (!firstById.contains(id))
-            firstById.insert(id, i);
+        const QString id = text::nfc(std::as_const(result)[i].id);
+        const auto it = firstById.constFind(id);
+        firstOf[i] = it == firstById.constEnd() ? firstById.insert(id, i).value() : it.value();
     }
     QList<Timed> sorted = candidates;
     stableSortByStart(sorted);
     for (const QList<Timed> &group : cluster(sorted)) {
         const auto [columns, total] = placeColumns(group);
         for (qsizetype k = 0; k < group.size(); ++k)
-            result[firstById.value(text::nfc(result[group[k].index].id))]._columnIndex = columns[k];
+            result[firstOf[group[k].index]]._columnIndex = columns[k];
         for (const Timed &t : group)
-            result[firstById.value(text::nfc(result[t.index].id))]._totalColumns = total;
+            result[firstOf[t.index]]._totalColumns = total;
     }
     return result;
 }
@@ -170,12 +173,26 @@ QList<Timed> allReservations(const QList<records::Reservation> &reservations)
 
 QString mergeKey(const records::Sprint &s)
 {
-    const auto hour = [](const std::optional<QString> &h) {
-        return h ? QStringLiteral("+") + text::nfc(*h) : QStringLiteral("-");
-    };
+    // Built in one buffer: this runs once per loaded sprint.
+    const QString title = text::nfc(s.title);
+    const QString startDate = text::nfc(s.start_date);
+    const QString endDate = text::nfc(s.end_date);
+    const QString startHour = s.start_hour ? text::nfc(*s.start_hour) : QString();
+    const QString endHour = s.end_hour ? text::nfc(*s.end_hour) : QString();
     const QChar sep(0x1F);
-    return text::nfc(s.title) + sep + text::nfc(s.start_date) + sep + hour(s.start_hour) + sep + text::nfc(s.end_date) +
-           sep + hour(s.end_hour);
+    QString key;
+    key.reserve(title.size() + startDate.size() + startHour.size() + endDate.size() + endHour.size() + 6);
+    const auto appendHour = [&](const std::optional<QString> &h, const QString &normalised) {
+        if (h)
+            key.append(u'+').append(normalised);
+        else
+            key.append(u'-');
+    };
+    key.append(title).append(sep).append(startDate).append(sep);
+    appendHour(s.start_hour, startHour);
+    key.append(sep).append(endDate).append(sep);
+    appendHour(s.end_hour, endHour);
+    return key;
 }
 
 bool isTimed(const records::Sprint &sprint)
@@ -188,13 +205,18 @@ QList<records::Sprint> mergeDuplicateSprints(QList<records::Sprint> sprints)
     QList<records::Sprint> out;
     out.reserve(sprints.size());
     QHash<QString, qsizetype> groupOf;
-    for (records::Sprint &s : sprints) {
+    groupOf.reserve(sprints.size());
+    // A list shared with the caller (the store's loaded week) is read, and only the first
+    // sprint of each group copied; a list of its own gives its sprints up.
+    const bool own = sprints.isDetached();
+    for (qsizetype i = 0; i < sprints.size(); ++i) {
+        const records::Sprint &s = std::as_const(sprints)[i];
         const QString key = mergeKey(s);
         const auto it = groupOf.constFind(key);
         if (it == groupOf.constEnd()) {
             groupOf.insert(key, out.size());
-            s._users = QStringList{s.assigned_people};
-            out.append(std::move(s));
+            out.append(own ? std::move(sprints[i]) : s);
+            out.last()._users = QStringList{out.last().assigned_people};
         } else {
             out[*it]._users->append(s.assigned_people);
         }
