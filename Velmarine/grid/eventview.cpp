@@ -138,7 +138,12 @@ void EventView::refreshBlock()
 {
     const records::Sprint s = sprint();
     m_origSprint = s;
-    loadTimes();
+    // The times as loadTimes() reads them; the layout comes once, from onSprintChanged(),
+    // except while the block's own drag places it.
+    m_start_hour = s.start_hour.value_or(QString());
+    m_end_hour = s.end_hour.value_or(QString());
+    if (isDragPlaced())
+        updateLayout();
     m_checkColor = BlockLook::checkColor(m_api.projects(), s, m_checkColor);
     onSprintChanged();
 }
@@ -165,16 +170,19 @@ void EventView::onSprintChanged()
         m_ref = SprintRef::of(s);
     // Changed by the store (a copy puts its block back): the block follows, unless its own
     // drag changed the sprint and still places the block (dragging, or asking whom for).
-    const auto gesture = m_gestures.gesture();
-    const bool dragPlaced = gesture == BlockGestureRecognizer::Gesture::moving ||
-                            gesture == BlockGestureRecognizer::Gesture::resizing || m_dragOffset != 0 ||
-                            m_showAlertMove || m_showAlertResize;
-    if (!dragPlaced)
+    if (!isDragPlaced())
         updateLayout();
     m_secondLine = BlockLook::secondLine(s, s.isAbsence ? std::nullopt : projectLabel(s, m_api));
     m_meetingLink = s.description ? firstMeetingLink(*s.description) : std::nullopt;
     m_visioButton->setVisible(m_meetingLink.has_value());
     update();
+}
+
+bool EventView::isDragPlaced() const
+{
+    const auto gesture = m_gestures.gesture();
+    return gesture == BlockGestureRecognizer::Gesture::moving || gesture == BlockGestureRecognizer::Gesture::resizing ||
+           m_dragOffset != 0 || m_showAlertMove || m_showAlertResize;
 }
 
 QColor EventView::personColor(const QString &pseudo) const

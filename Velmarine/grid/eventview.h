@@ -149,6 +149,8 @@ private:
     bool isReadOnly() const;
     // The widget's geometry and its children's places, from the layout and the drag offset.
     void placeWidget();
+    // Whether the block's own drag places it (dragging, or asking whom for), not the sprint.
+    bool isDragPlaced() const;
     // The content's top-left corner in the widget's own coordinates.
     QPointF contentOffset() const;
     void setUpdating(bool updating);
