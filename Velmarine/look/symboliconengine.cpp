@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QtMath>
 #include <cmath>
 #include <functional>
@@ -338,17 +339,27 @@ SymbolIconEngine::SymbolIconEngine(QString symbolName, QColor tint)
 {
 }
 
-void SymbolIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State)
+namespace {
+
+// The pens of a symbol in a mode: its tint (or the palette's text) and the palette's base.
+Pens pensFor(const QColor &tint, QIcon::Mode mode)
 {
     const QPalette palette = QGuiApplication::palette();
     Pens pens;
-    pens.ink = m_tint.isValid() ? m_tint : palette.color(QPalette::WindowText);
+    pens.ink = tint.isValid() ? tint : palette.color(QPalette::WindowText);
     pens.paper = palette.color(QPalette::Base);
     if (mode == QIcon::Disabled)
         pens.ink.setAlphaF(pens.ink.alphaF() * 0.35f);
     else if (mode == QIcon::Selected)
         pens.ink = palette.color(QPalette::HighlightedText);
+    return pens;
+}
 
+} // namespace
+
+void SymbolIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State)
+{
+    const Pens pens = pensFor(m_tint, mode);
     const double side = qMin(rect.width(), rect.height());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -369,11 +380,29 @@ QPixmap SymbolIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Sta
 
 QPixmap SymbolIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
 {
-    QPixmap pixmap(size * scale);
+    // Drawn once per look and shared (every block of the week shows the same button): the key
+    // holds all the pixels depend on (symbol, both pens as this mode draws them, size and
+    // scale), so an entry never goes stale, and a palette or tint change makes another key.
+    // QPixmapCache drops the least used entries past its size limit.
+    const Pens pens = pensFor(m_tint, mode);
+    const QString key = QStringLiteral("velmarine-symbol/%1/%2/%3/%4x%5@%6")
+                            .arg(m_name)
+                            .arg(quint64(pens.ink.rgba64()))
+                            .arg(quint64(pens.paper.rgba64()))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(scale);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size * scale);
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+    {
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+    }
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

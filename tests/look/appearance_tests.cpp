@@ -9,6 +9,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -160,3 +161,44 @@ TEST(SymbolIcon, ButtonsAndActionsKeepTheSymbolNameReadable)
 }
 
 } // namespace
+
+// Drawn symbols are shared between icons, but never stale: an untinted symbol follows the
+// palette, and each tint, mode and size is drawn on its own.
+TEST(SymbolIcon, SharedDrawingsFollowThePaletteTintModeAndSize)
+{
+    // The first opaque pixel from the top: the disc's ink.
+    const auto firstInk = [](const QIcon &icon) {
+        const QImage image = icon.pixmap(QSize(30, 30)).toImage();
+        QColor found;
+        for (int y = 0; y < image.height() && !found.isValid(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() == 255) {
+                    found = c;
+                    break;
+                }
+            }
+        }
+        return found;
+    };
+    const QPalette original = QGuiApplication::palette();
+    const QIcon plain = SymbolIcon::icon("checkmark.circle.fill");
+    QPalette red = original;
+    red.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    QGuiApplication::setPalette(red);
+    EXPECT_EQ(firstInk(plain), QColor(200, 0, 0));
+    QPalette blue = original;
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 200));
+    QGuiApplication::setPalette(blue);
+    EXPECT_EQ(firstInk(plain), QColor(0, 0, 200));
+    EXPECT_EQ(firstInk(SymbolIcon::icon("checkmark.circle.fill")), QColor(0, 0, 200));
+    QGuiApplication::setPalette(original);
+
+    const QIcon green = SymbolIcon::icon("checkmark.circle.fill", NamedColors::green());
+    const QIcon orange = SymbolIcon::icon("checkmark.circle.fill", NamedColors::orange());
+    EXPECT_EQ(firstInk(green), NamedColors::green());
+    EXPECT_EQ(firstInk(orange), NamedColors::orange());
+    EXPECT_NE(green.pixmap(QSize(30, 30), QIcon::Disabled).toImage(), green.pixmap(QSize(30, 30)).toImage());
+    EXPECT_EQ(green.pixmap(QSize(30, 30)).size(), QSize(30, 30));
+    EXPECT_EQ(green.pixmap(QSize(18, 18)).size(), QSize(18, 18));
+}
