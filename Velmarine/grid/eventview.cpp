@@ -42,7 +42,7 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
     , m_checkEnable(checkEnable)
     , m_origSprint(SprintKind::placeholder())
     , m_checkColor(NamedColors::gray())
-    , m_optionMonitor(new OptionMonitor(this))
+    , m_drag(new BlockDragController(*this, this))
     , m_visioButton(new SymbolButton(QString(), this))
     , m_progress(new BusyIndicator(this, NamedColors::white()))
 {
@@ -82,7 +82,7 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
 EventView::~EventView()
 {
     // A block that goes mid-drag gives the cursor back.
-    m_optionMonitor->remove();
+    m_drag->cancel();
 }
 
 qsizetype EventView::currentIndex() const
@@ -180,7 +180,7 @@ void EventView::onSprintChanged()
 
 bool EventView::isDragPlaced() const
 {
-    const auto gesture = m_gestures.gesture();
+    const auto gesture = m_drag->gesture();
     return gesture == BlockGestureRecognizer::Gesture::moving || gesture == BlockGestureRecognizer::Gesture::resizing ||
            m_dragOffset != 0 || m_showAlertMove || m_showAlertResize;
 }

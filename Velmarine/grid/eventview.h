@@ -8,8 +8,8 @@
 // signals drive the progress indicator.
 
 #include "alertdialog.h"
+#include "blockdragcontroller.h"
 #include "blockgeometry.h"
-#include "blockgesturerecognizer.h"
 #include "blocktext.h"
 #include "records.h"
 #include "sprintref.h"
@@ -26,7 +26,7 @@ class DadudedAPI;
 class OptionMonitor;
 class SymbolButton;
 
-class EventView : public QWidget {
+class EventView : public QWidget, public BlockDragController::Block {
     Q_OBJECT
 public:
     // The block of a sprint of the store's displayed week, laid out at once.
@@ -106,21 +106,26 @@ public:
     BusyIndicator *progressIndicator() const { return m_progress; }
     // The open shared-sprint question, if any.
     AlertDialog *sharedEditAlert() const { return m_alert; }
-    OptionMonitor *optionMonitor() const { return m_optionMonitor; }
-    BlockGestureRecognizer::Gesture gesture() const { return m_gestures.gesture(); }
+    OptionMonitor *optionMonitor() const { return m_drag->optionMonitor(); }
+    BlockGestureRecognizer::Gesture gesture() const { return m_drag->gesture(); }
 
-    // ---- move, copy and resize ----
-    // `translation`: the pointer's movement since the drag began, in points.
-    void onMoveChanged(QPointF translation, bool first);
-    void installOptionMonitor();
+    // ---- move, copy and resize (driven by the shared BlockDragController) ----
+    double dragColumnWidth() const override { return m_columnWidth; }
+    double dragHourHeight() const override { return m_hourHeight; }
+    QPointF dragAnchor() const override { return m_layout.eventPosition; }
+    bool isOnResizeStrip(QPointF widgetPoint) const override;
+    bool canDrag() const override;
+    void onBlockClicked() override;
+    // `position`: the block's snapped place while it is moved.
+    void onMoveTo(QPointF position) override;
     void applyMovedPosition();
     // `modifiers`: the flags at the end of the drag; Alt (Option) makes it a copy.
-    void onMoveEnded(Qt::KeyboardModifiers modifiers);
+    void onMoveEnded(Qt::KeyboardModifiers modifiers) override;
     void decideMoveCommit(bool optionHeld);
     void commitMoveForMe(bool copy);
     void commitMoveForAll(bool copy);
-    void onResizeChanged(double dy);
-    void onResizeEnded();
+    void onResizeTo(double dragOffset) override;
+    void onResizeEnded() override;
     void decideResizeCommit();
     void commitResize(bool forAll);
     // Rebuilds the displayed week from the loaded one: the live edits go.
@@ -162,7 +167,6 @@ private:
     void showSharedEditQuestion(bool afterMove);
     enum class Commit { move, copy, resize };
     void startCommit(Commit commit, bool forAll, const records::Sprint &edited);
-    void handle(const BlockGestureRecognizer::Step &step);
 
     DadudedAPI &m_api;
     SprintRef m_ref;
@@ -185,9 +189,7 @@ private:
 
     std::optional<QString> m_secondLine;
     std::optional<QUrl> m_meetingLink;
-    QPointF m_dragOrigin;
-    BlockGestureRecognizer m_gestures;
-    OptionMonitor *m_optionMonitor = nullptr;
+    BlockDragController *m_drag = nullptr;
     SymbolButton *m_visioButton = nullptr;
     BusyIndicator *m_progress = nullptr;
     QPointer<AlertDialog> m_alert;

@@ -7,7 +7,6 @@
 #include "blockdrag.h"
 #include "dadudedapi.h"
 #include "diagnostics.h"
-#include "optionmonitor.h"
 #include "schedulechanges.h"
 #include "sprintcommitplan.h"
 #include "sprintkind.h"
@@ -15,34 +14,21 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
-using Step = BlockGestureRecognizer::Step;
-
 // ---- pointer --------------------------------------------------------------------------
 
 void EventView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QPointF inContent = event->position() - contentOffset();
-    const bool onStrip = hasResizeHandle() && resizeHandleRect().contains(inContent);
-    // A drag while the previous change is still being committed is ignored.
-    const bool canDrag = !isReadOnly() && !m_isUpdating;
-    handle(m_gestures.press(event->globalPosition(), onStrip, canDrag));
+    m_drag->mousePress(event);
 }
 
 void EventView::mouseMoveEvent(QMouseEvent *event)
 {
-    // Global positions: the block itself moves under the pointer during a move.
-    handle(m_gestures.move(event->globalPosition()));
+    m_drag->mouseMove(event);
 }
 
 void EventView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    handle(m_gestures.release(event->globalPosition(), event->modifiers()));
+    m_drag->mouseRelease(event);
 }
 
 void EventView::contextMenuEvent(QContextMenuEvent *event)
@@ -50,53 +36,36 @@ void EventView::contextMenuEvent(QContextMenuEvent *event)
     Q_EMIT contextMenuRequested(m_ref, event->globalPos());
 }
 
-void EventView::handle(const Step &step)
+bool EventView::isOnResizeStrip(QPointF widgetPoint) const
 {
-    switch (step.kind) {
-    case Step::Kind::nothing:
-        return;
-    case Step::Kind::click:
-        Q_EMIT clicked(m_ref);
-        return;
-    case Step::Kind::moveChanged:
-        onMoveChanged(step.translation, step.first);
-        return;
-    case Step::Kind::moveEnded:
-        onMoveEnded(step.modifiers);
-        return;
-    case Step::Kind::resizeChanged:
-        onResizeChanged(step.translation.y());
-        return;
-    case Step::Kind::resizeEnded:
-        onResizeEnded();
-        return;
-    }
+    return hasResizeHandle() && resizeHandleRect().contains(widgetPoint - contentOffset());
+}
+
+bool EventView::canDrag() const
+{
+    // A drag while the previous change is still being committed is ignored.
+    return !isReadOnly() && !m_isUpdating;
+}
+
+void EventView::onBlockClicked()
+{
+    Q_EMIT clicked(m_ref);
 }
 
 void EventView::retire()
 {
-    m_gestures.cancel();
-    m_optionMonitor->remove();
+    m_drag->cancel();
 }
 
 // ---- move -----------------------------------------------------------------------------
 
-void EventView::onMoveChanged(QPointF translation, bool first)
+void EventView::onMoveTo(QPointF position)
 {
     if (isReadOnly())
         return;
-    if (first) {
-        installOptionMonitor();
-        m_dragOrigin = m_layout.eventPosition;
-    }
-    m_layout.eventPosition = BlockDrag::snappedMove(m_dragOrigin, translation, m_columnWidth, m_hourHeight);
+    m_layout.eventPosition = position;
     placeWidget();
     applyMovedPosition();
-}
-
-void EventView::installOptionMonitor()
-{
-    m_optionMonitor->install();
 }
 
 void EventView::applyMovedPosition()
@@ -109,7 +78,6 @@ void EventView::onMoveEnded(Qt::KeyboardModifiers modifiers)
     if (isReadOnly())
         return;
     setUpdating(true);
-    m_optionMonitor->remove();
     decideMoveCommit(modifiers.testFlag(Qt::AltModifier));
 }
 
@@ -155,11 +123,11 @@ void EventView::commitMoveForAll(bool copy)
 
 // ---- resize ---------------------------------------------------------------------------
 
-void EventView::onResizeChanged(double dy)
+void EventView::onResizeTo(double dragOffset)
 {
     if (isReadOnly())
         return;
-    m_dragOffset = BlockDrag::resizeOffset(dy, m_hourHeight);
+    m_dragOffset = dragOffset;
     placeWidget();
     writeSprint(BlockDrag::resizedSprint(sprint(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
     m_end_hour = sprint().end_hour.value_or(QString());
