@@ -1,10 +1,11 @@
 #pragma once
-// The arithmetic of dragging a sprint block: positions snapped to quarter hours and day
-// columns, the sprint's new dates and hours for a snapped position, and the new end of a
-// resize. Pure functions of the sprint and the grid's measures.
+// The arithmetic of dragging a block: positions snapped to quarter hours and day columns,
+// the sprint's or the booking's new start and end for a snapped position, and the new end
+// of a resize. Pure functions of the record and the grid's measures.
 
 #include "records.h"
 
+#include <QDateTime>
 #include <QPointF>
 
 namespace BlockDrag {
@@ -25,9 +26,16 @@ QPointF snappedMove(QPointF origin, QPointF translation, double columnWidth, dou
 records::Sprint movedSprint(records::Sprint sprint, QPointF position, double columnWidth, double hourHeight,
                             int calStart);
 
+// The booking moved the same way, its days counted from the Monday of `weekDate` (the
+// grid's week); its date-times written "yyyy-MM-dd HH:mm:ss" in the machine's zone.
+records::Reservation movedReservation(records::Reservation reservation, const QDateTime &weekDate, QPointF position,
+                                      double columnWidth, double hourHeight, int calStart);
+
 // The height a resize adds for a vertical pointer movement: a whole number of quarter hours.
 double resizeOffset(double dy, double hourHeight);
 // The sprint with its end at start + the block's new height in quarter hours (at least one).
 records::Sprint resizedSprint(records::Sprint sprint, double eventHeight, double dragOffset, double hourHeight);
+records::Reservation resizedReservation(records::Reservation reservation, double eventHeight, double dragOffset,
+                                        double hourHeight);
 
 } // namespace BlockDrag

@@ -19,17 +19,26 @@ double untrimmedHeight(qint64 durationMinutes, double hourHeight)
     return double(durationMinutes) / 60.0 * hourHeight - 2;
 }
 
-Placement blockPosition(const QDateTime &start, const QDateTime &end, double eventHeight, double eventWidth,
-                        std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
-                        double hourHeight, SlotWindow window)
+std::optional<qint64> workdayColumn(const QDateTime &weekMonday, const QDateTime &instant)
+{
+    // Days are counted from the Monday 00:00 UTC of the week, as the present-time marker
+    // counts them, so blocks and marker share their columns.
+    const qint64 day = PresentTime::wholeDays(weekMonday, instant);
+    if (day < 0 || day > 4)
+        return std::nullopt;
+    return day;
+}
+
+Placement blockPosition(const QDateTime &start, const QDateTime &end, const QDateTime &weekMonday, double eventHeight,
+                        double eventWidth, std::optional<qint64> columnIndex, std::optional<qint64> totalColumns,
+                        double columnWidth, double hourHeight, SlotWindow window)
 {
     Placement out;
     out.eventHeight = eventHeight;
-    // Days are counted from the Monday 00:00 UTC of the start's week, as the present-time
-    // marker counts them, so blocks and marker share their columns.
-    const qint64 day = PresentTime::wholeDays(startOfWeek(start), start);
-    if (day < 0 || day > 4)
+    const std::optional<qint64> column = workdayColumn(weekMonday, start);
+    if (!column)
         return out;
+    const qint64 day = *column;
 
     const QTime startTime = start.toLocalTime().time();
     const QTime endTime = end.toLocalTime().time();
@@ -46,26 +55,44 @@ Placement blockPosition(const QDateTime &start, const QDateTime &end, double eve
         out.eventHeight -= (lastSlot - window.calEnd) * 0.5 * hourHeight;
 
     const double y = (h - window.calStart / 2.0) * hourHeight + m / 60.0 * hourHeight;
-    const qint64 column = columnIndex.value_or(0);
+    const qint64 overlapColumn = columnIndex.value_or(0);
     const double gap = totalColumns && *totalColumns > 1 ? 5 : 15;
-    const double x = GridGutter::width + double(day) * columnWidth + double(column) * (eventWidth + gap);
+    const double x = GridGutter::width + double(day) * columnWidth + double(overlapColumn) * (eventWidth + gap);
     out.point = QPointF(x, y);
     return out;
 }
 
-BlockLayout layout(const records::Sprint &sprint, double columnWidth, double hourHeight, SlotWindow window)
+namespace {
+
+BlockLayout layoutOf(const QDateTime &start, const QDateTime &end, const QDateTime &weekMonday,
+                     std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
+                     double hourHeight, SlotWindow window)
 {
     BlockLayout out;
-    // Read once: an unreadable date-time falls back to the present instant.
-    const QDateTime start = sprint.startDateTime();
-    const QDateTime end = sprint.endDateTime();
     out.eventHeight = untrimmedHeight(start.secsTo(end) / 60, hourHeight);
-    out.eventWidth = eventWidth(columnWidth, sprint._totalColumns);
-    const Placement placed = blockPosition(start, end, out.eventHeight, out.eventWidth, sprint._columnIndex,
-                                           sprint._totalColumns, columnWidth, hourHeight, window);
+    out.eventWidth = eventWidth(columnWidth, totalColumns);
+    const Placement placed = blockPosition(start, end, weekMonday, out.eventHeight, out.eventWidth, columnIndex,
+                                           totalColumns, columnWidth, hourHeight, window);
     out.eventHeight = placed.eventHeight;
     out.eventPosition = placed.point.value_or(QPointF(0, 0));
     return out;
+}
+
+} // namespace
+
+BlockLayout layout(const records::Sprint &sprint, double columnWidth, double hourHeight, SlotWindow window)
+{
+    // Read once: an unreadable date-time falls back to the present instant.
+    const QDateTime start = sprint.startDateTime();
+    return layoutOf(start, sprint.endDateTime(), startOfWeek(start), sprint._columnIndex, sprint._totalColumns,
+                    columnWidth, hourHeight, window);
+}
+
+BlockLayout layout(const records::Reservation &reservation, const QDateTime &weekDate, double columnWidth,
+                   double hourHeight, SlotWindow window)
+{
+    return layoutOf(reservation.startDateValue(), reservation.endDateValue(), startOfWeek(weekDate),
+                    reservation._columnIndex, reservation._totalColumns, columnWidth, hourHeight, window);
 }
 
 QRectF frameRect(const BlockLayout &layout)

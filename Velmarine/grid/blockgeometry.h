@@ -1,5 +1,5 @@
 #pragma once
-// Where a timed sprint's block goes in the grid (x = 0 at the left edge of the 40-point
+// Where a timed sprint's or a booking's block goes in the grid (x = 0 at the left edge of the 40-point
 // hour-label gutter, y = 0 at the top of the first visible row): its size from the sprint's
 // length and the hour height, its day and overlap column, and its trimming to the visible
 // hours. Pure functions, so the layout is checked without a screen.
@@ -16,7 +16,7 @@
 struct BlockLayout {
     double eventWidth = 10;
     double eventHeight = 10;
-    QPointF eventPosition; // (0, 0) when the sprint does not start Monday to Friday
+    QPointF eventPosition; // (0, 0) when the record does not start Monday to Friday
 };
 
 namespace BlockGeometry {
@@ -31,18 +31,26 @@ double eventWidth(double columnWidth, std::optional<qint64> totalColumns);
 // durationMinutes ÷ 60 × hourHeight − 2.
 double untrimmedHeight(qint64 durationMinutes, double hourHeight);
 
+// The day column of an instant: whole days from `weekMonday` (a Monday 00:00 UTC), when
+// they fall Monday (0) to Friday (4); nothing otherwise.
+std::optional<qint64> workdayColumn(const QDateTime &weekMonday, const QDateTime &instant);
+
 struct Placement {
-    std::optional<QPointF> point; // nothing outside Monday to Friday of the start's week
+    std::optional<QPointF> point; // nothing outside Monday to Friday of the week
     double eventHeight = 0;       // shortened to the visible rows
 };
-// The top-left point of a block from its start and end instants; shortens the height by
-// what lies above the first or below the last visible slot.
-Placement blockPosition(const QDateTime &start, const QDateTime &end, double eventHeight, double eventWidth,
-                        std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
-                        double hourHeight, SlotWindow window);
+// The top-left point of a block from its start and end instants, its day counted from
+// `weekMonday`; shortens the height by what lies above the first or below the last visible
+// slot.
+Placement blockPosition(const QDateTime &start, const QDateTime &end, const QDateTime &weekMonday, double eventHeight,
+                        double eventWidth, std::optional<qint64> columnIndex, std::optional<qint64> totalColumns,
+                        double columnWidth, double hourHeight, SlotWindow window);
 
-// The whole layout of a sprint's block.
+// The whole layout of a sprint's block, in the week of its start.
 BlockLayout layout(const records::Sprint &sprint, double columnWidth, double hourHeight, SlotWindow window);
+// The whole layout of a booking's block, in the week of `weekDate` (the grid's week).
+BlockLayout layout(const records::Reservation &reservation, const QDateTime &weekDate, double columnWidth,
+                   double hourHeight, SlotWindow window);
 
 // The block's frame: max(width, 1) × max(height − 5, 1), centred at
 // (x + width ÷ 2 + 5, y + height ÷ 2 − 2).

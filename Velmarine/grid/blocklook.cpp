@@ -78,4 +78,42 @@ QString hoursText(const QString &startHour, const QString &endHour)
     return startHour + QStringLiteral(" - ") + endHour;
 }
 
+namespace {
+
+const records::Equipment *equipmentWithId(const QList<records::Equipment> &equipments, const QString &id)
+{
+    for (const records::Equipment &e : equipments) {
+        if (e.id == id)
+            return &e;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QColor equipmentColor(const QList<records::Equipment> &equipments, const QString &equipmentId)
+{
+    const records::Equipment *equipment = equipmentWithId(equipments, equipmentId);
+    if (!equipment || equipment->description.isEmpty())
+        return NamedColors::gray();
+    return colorFromHex(equipment->description);
+}
+
+QString equipmentLabel(const QList<records::Equipment> &equipments, const QString &equipmentId)
+{
+    const records::Equipment *equipment = equipmentWithId(equipments, equipmentId);
+    return equipment ? equipment->label.toUpper() : QString();
+}
+
+QString assigneePseudo(const QList<records::User> &users, const std::optional<QString> &userId)
+{
+    if (!userId)
+        return {};
+    for (const records::User &u : users) {
+        if (u.id == *userId)
+            return u.pseudo;
+    }
+    return {};
+}
+
 } // namespace BlockLook

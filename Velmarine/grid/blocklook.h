@@ -1,7 +1,7 @@
 #pragma once
-// What a sprint block shows, worked out without the toolkit: the people colours of its
-// striped fill, the project-kind colour of check mode, and its texts (the second line
-// under the title and the hours).
+// What a block shows, worked out without the toolkit: the people colours of a sprint's
+// striped fill, the project-kind colour of check mode, a sprint's texts (the second line
+// under the title and the hours), and a booking's equipment colour and texts.
 
 #include "records.h"
 
@@ -33,5 +33,14 @@ QString absenceStateText(records::AbsenceStatus status);
 std::optional<QString> secondLine(const records::Sprint &sprint, const std::optional<QString> &projectLabel);
 // "<start> - <end>", each as stored (empty when absent).
 QString hoursText(const QString &startHour, const QString &endHour);
+
+// A booking's fill: the colour in the `description` of the equipment with that id (six
+// hexadecimal digits, "#" ignored; opaque black when malformed); gray without such an
+// equipment or with an empty description.
+QColor equipmentColor(const QList<records::Equipment> &equipments, const QString &equipmentId);
+// The first line of a booking: the equipment's label in capitals; empty without one.
+QString equipmentLabel(const QList<records::Equipment> &equipments, const QString &equipmentId);
+// The third line: the pseudo of the person with that id; empty without one.
+QString assigneePseudo(const QList<records::User> &users, const std::optional<QString> &userId);
 
 } // namespace BlockLook

@@ -59,4 +59,8 @@ std::optional<Hours> placeHours(const QString &text, const QFont &font, QSizeF c
 // Draws the lines, each clipped to its box.
 void draw(QPainter &painter, const QList<Line> &lines);
 
+// The booking block's texts, wrapped into `rect` (a word too long for a line is broken).
+// Draws `text` in the painter's font and pen; gives the height used (0 for an empty text).
+double drawWrapped(QPainter &p, const QRectF &rect, const QString &text);
+
 } // namespace BlockText

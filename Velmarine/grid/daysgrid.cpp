@@ -11,6 +11,7 @@
 #include "neweventview.h"
 #include "nowmarker.h"
 #include "presenttime.h"
+#include "reservationview.h"
 #include "schedulecalendar.h"
 #include "settings.h"
 #include "sheetopener.h"
@@ -60,12 +61,26 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     connect(&m_api, &DadudedAPI::usersChanged, this, &DaysGrid::repaintBlocks);
     connect(&m_api, &DadudedAPI::userChanged, this, &DaysGrid::repaintBlocks);
     connect(&m_api, &DadudedAPI::projectsChanged, this, &DaysGrid::repaintBlocks);
-    connect(&m_state, &MainViewState::carEnableChanged, this, &DaysGrid::syncSprintBlocks);
+    connect(&m_state, &MainViewState::carEnableChanged, this, [this] {
+        syncSprintBlocks();
+        syncReservationBlocks();
+    });
+    // Booking blocks likewise, in vehicle mode once the week's bookings are loaded.
+    connect(&m_api, &DadudedAPI::reservationsChanged, this, &DaysGrid::rebuildReservationBlocks);
+    connect(&m_api, &DadudedAPI::reservationChanged, this, [this](qsizetype index) {
+        for (ReservationView *block : reservationBlocks()) {
+            if (block->currentIndex() == index)
+                block->onReservationChanged();
+        }
+    });
+    connect(&m_api, &DadudedAPI::reservationsReadyChanged, this, &DaysGrid::syncReservationBlocks);
+    connect(&m_api, &DadudedAPI::equipmentsChanged, this, &DaysGrid::repaintBlocks);
     connect(&m_state, &MainViewState::checkEnableChanged, this, [this](bool on) {
         for (EventView *block : sprintBlocks())
             block->setCheckEnable(on);
     });
     rebuildSprintBlocks();
+    rebuildReservationBlocks();
 
     // The all-day band, the sheet and its confirmations, the creation drag and its ghost.
     m_allDayBand = new AllDayBand(m_api, m_state);
@@ -242,8 +257,10 @@ void DaysGrid::onWeekDateChanged()
     m_timeGrid->setHoursOff(hoursOff());
     m_timeGrid->show();
     m_blocks.clear();
+    m_reservationBlocks.clear();
     relayout();
     rebuildSprintBlocks();
+    rebuildReservationBlocks();
     attachRows();
     Q_EMIT timeGridReplaced(m_timeGrid);
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The week grid under the header row: the all-day band's slot above the half-hour rows of
-// the week, the sprint blocks in the rows, and the red present-time marker over them. It
-// works out the height of one hour so that the rows fill the height the week pane leaves
-// under the band. The rows, and every block placed in them, are made anew when the shown
-// week changes; the blocks also when the store replaces its displayed week. It holds the
-// actions on a block (edit, context menu, split, delete decision) and what they ask for:
-// the editor sheet and the delete confirmations (SheetOpener) follow its slots and flags.
-// A long press and drag on the empty rows drafts a new sprint (CreationDrag), drawn as a
-// ghost block (NewEventView); the band's slot holds the all-day band (AllDayBand).
+// the week, the sprint blocks in the rows (the booking blocks in vehicle mode), and the red
+// present-time marker over them. It works out the height of one hour so that the rows fill
+// the height the week pane leaves under the band. The rows, and every block placed in
+// them, are made anew when the shown week changes; the blocks also when the store replaces
+// its displayed week or its bookings. It holds the actions on a sprint block (edit, context
+// menu, split, delete decision) and what they ask for: the editor sheet and the delete
+// confirmations (SheetOpener) follow its slots and flags. A long press and drag on the
+// empty rows drafts a new sprint (CreationDrag), drawn as a ghost block (NewEventView); the
+// band's slot holds the all-day band (AllDayBand).
 
 #include "calendarhours.h"
 #include "gridmetrics.h"
@@ -35,6 +36,7 @@ class MainViewState;
 class NewEventView;
 class NowMarker;
 class QMenu;
+class ReservationView;
 class Settings;
 class SheetOpener;
 class TimeGrid;
@@ -91,6 +93,16 @@ public:
     // The blocks in the rows, in the order of the displayed week; the block of a sprint id.
     QList<EventView *> sprintBlocks() const;
     EventView *blockFor(const QString &id) const;
+
+    // ---- booking blocks (daysgrid_reservations.cpp) ------------------------------------------
+    // Whether a booking of the store's `reservations` gets a block: vehicle mode is on, the
+    // bookings are loaded, and it starts Monday to Friday of the shown week.
+    bool isReservationShown(const records::Reservation &reservation) const;
+    // Makes the block of a booking in the rows.
+    ReservationView *reservationBlock(const records::Reservation &shown);
+    // The booking blocks in the rows, in the order of `reservations`; the block of a booking id.
+    QList<ReservationView *> reservationBlocks() const;
+    ReservationView *reservationBlockFor(const QString &id) const;
 
     // ---- sprint actions (daysgrid_sprintactions.cpp) ---------------------------------------
     // Every action names its sprint by id (SprintRef) and reads it from the displayed week
@@ -160,7 +172,10 @@ private:
     void rebuildSprintBlocks();
     // Blocks for exactly the sprints shown now; the blocks of sprints still shown stay.
     void syncSprintBlocks();
-    void retireBlock(EventView *block);
+    // Every booking block anew (the store replaced its list, or the rows are new).
+    void rebuildReservationBlocks();
+    // Blocks for exactly the bookings shown now.
+    void syncReservationBlocks();
     // The ghost and the creation drag on the rows of the shown week.
     void attachRows();
     void refreshGhost();
@@ -192,6 +207,7 @@ private:
     SheetOpener *m_sheetOpener = nullptr;
     records::Sprint m_sprintViewEvent;
     double m_newEventSize = 0;
+    QList<QPointer<ReservationView>> m_reservationBlocks;
     records::Sprint m_sprintViewEventUpdate;
     records::Sprint m_deleteLoaded;
     std::optional<records::SprintViewType> m_sprintViewType;

@@ -1,11 +1,14 @@
-// The week grid's sprint blocks: which sprints get one, and their life in the rows.
+// The week grid's sprint blocks: which sprints get one, and their life in the rows; the
+// measures and repaints that the sprint and the booking blocks share.
 
 #include "daysgrid.h"
 
+#include "blocksync.h"
 #include "dadudedapi.h"
 #include "eventview.h"
 #include "mainviewstate.h"
 #include "nowmarker.h"
+#include "reservationview.h"
 #include "schedulecalendar.h"
 #include "sprintkind.h"
 #include "timegrid.h"
@@ -38,12 +41,7 @@ EventView *DaysGrid::sprintBlock(const records::Sprint &shown)
 
 QList<EventView *> DaysGrid::sprintBlocks() const
 {
-    QList<EventView *> out;
-    for (const QPointer<EventView> &block : m_blocks) {
-        if (block)
-            out.append(block);
-    }
-    return out;
+    return BlockSync::alive(m_blocks);
 }
 
 EventView *DaysGrid::blockFor(const QString &id) const
@@ -58,7 +56,7 @@ EventView *DaysGrid::blockFor(const QString &id) const
 void DaysGrid::rebuildSprintBlocks()
 {
     for (EventView *block : sprintBlocks())
-        retireBlock(block);
+        BlockSync::retire(block);
     m_blocks.clear();
     syncSprintBlocks();
 }
@@ -75,46 +73,14 @@ void DaysGrid::syncSprintBlocks()
             shown[i] = isTimedSprintShown(sprints[i], pseudos);
     }
     // A block stays while the sprint it holds (by id) is still shown, one block per sprint.
-    QList<QPointer<EventView>> kept;
-    QList<EventView *> byIndex(sprints.size(), nullptr);
-    for (const QPointer<EventView> &block : std::as_const(m_blocks)) {
-        if (!block)
-            continue;
-        const qsizetype index = block->currentIndex();
-        if (index >= 0 && shown[index] && !byIndex[index]) {
-            byIndex[index] = block;
-            kept.append(block);
-        } else {
-            retireBlock(block);
-        }
-    }
-    m_blocks = kept;
-    for (qsizetype i = 0; i < sprints.size(); ++i) {
-        if (shown[i] && !byIndex[i])
-            byIndex[i] = sprintBlock(sprints[i]);
-    }
-    // Later sprints are drawn over earlier ones.
-    QList<QPointer<EventView>> ordered;
-    for (EventView *block : std::as_const(byIndex)) {
-        if (block) {
-            block->raise();
-            ordered.append(block);
-        }
-    }
-    m_blocks = ordered;
-}
-
-void DaysGrid::retireBlock(EventView *block)
-{
-    // Deleted on a later turn: the block may be the one whose handler runs right now.
-    block->retire();
-    block->hide();
-    block->deleteLater();
+    m_blocks = BlockSync::sync(m_blocks, shown, [&](qsizetype i) { return sprintBlock(sprints[i]); });
 }
 
 void DaysGrid::updateBlockMeasures(bool force)
 {
     for (EventView *block : sprintBlocks())
+        block->setGridMeasures(m_columnWidth, m_hourHeight, force);
+    for (ReservationView *block : reservationBlocks())
         block->setGridMeasures(m_columnWidth, m_hourHeight, force);
 }
 
@@ -122,4 +88,6 @@ void DaysGrid::repaintBlocks()
 {
     for (EventView *block : sprintBlocks())
         block->onSprintChanged();
+    for (ReservationView *block : reservationBlocks())
+        block->onReservationChanged();
 }

@@ -216,6 +216,9 @@ public:
                                                        QString endDate, std::optional<QString> startHour,
                                                        std::optional<QString> endHour, std::optional<QString> assignTo);
     QCoro::Task<ReservationCreation> updateReservation(Reservation reservation);
+    // A booking whose id or equipment id is no decimal integer is never sent: this fails
+    // with an InvalidRequestError for it.
+    static void requireNumericIds(const Reservation &reservation);
     QCoro::Task<DeleteResponse> deleteReservation(qint64 id);
 
     // ---- public holidays ------------------------------------------------------------------------

@@ -136,9 +136,7 @@ QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::updateReservation(Reser
     const auto end = reservation.parsedEnd();
     if (!start || !end)
         throw InvalidRequestError(QStringLiteral("booking %1: unreadable start or end").arg(reservation.id));
-    if (!decimalInteger(reservation.id) || !decimalInteger(reservation.equipment_room_id))
-        throw InvalidRequestError(
-            QStringLiteral("booking \"%1\": the booking and equipment ids must be numbers").arg(reservation.id));
+    requireNumericIds(reservation);
     // Written in the machine's zone, like the texts they came from.
     QJsonObject data{{QStringLiteral("id"), reservation.id},
                      {QStringLiteral("equipment_room_id"), reservation.equipment_room_id},
@@ -156,6 +154,13 @@ QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::updateReservation(Reser
     const ReservationCreation reply = json::decode<ReservationCreation>(bytes);
     print(QStringLiteral("✅ updateReservation"));
     co_return reply;
+}
+
+void DadudedAPI::requireNumericIds(const Reservation &reservation)
+{
+    if (!decimalInteger(reservation.id) || !decimalInteger(reservation.equipment_room_id))
+        throw InvalidRequestError(
+            QStringLiteral("booking \"%1\": the booking and equipment ids must be numbers").arg(reservation.id));
 }
 
 QCoro::Task<DadudedAPI::DeleteResponse> DadudedAPI::deleteReservation(qint64 id)

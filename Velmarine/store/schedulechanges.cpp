@@ -416,6 +416,7 @@ QCoro::Task<void> ScheduleChanges::copyReservation(Reservation loaded, Reservati
     const auto hour = [](const QDateTime &t) { return t.toLocalTime().toString(QStringLiteral("HH:mm")); };
     std::exception_ptr failure;
     try {
+        DadudedAPI::requireNumericIds(edited);
         const ReservationCreation reply =
             co_await m_api.createReservation(decimalInteger(edited.equipment_room_id).value_or(0), edited.title,
                                              day(start), day(end), hour(start), hour(end), edited.assign_to);

@@ -101,7 +101,8 @@ public:
     // only after an accepted reply, and a failed or refused write puts the loaded times back.
     QCoro::Task<void> updateReservation(Reservation loaded, Reservation edited);
     // A booking block's Alt-move: the booking goes back to its loaded times at once and a new
-    // one is created at the edited times.
+    // one is created at the edited times. A booking whose id or equipment id is no number is
+    // never sent, by these three (the line says why).
     QCoro::Task<void> copyReservation(Reservation loaded, Reservation edited);
     // A booking block's delete: the booking leaves the list after an accepted reply only.
     QCoro::Task<void> deleteReservation(Reservation loaded);

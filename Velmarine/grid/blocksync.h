@@ -1,0 +1,61 @@
+#pragma once
+// Keeps the blocks of a grid in step with a list of records: one block per shown record,
+// the block of a record still shown kept, the others let go, the missing ones made, and
+// the blocks stacked in list order (later records over earlier ones). Shared by the sprint
+// and the booking blocks, which find their record by id.
+
+#include <QList>
+#include <QPointer>
+
+namespace BlockSync {
+
+// The blocks still alive.
+template <class View>
+QList<View *> alive(const QList<QPointer<View>> &blocks)
+{
+    QList<View *> out;
+    for (const QPointer<View> &block : blocks) {
+        if (block)
+            out.append(block);
+    }
+    return out;
+}
+
+// Lets a block go: a gesture under way ends, and it is deleted on a later turn (it may be
+// the one whose handler runs right now).
+template <class View>
+void retire(View *block)
+{
+    block->retire();
+    block->hide();
+    block->deleteLater();
+}
+
+// `shown[i]`: record i gets a block; `make(i)` makes the block of record i. A block's
+// currentIndex() tells which record it holds now (-1: none).
+template <class View, class Make>
+QList<QPointer<View>> sync(const QList<QPointer<View>> &blocks, const QList<bool> &shown, Make make)
+{
+    QList<View *> byIndex(shown.size(), nullptr);
+    for (View *block : alive(blocks)) {
+        const qsizetype index = block->currentIndex();
+        if (index >= 0 && shown[index] && !byIndex[index])
+            byIndex[index] = block;
+        else
+            retire(block);
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i] && !byIndex[i])
+            byIndex[i] = make(i);
+    }
+    QList<QPointer<View>> ordered;
+    for (View *block : std::as_const(byIndex)) {
+        if (block) {
+            block->raise();
+            ordered.append(block);
+        }
+    }
+    return ordered;
+}
+
+} // namespace BlockSync

@@ -1,0 +1,226 @@
+// The booking block's look and layout; its gestures and its delete are in
+// reservationview_gestures.cpp.
+
+#include "reservationview.h"
+
+#include "blocklook.h"
+#include "blocktext.h"
+#include "busyindicator.h"
+#include "calendarhours.h"
+#include "dadudedapi.h"
+#include "diagnostics.h"
+#include "fonts.h"
+#include "namedcolors.h"
+#include "schedulechanges.h"
+#include "settings.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr double textPadding = 5;
+constexpr double labelTop = 3;
+constexpr double lineSpacing = 1;
+
+records::Reservation placeholder()
+{
+    records::Reservation r;
+    r.id = QStringLiteral("x");
+    return r;
+}
+
+} // namespace
+
+ReservationView::ReservationView(DadudedAPI &api, const records::Reservation &shown, const QDateTime &weekDate,
+                                 double columnWidth, double hourHeight, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_id(shown.id)
+    , m_weekDate(weekDate)
+    , m_columnWidth(columnWidth)
+    , m_hourHeight(hourHeight)
+    , m_drag(new BlockDragController(*this, this))
+    , m_progress(new BusyIndicator(this, NamedColors::white()))
+{
+    setObjectName(QStringLiteral("reservationBlock"));
+    m_progress->hide();
+    // A block made anew while its booking is still being written (the rebuild comes before
+    // the end of the change) keeps the progress indicator until the change is over.
+    ScheduleChanges &changes = m_api.changes();
+    connect(&changes, &ScheduleChanges::changeStarted, this, [this](const QString &id, ScheduleChanges::Record record) {
+        if (record == ScheduleChanges::Record::reservation && id == m_id)
+            setUpdating(true);
+    });
+    connect(&changes, &ScheduleChanges::changeFinished, this,
+            [this](const QString &id, ScheduleChanges::Outcome, ScheduleChanges::Record record) {
+                if (record == ScheduleChanges::Record::reservation && id == m_id &&
+                    !m_api.changes().isChanging(id, record))
+                    setUpdating(false);
+            });
+    setUpdating(changes.isChanging(m_id, ScheduleChanges::Record::reservation));
+    m_reservationBack = reservation();
+    Diagnostics::print(QStringLiteral("init resa view"));
+    refreshBlock();
+    onReservationChanged();
+}
+
+ReservationView::~ReservationView()
+{
+    m_drag->cancel();
+}
+
+qsizetype ReservationView::currentIndex() const
+{
+    const QList<records::Reservation> &list = m_api.reservations();
+    if (m_indexHint >= 0 && m_indexHint < list.size() && list[m_indexHint].id == m_id)
+        return m_indexHint;
+    m_indexHint = -1;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].id == m_id) {
+            m_indexHint = i;
+            break;
+        }
+    }
+    return m_indexHint;
+}
+
+records::Reservation ReservationView::reservation() const
+{
+    const qsizetype index = currentIndex();
+    return index < 0 ? placeholder() : m_api.reservations().at(index);
+}
+
+int ReservationView::calStart() const
+{
+    return CalendarHours::calHours(m_api.settings()).calStart;
+}
+
+int ReservationView::calEnd() const
+{
+    return CalendarHours::calHours(m_api.settings()).calEnd;
+}
+
+void ReservationView::setGridMeasures(double columnWidth, double hourHeight, bool force)
+{
+    if (!force && columnWidth == m_columnWidth && hourHeight == m_hourHeight)
+        return;
+    m_columnWidth = columnWidth;
+    m_hourHeight = hourHeight;
+    refreshBlock();
+}
+
+void ReservationView::refreshBlock()
+{
+    m_layout = BlockGeometry::layout(reservation(), m_weekDate, m_columnWidth, m_hourHeight,
+                                     CalendarHours::calHours(m_api.settings()));
+    placeWidget();
+}
+
+void ReservationView::onReservationChanged()
+{
+    // The block's own drag places it while it runs: a resize keeps the height from before
+    // the drag, which its steps add to (counting the drag once).
+    if (!m_drag->isDragging() && m_dragOffset == 0)
+        refreshBlock();
+    setAccessibleName(titleText());
+    update();
+}
+
+QRectF ReservationView::contentRect() const
+{
+    return BlockGeometry::contentRect(m_layout, m_dragOffset);
+}
+
+QColor ReservationView::equipmentColor() const
+{
+    return BlockLook::equipmentColor(m_api.equipments(), reservation().equipment_room_id);
+}
+
+QString ReservationView::equipmentLabel() const
+{
+    return BlockLook::equipmentLabel(m_api.equipments(), reservation().equipment_room_id);
+}
+
+QString ReservationView::titleText() const
+{
+    return reservation().title;
+}
+
+QString ReservationView::assigneeText() const
+{
+    return BlockLook::assigneePseudo(m_api.users(), reservation().assign_to);
+}
+
+QRectF ReservationView::resizeHandleRect() const
+{
+    return BlockGeometry::resizeHandleRect(m_layout, m_dragOffset);
+}
+
+QPointF ReservationView::contentOffset() const
+{
+    return contentRect().topLeft() - QPointF(pos());
+}
+
+void ReservationView::placeWidget()
+{
+    const QRectF content = contentRect();
+    setGeometry(content.toAlignedRect());
+    const QPointF centre = contentOffset() + QPointF(content.width() / 2, content.height() / 2);
+    m_progress->move((centre - QPointF(BusyIndicator::side / 2.0, BusyIndicator::side / 2.0)).toPoint());
+    m_progress->raise();
+    update();
+}
+
+void ReservationView::setUpdating(bool updating)
+{
+    if (updating == m_isUpdating)
+        return;
+    m_isUpdating = updating;
+    m_progress->setVisible(updating);
+    Q_EMIT isUpdatingChanged(updating);
+}
+
+void ReservationView::paintEvent(QPaintEvent *)
+{
+    const QSizeF size = contentRect().size();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.translate(contentOffset());
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), size), BlockGeometry::cornerRadius, BlockGeometry::cornerRadius);
+    p.setClipPath(clip);
+
+    // One colour that darkens what lies beneath it (the grid's rows and lines show through).
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    p.fillRect(QRectF(QPointF(0, 0), size), equipmentColor());
+    p.restore();
+
+    const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
+    const double textWidth = std::max(size.width() - 2 * textPadding, 1.0);
+    const auto line = [&](double top, const QFont &font, const QString &text) {
+        p.setFont(font);
+        const double height =
+            BlockText::drawWrapped(p, QRectF(textPadding, top, textWidth, std::max(size.height() - top, 0.0)), text);
+        return height > 0 ? top + height + lineSpacing : top;
+    };
+    p.setPen(NamedColors::white());
+    double top = line(labelTop, fonts.relative(-3, QFont::Medium, true), equipmentLabel());
+    top = line(top, fonts.relative(0, QFont::Medium), titleText());
+    line(top, fonts.relative(-2, QFont::Light, true), assigneeText());
+
+    p.fillRect(resizeHandleRect(), NamedColors::withOpacity(NamedColors::white(), 0.3));
+}
+
+QString ReservationView::deleteTitle()
+{
+    return QStringLiteral("Confirmer la suppression");
+}
+
+QString ReservationView::deleteMessage(const QString &title)
+{
+    return QStringLiteral("Êtes-vous sûr de vouloir supprimer cette réservation ? \n\n") + title +
+           QStringLiteral("\n\n Cette action est irréversible.");
+}

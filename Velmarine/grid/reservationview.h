@@ -1,0 +1,138 @@
+#pragma once
+// One equipment or vehicle booking of the week drawn as a block in the half-hour rows while
+// the grid is in vehicle mode: placed in its day and overlap column, trimmed to the visible
+// hours, filled with its equipment's colour, with the equipment's label in capitals, the
+// title and the assigned person. It holds its booking by id and reads it from the store's
+// `reservations`. It is moved, copied (Alt at the drop) and resized with the drag controller
+// the sprint blocks use; the live edits are shown in the store's list and the drop submits
+// the change to the store's ScheduleChanges, whose signals drive the progress indicator. Its
+// context menu deletes it after the "Confirmer la suppression" alert.
+
+#include "alertdialog.h"
+#include "blockdragcontroller.h"
+#include "blockgeometry.h"
+#include "records.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
+class BusyIndicator;
+class DadudedAPI;
+class QMenu;
+
+class ReservationView : public QWidget, public BlockDragController::Block {
+    Q_OBJECT
+public:
+    // The block of a booking of the store's `reservations`, in the week of `weekDate` (the
+    // grid's week when the block is made), laid out at once.
+    ReservationView(DadudedAPI &api, const records::Reservation &shown, const QDateTime &weekDate, double columnWidth,
+                    double hourHeight, QWidget *parent = nullptr);
+    ~ReservationView() override;
+
+    QString id() const { return m_id; }
+    // Its position in the store's `reservations` now; -1 when it is no longer there.
+    qsizetype currentIndex() const;
+    // The booking drawn: the store's entry (the placeholder booking when it is gone).
+    records::Reservation reservation() const;
+
+    // ---- what the grid hands down ----
+    double columnWidth() const { return m_columnWidth; }
+    double hourHeight() const { return m_hourHeight; }
+    QDateTime weekDate() const { return m_weekDate; }
+    // Lays the block out again when a measure changed (or always, with `force`).
+    void setGridMeasures(double columnWidth, double hourHeight, bool force = false);
+    // The booking (or the equipment or people lists) changed: texts and colour follow, and
+    // the layout too unless the block's own drag places it.
+    void onReservationChanged();
+    // The grid lets the block go: a gesture under way ends without a commit.
+    void retire();
+
+    // ---- the block's state ----
+    double eventWidth() const { return m_layout.eventWidth; }
+    double eventHeight() const { return m_layout.eventHeight; }
+    QPointF eventPosition() const { return m_layout.eventPosition; }
+    double dragOffset() const { return m_dragOffset; }
+    const records::Reservation &reservationBack() const { return m_reservationBack; }
+    bool showAlert() const { return m_deleteAlert != nullptr; }
+    bool isUpdating() const { return m_isUpdating; }
+    int calStart() const;
+    int calEnd() const;
+
+    // Recomputes width, height and place from the booking and the grid's measures.
+    void refreshBlock();
+
+    // ---- what it shows ----
+    // The drawn content in the rows' coordinates.
+    QRectF contentRect() const;
+    QColor equipmentColor() const;
+    QString equipmentLabel() const; // in capitals
+    QString titleText() const;
+    QString assigneeText() const;
+    // In the content's coordinates.
+    QRectF resizeHandleRect() const;
+    BusyIndicator *progressIndicator() const { return m_progress; }
+    OptionMonitor *optionMonitor() const { return m_drag->optionMonitor(); }
+    BlockGestureRecognizer::Gesture gesture() const { return m_drag->gesture(); }
+
+    // ---- move, copy and resize (driven by the shared BlockDragController) ----
+    double dragColumnWidth() const override { return m_columnWidth; }
+    double dragHourHeight() const override { return m_hourHeight; }
+    QPointF dragAnchor() const override { return m_layout.eventPosition; }
+    bool isOnResizeStrip(QPointF widgetPoint) const override;
+    bool canDrag() const override;
+    void onBlockClicked() override {}
+    void onMoveTo(QPointF position) override;
+    void applyMovedPosition();
+    // Alt (Option) in the flags at the drop makes it a copy.
+    void onMoveEnded(Qt::KeyboardModifiers modifiers) override;
+    void decideMoveCommit(bool optionHeld);
+    void onResizeTo(double dragOffset) override;
+    void onResizeEnded() override;
+
+    // ---- delete ----
+    // The context menu: one destructive item, "Supprimer".
+    QMenu *contextMenu(QWidget *parent = nullptr);
+    // Shows the "Confirmer la suppression" alert; its "Supprimer" runs deleteReservation().
+    void requestDelete();
+    AlertDialog *deleteAlert() const { return m_deleteAlert; }
+    void deleteReservation();
+
+    static QString deleteTitle(); // "Confirmer la suppression"
+    static QString deleteMessage(const QString &title);
+
+Q_SIGNALS:
+    void isUpdatingChanged(bool updating);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void placeWidget();
+    // The content's top-left corner in the widget's own coordinates.
+    QPointF contentOffset() const;
+    void setUpdating(bool updating);
+    // Shows the edited booking in the store's list (a live edit; nothing is sent).
+    void writeReservation(const records::Reservation &reservation);
+
+    DadudedAPI &m_api;
+    QString m_id;
+    mutable qsizetype m_indexHint = -1;
+    QDateTime m_weekDate;
+    double m_columnWidth;
+    double m_hourHeight;
+
+    BlockLayout m_layout;
+    double m_dragOffset = 0;
+    records::Reservation m_reservationBack;
+    bool m_isUpdating = false;
+
+    BlockDragController *m_drag;
+    BusyIndicator *m_progress;
+    QPointer<AlertDialog> m_deleteAlert;
+};

@@ -1,0 +1,154 @@
+// The booking block's gestures: the live move and resize shown in the store's list, the
+// change submitted at the drop (a copy with Alt), and the delete from its context menu.
+
+#include "reservationview.h"
+
+#include "blockdrag.h"
+#include "dadudedapi.h"
+#include "diagnostics.h"
+#include "schedulechanges.h"
+#include "symbolicon.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+// ---- pointer --------------------------------------------------------------------------
+
+void ReservationView::mousePressEvent(QMouseEvent *event)
+{
+    m_drag->mousePress(event);
+}
+
+void ReservationView::mouseMoveEvent(QMouseEvent *event)
+{
+    m_drag->mouseMove(event);
+}
+
+void ReservationView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_drag->mouseRelease(event);
+}
+
+bool ReservationView::isOnResizeStrip(QPointF widgetPoint) const
+{
+    return resizeHandleRect().contains(widgetPoint - contentOffset());
+}
+
+bool ReservationView::canDrag() const
+{
+    // A drag while the previous change of the booking is still being written is ignored: its
+    // restore on failure would overwrite the newer edit.
+    return currentIndex() >= 0 && !m_isUpdating;
+}
+
+void ReservationView::retire()
+{
+    m_drag->cancel();
+}
+
+void ReservationView::writeReservation(const records::Reservation &reservation)
+{
+    m_api.changes().previewReservation(reservation);
+}
+
+// ---- move and copy --------------------------------------------------------------------
+
+void ReservationView::onMoveTo(QPointF position)
+{
+    m_layout.eventPosition = position;
+    placeWidget();
+    applyMovedPosition();
+}
+
+void ReservationView::applyMovedPosition()
+{
+    writeReservation(BlockDrag::movedReservation(reservation(), m_weekDate, m_layout.eventPosition, m_columnWidth,
+                                                 m_hourHeight, calStart()));
+}
+
+void ReservationView::onMoveEnded(Qt::KeyboardModifiers modifiers)
+{
+    setUpdating(true);
+    decideMoveCommit(modifiers.testFlag(Qt::AltModifier));
+}
+
+void ReservationView::decideMoveCommit(bool optionHeld)
+{
+    setUpdating(true);
+    const records::Reservation moved = reservation();
+    // The store's changer writes, rebuilds the week or puts the booking back, and reports
+    // the end of the change by the booking's id (the progress indicator follows it).
+    ScheduleChanges &changes = m_api.changes();
+    if (optionHeld) {
+        Diagnostics::print(QStringLiteral("Option enfoncée : Duplication du sprint"));
+        // The booking goes back to its place at once; the copy comes with the next load.
+        detachChange(changes.copyReservation(m_reservationBack, moved));
+    } else {
+        detachChange(changes.updateReservation(m_reservationBack, moved));
+    }
+}
+
+// ---- resize ---------------------------------------------------------------------------
+
+void ReservationView::onResizeTo(double dragOffset)
+{
+    m_dragOffset = dragOffset;
+    placeWidget();
+    writeReservation(BlockDrag::resizedReservation(reservation(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
+}
+
+void ReservationView::onResizeEnded()
+{
+    setUpdating(true);
+    m_layout.eventHeight += m_dragOffset;
+    m_dragOffset = 0;
+    placeWidget();
+    detachChange(m_api.changes().updateReservation(m_reservationBack, reservation()));
+}
+
+// ---- delete ---------------------------------------------------------------------------
+
+void ReservationView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = contextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+QMenu *ReservationView::contextMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent ? parent : this);
+    menu->setObjectName(QStringLiteral("reservationContextMenu"));
+    QAction *remove = menu->addAction(QStringLiteral("Supprimer"));
+    SymbolIcon::apply(remove, QStringLiteral("trash"));
+    remove->setProperty("destructive", true);
+    const QPointer<ReservationView> self(this);
+    connect(remove, &QAction::triggered, this, [self] {
+        if (self)
+            self->requestDelete();
+    });
+    return menu;
+}
+
+void ReservationView::requestDelete()
+{
+    if (m_deleteAlert || currentIndex() < 0)
+        return;
+    const QList<AlertButton> buttons{{QStringLiteral("Annuler"), AlertButton::Role::cancel},
+                                     {QStringLiteral("Supprimer"), AlertButton::Role::destructive}};
+    const QPointer<ReservationView> self(this);
+    m_deleteAlert = AlertDialog::present(this, deleteTitle(), deleteMessage(titleText()), buttons, [self](int choice) {
+        if (self && choice == 1)
+            self->deleteReservation();
+    });
+}
+
+void ReservationView::deleteReservation()
+{
+    if (currentIndex() < 0)
+        return;
+    // The booking leaves the list once the back end has accepted; an id that is no number
+    // is never sent (the changer says so).
+    detachChange(m_api.changes().deleteReservation(reservation()));
+}
