@@ -1,0 +1,516 @@
+// Booking blocks in vehicle mode, in a week loaded from the loopback back end and handled
+// with real mouse and key events: what a block shows and where, the move, the copy with Alt,
+// the resize, refused and failed writes, the delete and its confirmation, ids that are no
+// numbers, and a booking moved out of the working week.
+
+#include "alertdialog.h"
+#include "busyindicator.h"
+#include "namedcolors.h"
+#include "optionmonitor.h"
+#include "reservationview.h"
+#include "sprintweektest.h"
+#include "symbolicon.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+std::optional<Qt::CursorShape> overrideShape()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? std::optional<Qt::CursorShape>(cursor->shape()) : std::nullopt;
+}
+
+// The week of Monday 2 March 2026 in vehicle mode (columns 200 points wide, one hour 60
+// points high, 08:00 at the top of the rows).
+class ReservationViewTest : public SprintWeekTest {
+protected:
+    static QJsonObject bookingJson(const char *id, const char *equipment, const char *title, const char *start,
+                                   const char *end, const char *person = nullptr)
+    {
+        QJsonObject o{
+            {"id", id}, {"equipment_room_id", equipment}, {"title", title}, {"start_date", start}, {"end_date", end}};
+        if (person)
+            o["assign_to"] = person;
+        return o;
+    }
+
+    // Seeds the equipment and the bookings, loads the week's bookings and shows the grid.
+    void showBookings(const QJsonArray &bookings)
+    {
+        fake.seed("EquipmentRoom",
+                  QJsonArray{QJsonObject{{"id", "1"}, {"label", "Clio blanche"}, {"description", "#1E90FF"}},
+                             QJsonObject{{"id", "2"}, {"label", "Kangoo"}, {"description", "2ECC71"}},
+                             QJsonObject{{"id", "3"}, {"label", "Zoé"}, {"description", "1E90F"}}});
+        fake.seed("EquipmentRoomBooking", bookings);
+        DadudedAPI &api = store();
+        loadPeople({{"1", "hugo", "7_tisserans", "3498DB"}, {"3", "lea", "7_tisserans", "2ECC71"}});
+        runTask(api.loadEquipments(false));
+        runTask(api.fetchWeekReservations(clock->now()));
+        state = std::make_unique<MainViewState>();
+        state->setCarEnable(true);
+        grid = std::make_unique<DaysGrid>(api, *state);
+        grid->setGeometryValues(columnWidth, 660);
+        grid->resize(grid->sizeHint());
+        grid->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        pumpEvents(20ms);
+        fake.clearLog();
+        captured->clear();
+        clearLines();
+    }
+
+    ReservationView *booking(const char *id) const { return grid->reservationBlockFor(QString::fromLatin1(id)); }
+    // A point inside the block's content, `dy` points below its top.
+    static QPoint inside(const ReservationView *b, double dy = 10)
+    {
+        return (b->contentRect().topLeft() + QPointF(20, dy)).toPoint();
+    }
+    // A point on the bottom strip.
+    static QPoint onStrip(const ReservationView *b)
+    {
+        return (b->contentRect().topLeft() + QPointF(30, b->eventHeight() - 2)).toPoint();
+    }
+    // The store's entry of a booking.
+    records::Reservation stored(const char *id)
+    {
+        for (const records::Reservation &r : store().reservations()) {
+            if (r.id == QLatin1String(id))
+                return r;
+        }
+        return {};
+    }
+    // The back end's record of a booking.
+    QJsonObject onBackEnd(const char *id) const
+    {
+        for (const QJsonValue &v : fake.collection("EquipmentRoomBooking")) {
+            if (v.toObject()["id"] == QLatin1String(id))
+                return v.toObject();
+        }
+        return {};
+    }
+    // Waits until no booking block is committing and the store has published its bookings.
+    bool settleBookings()
+    {
+        const bool done = testing_support::spinUntil(
+            [&] {
+                for (ReservationView *b : grid->reservationBlocks()) {
+                    if (b->isUpdating())
+                        return false;
+                }
+                return true;
+            },
+            5s);
+        pumpEvents(30ms);
+        return done;
+    }
+    bool printedByStore(const QString &prefix) const
+    {
+        for (const QString &line : lines()) {
+            if (line.startsWith(prefix))
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(ReservationViewTest, TwoOverlappingBookingsSideBySideWithTheirLabels)
+{
+    showBookings(QJsonArray{
+        bookingJson("201", "1", "Livraison imprimeur", "2026-03-04 09:00:00", "2026-03-04 11:00:00", "3"),
+        bookingJson("202", "2", "Rendez-vous Maison Verdier", "2026-03-04 10:00:00", "2026-03-04 12:00:00", "1"),
+        bookingJson("203", "3", "Repérages", "2026-03-02 14:00:00", "2026-03-02 15:30:00"),
+        bookingJson("204", "9", "Prêt", "2026-03-03 09:00:00", "2026-03-03 10:00:00", "99")});
+    ASSERT_EQ(grid->reservationBlocks().size(), 4);
+    EXPECT_TRUE(grid->sprintBlocks().isEmpty());
+
+    // The two Wednesday bookings overlap: (200 − 10) ÷ 2 − 5 = 90 points each, side by side.
+    ReservationView *first = booking("201");
+    ReservationView *second = booking("202");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_DOUBLE_EQ(first->eventWidth(), 90);
+    EXPECT_DOUBLE_EQ(second->eventWidth(), 90);
+    EXPECT_EQ(first->eventPosition(), QPointF(440, 60));
+    EXPECT_EQ(second->eventPosition(), QPointF(440 + 95, 120));
+    EXPECT_DOUBLE_EQ(first->eventHeight(), 118);
+    EXPECT_EQ(first->geometry(), first->contentRect().toAlignedRect());
+    EXPECT_FALSE(first->geometry().intersects(second->geometry()));
+    EXPECT_EQ(first->resizeHandleRect(), QRectF(0, 113, 90, 5));
+
+    EXPECT_EQ(first->equipmentLabel(), QStringLiteral("CLIO BLANCHE"));
+    EXPECT_EQ(first->titleText(), QStringLiteral("Livraison imprimeur"));
+    EXPECT_EQ(first->assigneeText(), QStringLiteral("lea"));
+    EXPECT_EQ(first->equipmentColor(), QColor(30, 144, 255));
+    EXPECT_EQ(second->equipmentLabel(), QStringLiteral("KANGOO"));
+    EXPECT_EQ(second->assigneeText(), QStringLiteral("hugo"));
+    EXPECT_EQ(second->equipmentColor(), QColor(0x2E, 0xCC, 0x71));
+
+    // Alone in its day: the whole column; a malformed colour is black; nobody assigned.
+    ReservationView *alone = booking("203");
+    ASSERT_NE(alone, nullptr);
+    EXPECT_DOUBLE_EQ(alone->eventWidth(), 185);
+    EXPECT_EQ(alone->eventPosition(), QPointF(40, 360));
+    EXPECT_EQ(alone->equipmentLabel(), QStringLiteral("ZOÉ"));
+    EXPECT_EQ(alone->equipmentColor(), NamedColors::black());
+    EXPECT_EQ(alone->assigneeText(), QString());
+    // Unknown equipment and person: gray, no label, no name.
+    ReservationView *unknown = booking("204");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->equipmentColor(), NamedColors::gray());
+    EXPECT_EQ(unknown->equipmentLabel(), QString());
+    EXPECT_EQ(unknown->assigneeText(), QString());
+    EXPECT_TRUE(captured->lines().isEmpty()); // nothing was made anew since the grid appeared
+
+    // Out of vehicle mode no booking is drawn; back in, they are again.
+    state->setCarEnable(false);
+    EXPECT_TRUE(grid->reservationBlocks().isEmpty());
+    state->setCarEnable(true);
+    EXPECT_EQ(grid->reservationBlocks().size(), 4);
+    EXPECT_TRUE(captured->lines().contains("init resa view"));
+
+    // While the week's bookings load again, none is drawn.
+    fake.script("GET", "/equipment-room-booking/", FakeBackend::Script().held());
+    auto reload = store().fetchWeekReservations(clock->now());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+    EXPECT_TRUE(grid->reservationBlocks().isEmpty());
+    fake.releaseHeld();
+    runTask(std::move(reload));
+    EXPECT_EQ(grid->reservationBlocks().size(), 4);
+}
+
+TEST_F(ReservationViewTest, AMoveSendsOneUpdateAndLandsSnapped)
+{
+    showBookings(
+        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3")});
+    ReservationView *b = booking("201");
+    ASSERT_NE(b, nullptr);
+    const QPoint from = inside(b);
+    // Two columns right and 1 h 20 down: Wednesday, 1.25 hours later (quarter-hour snap).
+    press(from);
+    moveTo(from + QPoint(0, 6)); // under 10 points: nothing moves yet
+    EXPECT_EQ(b->eventPosition(), QPointF(40, 60));
+    for (int step = 1; step <= 10; ++step)
+        moveTo(from + QPoint(40 * step, 8 * step));
+    // The store's list follows the pointer; nothing is sent while it moves.
+    EXPECT_EQ(b->eventPosition(), QPointF(440, 135));
+    EXPECT_DOUBLE_EQ(b->eventHeight(), 118);
+    EXPECT_EQ(stored("201").start_date, QLatin1String("2026-03-04 10:15:00"));
+    EXPECT_EQ(stored("201").end_date, QLatin1String("2026-03-04 12:15:00"));
+    EXPECT_EQ(overrideShape(), Qt::ArrowCursor);
+    QTest::keyPress(grid.get(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(overrideShape(), Qt::DragCopyCursor);
+    QTest::keyRelease(grid.get(), Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_TRUE(writes().isEmpty());
+
+    release(from + QPoint(400, 80));
+    EXPECT_EQ(overrideShape(), std::nullopt);
+    EXPECT_TRUE(b->isUpdating());
+    EXPECT_TRUE(b->progressIndicator()->isVisible());
+    ASSERT_TRUE(settleBookings());
+
+    // Exactly one update, in the back end's form: ids as strings, days and hours apart.
+    EXPECT_EQ(writes(), (QStringList{"PUT update 201"}));
+    EXPECT_EQ(writeData(0), (QJsonObject{{"id", "201"},
+                                         {"equipment_room_id", "1"},
+                                         {"title", "Livraison imprimeur"},
+                                         {"start_date", "2026-03-04"},
+                                         {"end_date", "2026-03-04"},
+                                         {"start_hour", "10:15"},
+                                         {"end_hour", "12:15"},
+                                         {"assign_to", "3"}}));
+    EXPECT_EQ(onBackEnd("201")["start_date"], "2026-03-04 10:15:00");
+    // The rebuilt week draws it where it was dropped.
+    ReservationView *moved = booking("201");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->eventPosition(), QPointF(440, 135));
+    EXPECT_FALSE(moved->isUpdating());
+    EXPECT_FALSE(moved->progressIndicator()->isVisible());
+    EXPECT_TRUE(lines().contains("update week"));
+}
+
+TEST_F(ReservationViewTest, AltAtTheDropCreatesACopyAndTheBookingStays)
+{
+    showBookings(
+        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3")});
+    ReservationView *b = booking("201");
+    ASSERT_NE(b, nullptr);
+    const records::Reservation before = stored("201");
+    drag(inside(b), inside(b) + QPoint(200, 60), Qt::AltModifier);
+    // The booking went back to its times before the store was called.
+    EXPECT_EQ(stored("201").start_date, before.start_date);
+    EXPECT_EQ(b->eventPosition(), QPointF(40, 60));
+    EXPECT_TRUE(captured->lines().contains("Option enfoncée : Duplication du sprint"));
+    ASSERT_TRUE(settleBookings());
+
+    EXPECT_EQ(writes(), (QStringList{"POST create "}));
+    EXPECT_EQ(writeData(0), (QJsonObject{{"equipment_room_id", 1},
+                                         {"title", "Livraison imprimeur"},
+                                         {"start_date", "2026-03-03"},
+                                         {"end_date", "2026-03-03"},
+                                         {"start_hour", "10:00"},
+                                         {"end_hour", "12:00"},
+                                         {"assign_to", "3"}}));
+    EXPECT_EQ(fake.collection("EquipmentRoomBooking").size(), 2);
+    EXPECT_EQ(onBackEnd("201")["start_date"], "2026-03-02 09:00:00");
+    // The copy comes with the next load of the week's bookings.
+    ASSERT_EQ(grid->reservationBlocks().size(), 1);
+    EXPECT_EQ(booking("201")->eventPosition(), QPointF(40, 60));
+    runTask(store().fetchWeekReservations(clock->now()));
+    ASSERT_EQ(grid->reservationBlocks().size(), 2);
+}
+
+TEST_F(ReservationViewTest, AResizeChangesOnlyTheEndAndCountsTheDragOnce)
+{
+    showBookings(
+        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3")});
+    ReservationView *b = booking("201");
+    ASSERT_NE(b, nullptr);
+    ASSERT_DOUBLE_EQ(b->eventHeight(), 118);
+    const QPoint from = onStrip(b);
+    press(from);
+    moveTo(from + QPoint(0, 12));
+    moveTo(from + QPoint(3, 38)); // 38 ÷ 60 = 0.633 hours → 0.75
+    moveTo(from + QPoint(3, 39)); // the same quarter: nothing adds up
+    // The store's list has the new end, but the block keeps its height from before the drag.
+    EXPECT_EQ(stored("201").end_date, QLatin1String("2026-03-02 11:45:00"));
+    EXPECT_DOUBLE_EQ(b->dragOffset(), 45);
+    EXPECT_DOUBLE_EQ(b->eventHeight(), 118);
+    EXPECT_DOUBLE_EQ(b->contentRect().height(), 163);
+    EXPECT_EQ(b->eventPosition(), QPointF(40, 60));
+    EXPECT_EQ(overrideShape(), std::nullopt); // no Option cursor for a resize
+    release(from + QPoint(3, 39));
+    EXPECT_DOUBLE_EQ(b->eventHeight(), 163);
+    EXPECT_DOUBLE_EQ(b->dragOffset(), 0);
+    ASSERT_TRUE(settleBookings());
+
+    EXPECT_EQ(writes(), (QStringList{"PUT update 201"}));
+    const QJsonObject sent = writeData(0);
+    EXPECT_EQ(sent["start_date"], "2026-03-02");
+    EXPECT_EQ(sent["start_hour"], "09:00");
+    EXPECT_EQ(sent["end_date"], "2026-03-02");
+    EXPECT_EQ(sent["end_hour"], "11:45");
+    ASSERT_NE(booking("201"), nullptr);
+    EXPECT_DOUBLE_EQ(booking("201")->eventHeight(), 163);
+}
+
+TEST_F(ReservationViewTest, ARefusedOrFailedChangeRestoresTheBookingAndStopsTheSpinner)
+{
+    enum Gesture { move, resize, copy };
+    struct Case {
+        const char *name;
+        Gesture gesture;
+        int status;
+        const char *reply;
+        const char *write;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"a refused move", move, 200, R"({"success":false,"message":"verrouillé"})", "PUT update 201",
+         "⚠️ Modification de la réservation non enregistrée : verrouillé"},
+        {"a failed move", move, 500, "{}", "PUT update 201",
+         "⚠️ Modification de la réservation non enregistrée : "},
+        {"a refused resize", resize, 200, R"({"success":false,"message":"verrouillé"})", "PUT update 201",
+         "⚠️ Modification de la réservation non enregistrée : verrouillé"},
+        {"a failed resize", resize, 500, "{}", "PUT update 201",
+         "⚠️ Modification de la réservation non enregistrée : "},
+        {"a refused copy", copy, 200, R"({"success":false,"message":"complet"})", "POST create ",
+         "⚠️ Copie de la réservation non enregistrée : complet"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        showBookings(QJsonArray{
+            bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3")});
+        const records::Reservation loaded = stored("201");
+        fake.script(c.gesture == copy ? "POST" : "PUT", "/equipment-room-booking/",
+                    FakeBackend::Script().withStatus(c.status).withBody(c.reply).held());
+        ReservationView *b = booking("201");
+        ASSERT_NE(b, nullptr);
+        if (c.gesture == resize)
+            drag(onStrip(b), onStrip(b) + QPoint(0, 60));
+        else
+            drag(inside(b), inside(b) + QPoint(200, 60), c.gesture == copy ? Qt::AltModifier : Qt::NoModifier);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+        EXPECT_TRUE(b->isUpdating());
+        EXPECT_TRUE(b->progressIndicator()->isVisible());
+
+        // A second drag while the first change is written is ignored.
+        const records::Reservation during = stored("201");
+        const QPointF position = b->eventPosition();
+        drag(inside(b), inside(b) + QPoint(200, 120));
+        EXPECT_TRUE(json::recordEqual(stored("201"), during));
+        EXPECT_EQ(b->eventPosition(), position);
+
+        fake.releaseHeld();
+        ASSERT_TRUE(settleBookings());
+        EXPECT_EQ(writes(), QStringList{QString::fromUtf8(c.write)});
+        // The loaded times again, in the store and on screen, without the spinner.
+        EXPECT_TRUE(json::recordEqual(stored("201"), loaded));
+        ReservationView *shown = booking("201");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->eventPosition(), QPointF(40, 60));
+        EXPECT_DOUBLE_EQ(shown->eventHeight(), 118);
+        EXPECT_FALSE(shown->isUpdating());
+        EXPECT_FALSE(shown->progressIndicator()->isVisible());
+        EXPECT_EQ(onBackEnd("201")["start_date"], "2026-03-02 09:00:00");
+        EXPECT_EQ(onBackEnd("201")["end_date"], "2026-03-02 11:00:00");
+        EXPECT_EQ(fake.collection("EquipmentRoomBooking").size(), 1);
+        EXPECT_TRUE(printedByStore(QString::fromUtf8(c.line)));
+        grid.reset();
+        resetStore();
+        fake.clearScripts();
+    }
+}
+
+TEST_F(ReservationViewTest, DeleteAsksFirstAndRemovesTheBookingOnlyAfterSuccess)
+{
+    showBookings(
+        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3"),
+                   bookingJson("202", "2", "Repérages", "2026-03-03 09:00:00", "2026-03-03 11:00:00")});
+    ReservationView *b = booking("201");
+    ASSERT_NE(b, nullptr);
+
+    // The context menu: one destructive item.
+    const QPoint local = (b->contentRect().topLeft() + QPointF(20, 10) - QPointF(b->pos())).toPoint();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, b->mapToGlobal(local));
+    QApplication::sendEvent(b, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction *remove = menu->actions().first();
+    EXPECT_EQ(remove->text(), QStringLiteral("Supprimer"));
+    EXPECT_EQ(SymbolIcon::nameOf(remove), QStringLiteral("trash"));
+    EXPECT_TRUE(remove->property("destructive").toBool());
+    remove->trigger();
+    menu->close();
+
+    // The confirmation, then "Annuler": nothing is sent.
+    AlertDialog *alert = b->deleteAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(b->showAlert());
+    EXPECT_EQ(alert->title(), QStringLiteral("Confirmer la suppression"));
+    EXPECT_EQ(alert->message(), QStringLiteral("Êtes-vous sûr de vouloir supprimer cette réservation ? \n\n"
+                                               "Livraison imprimeur\n\n Cette action est irréversible."));
+    QStringList buttons;
+    for (QPushButton *button : alert->buttons())
+        buttons.append(button->text());
+    EXPECT_EQ(buttons, (QStringList{"Annuler", "Supprimer"}));
+    EXPECT_EQ(alert->buttonSpecs()[1].role, AlertButton::Role::destructive);
+    QTest::mouseClick(alert->button(QStringLiteral("Annuler")), Qt::LeftButton);
+    pumpEvents(20ms);
+    EXPECT_FALSE(b->showAlert());
+    EXPECT_TRUE(writes().isEmpty());
+
+    struct Case {
+        const char *name;
+        int status;
+        const char *reply;
+        const char *line;
+    };
+    const Case refusals[] = {
+        {"refused", 200, R"({"success":false,"id":[],"message":{"error":"verrouillé"}})",
+         R"(❌ Erreur de suppression : ["error": "verrouillé"])"},
+        {"failed", 500, "{}", "Erreur lors de la suppression : "},
+    };
+    for (const Case &c : refusals) {
+        SCOPED_TRACE(c.name);
+        fake.clearLog();
+        fake.script("POST", "/equipment-room-booking/", "delete",
+                    FakeBackend::Script().withStatus(c.status).withBody(c.reply));
+        b->requestDelete();
+        QTest::mouseClick(b->deleteAlert()->button(QStringLiteral("Supprimer")), Qt::LeftButton);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return printedByStore(QString::fromUtf8(c.line)); }, 5s));
+        pumpEvents(20ms);
+        EXPECT_EQ(writes(), (QStringList{"POST delete 201"}));
+        EXPECT_EQ(booking("201"), b);
+        EXPECT_FALSE(b->isUpdating());
+        EXPECT_EQ(store().reservations().size(), 2);
+        fake.clearScripts();
+    }
+
+    // Accepted: the booking stays while the reply is on its way, then leaves.
+    fake.clearLog();
+    fake.script("POST", "/equipment-room-booking/", "delete", FakeBackend::Script().held());
+    b->requestDelete();
+    QTest::mouseClick(b->deleteAlert()->button(QStringLiteral("Supprimer")), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+    EXPECT_EQ(store().reservations().size(), 2);
+    EXPECT_NE(booking("201"), nullptr);
+    fake.releaseHeld();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return booking("201") == nullptr; }, 5s));
+    EXPECT_EQ(writes(), (QStringList{"POST delete 201"}));
+    EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(), (QJsonObject{{"id", 201}}));
+    EXPECT_TRUE(lines().contains(R"(✅ Sprint supprimé avec succès : [["id": 201]])"));
+    EXPECT_EQ(store().reservations().size(), 1);
+    ASSERT_EQ(grid->reservationBlocks().size(), 1);
+    EXPECT_NE(booking("202"), nullptr);
+    EXPECT_EQ(fake.collection("EquipmentRoomBooking").size(), 1);
+}
+
+TEST_F(ReservationViewTest, ABookingWhoseIdsAreNoNumbersIsNeverSent)
+{
+    struct Case {
+        const char *name;
+        const char *id;
+        const char *equipment;
+    };
+    const Case cases[] = {{"booking id", "B-201", "1"}, {"equipment id", "201", "kangoo"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        showBookings(
+            QJsonArray{bookingJson(c.id, c.equipment, "Livraison", "2026-03-02 09:00:00", "2026-03-02 11:00:00")});
+        const records::Reservation loaded = stored(c.id);
+        ReservationView *b = booking(c.id);
+        ASSERT_NE(b, nullptr);
+        // A move and a copy: nothing goes out, the line says why, the booking is back.
+        drag(inside(b), inside(b) + QPoint(200, 0));
+        ASSERT_TRUE(settleBookings());
+        EXPECT_TRUE(printedByStore(QStringLiteral("⚠️ Modification de la réservation non enregistrée : ")));
+        drag(inside(booking(c.id)), inside(booking(c.id)) + QPoint(200, 0), Qt::AltModifier);
+        ASSERT_TRUE(settleBookings());
+        EXPECT_TRUE(printedByStore(QStringLiteral("⚠️ Copie de la réservation non enregistrée : ")));
+        EXPECT_TRUE(json::recordEqual(stored(c.id), loaded));
+        EXPECT_EQ(booking(c.id)->eventPosition(), QPointF(40, 60));
+        EXPECT_TRUE(writes().isEmpty());
+        grid.reset();
+        resetStore();
+    }
+    // A delete of a booking whose id is no number: nothing goes out either.
+    showBookings(QJsonArray{bookingJson("B-201", "1", "Livraison", "2026-03-02 09:00:00", "2026-03-02 11:00:00")});
+    booking("B-201")->deleteReservation();
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return printedByStore(QStringLiteral("Erreur lors de la suppression : ")); }, 5s));
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_NE(booking("B-201"), nullptr);
+}
+
+TEST_F(ReservationViewTest, ABookingMovedPastFridayIsWrittenAndNoLongerDrawn)
+{
+    showBookings(QJsonArray{bookingJson("201", "1", "Livraison", "2026-03-06 09:00:00", "2026-03-06 10:00:00"),
+                            bookingJson("202", "2", "Repérages", "2026-03-05 09:00:00", "2026-03-05 10:00:00")});
+    ReservationView *b = booking("201");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->eventPosition(), QPointF(840, 60));
+    const QPoint from = inside(b);
+    press(from);
+    for (int step = 1; step <= 20; ++step)
+        moveTo(from + QPoint(10 * step, 0));
+    // The block stays under the pointer, in the column after Friday.
+    EXPECT_EQ(b->eventPosition(), QPointF(1040, 60));
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(stored("201").start_date, QLatin1String("2026-03-07 09:00:00"));
+    release(from + QPoint(200, 0));
+    ASSERT_TRUE(settleBookings());
+    EXPECT_EQ(writes(), (QStringList{"PUT update 201"}));
+    EXPECT_EQ(writeData(0)["start_date"], "2026-03-07");
+    // It has no place in this week any more: no block, the other one stays.
+    EXPECT_EQ(booking("201"), nullptr);
+    EXPECT_NE(booking("202"), nullptr);
+    EXPECT_EQ(stored("201").start_date, QLatin1String("2026-03-07 09:00:00"));
+}
+
+} // namespace
