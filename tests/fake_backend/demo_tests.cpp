@@ -70,6 +70,9 @@ TEST_P(DemoTest, IsConsistentAroundToday)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{6}$")).match(text(u, "api_id")).hasMatch());
     const QJsonArray equipment = fake.collection(QStringLiteral("EquipmentRoom"));
     EXPECT_GE(equipment.size(), 3);
+    // Bookings are drawn in their equipment's colour, the description's six digits.
+    for (const QJsonValue &e : equipment)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^#[0-9A-F]{6}$")).match(text(e, "description")).hasMatch());
 
     const QJsonArray projects = fake.collection(QStringLiteral("Project"));
     const QJsonArray rows = fake.collection(QStringLiteral("ProjectRateCard"));
@@ -168,9 +171,17 @@ TEST_P(DemoTest, IsConsistentAroundToday)
                                                       QStringLiteral("proposal"), QStringLiteral("perso")}));
     EXPECT_EQ(values(postits, "status"), (QSet<QString>{QStringLiteral("0"), QStringLiteral("1")}));
 
+    // Vehicle mode shows this week two bookings of one day side by side.
+    QList<std::pair<QDateTime, QDateTime>> thisWeeksDays;
+    int overlaps = 0;
     for (const QJsonValue &b : fake.collection(QStringLiteral("EquipmentRoomBooking"))) {
         const QDateTime start = QDateTime::fromString(text(b, "start_date"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QDateTime end = QDateTime::fromString(text(b, "end_date"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (week(text(b, "start_date").left(10)) == 0 && start.date() == end.date()) {
+            for (const auto &other : std::as_const(thisWeeksDays))
+                overlaps += other.first < end && start < other.second;
+            thisWeeksDays.append({start, end});
+        }
         EXPECT_TRUE(start.isValid() && start < end);
         EXPECT_NE(week(text(b, "start_date").left(10)), -1);
         EXPECT_TRUE(values(equipment, "id").contains(text(b, "equipment_room_id")));
@@ -181,6 +192,7 @@ TEST_P(DemoTest, IsConsistentAroundToday)
             EXPECT_TRUE(values(sprints, "id").contains(text(b, "sprint_id")));
         }
     }
+    EXPECT_GE(overlaps, 1);
 }
 
 // The week's data comes back through the queries the client sends.

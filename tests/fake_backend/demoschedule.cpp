@@ -193,7 +193,7 @@ QJsonArray bookings(const Dates &d, const QJsonArray &sprintList)
         {"4", "Atelier de lancement", 0, "09:30", 0, "12:00", nullptr, "Atelier de lancement — Maison Verdier",
          "camille"},
         {"1", "Rendez-vous Boulangerie Pétrin", 0, "15:30", 0, "17:30", "2", nullptr, nullptr},
-        {"2", "Tournage spot printemps", 1, "07:30", 2, "19:00", "5", "Tournage spot printemps", "malik"},
+        {"2", "Tournage spot printemps", 1, "07:30", 1, "19:00", "5", "Tournage spot printemps", "malik"},
         {"1", "Livraison imprimeur", 2, "09:00", 2, "11:00", "7", nullptr, nullptr},
         {"3", "Rendez-vous Maison Verdier", 2, "10:00", 2, "12:00", "1", nullptr, nullptr},
         {"3", "Salon Créativ' Lyon", 3, "07:00", 4, "20:00", "3", "Salon Créativ' Lyon", "jules"},

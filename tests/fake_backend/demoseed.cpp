@@ -41,12 +41,10 @@ QJsonArray people()
 
 QJsonArray equipment()
 {
+    // The description holds the colour the week grid draws the equipment's bookings in.
     static const Text rows[][3] = {
-        {"1", "Clio blanche", "Véhicule de service, 5 places"},
-        {"2", "Kangoo", "Utilitaire pour le matériel de tournage"},
-        {"3", "Zoé", "Véhicule électrique, recharge au parking"},
-        {"4", "Salle Verrière", "Salle de réunion, 10 places, écran"},
-        {"5", "Studio photo", "Fond blanc, flashs, 40 m²"},
+        {"1", "Clio blanche", "#2F80ED"},   {"2", "Kangoo", "#E67E22"},       {"3", "Zoé", "#27AE60"},
+        {"4", "Salle Verrière", "#8E44AD"}, {"5", "Studio photo", "#C0392B"},
     };
     QJsonArray out;
     for (const auto &r : rows)
