@@ -4,12 +4,14 @@
 #include "optionmonitor.h"
 
 #include <QMouseEvent>
+#include <QWidget>
 
 using Step = BlockGestureRecognizer::Step;
 
-BlockDragController::BlockDragController(Block &block, QObject *parent)
-    : QObject(parent)
+BlockDragController::BlockDragController(Block &block, QWidget *widget)
+    : QObject(widget)
     , m_block(block)
+    , m_widget(widget)
     , m_optionMonitor(new OptionMonitor(this))
 {
 }
@@ -69,7 +71,7 @@ void BlockDragController::handle(const Step &step)
         moveEnded(step.modifiers);
         return;
     case Step::Kind::resizeChanged:
-        resizeChanged(step.translation.y());
+        resizeChanged(step.translation.y(), step.first);
         return;
     case Step::Kind::resizeEnded:
         m_block.onResizeEnded();
@@ -82,6 +84,8 @@ void BlockDragController::moveChanged(QPointF translation, bool first)
     if (first) {
         m_optionMonitor->install();
         m_origin = m_block.dragAnchor();
+        // Over the other blocks while it is dragged (the next rebuild stacks them again).
+        m_widget->raise();
     }
     m_block.onMoveTo(
         BlockDrag::snappedMove(m_origin, translation, m_block.dragColumnWidth(), m_block.dragHourHeight()));
@@ -93,7 +97,9 @@ void BlockDragController::moveEnded(Qt::KeyboardModifiers modifiers)
     m_block.onMoveEnded(modifiers);
 }
 
-void BlockDragController::resizeChanged(double dy)
+void BlockDragController::resizeChanged(double dy, bool first)
 {
+    if (first)
+        m_widget->raise();
     m_block.onResizeTo(BlockDrag::resizeOffset(dy, m_block.dragHourHeight()));
 }

@@ -13,6 +13,7 @@
 
 class OptionMonitor;
 class QMouseEvent;
+class QWidget;
 
 class BlockDragController : public QObject {
     Q_OBJECT
@@ -43,7 +44,8 @@ public:
         virtual void onResizeEnded() = 0;
     };
 
-    BlockDragController(Block &block, QObject *parent);
+    // `widget`: the block's own widget, the controller's parent.
+    BlockDragController(Block &block, QWidget *widget);
     ~BlockDragController() override;
 
     void mousePress(QMouseEvent *event);
@@ -61,12 +63,13 @@ public:
     // the press, in points of the rows.
     void moveChanged(QPointF translation, bool first);
     void moveEnded(Qt::KeyboardModifiers modifiers);
-    void resizeChanged(double dy);
+    void resizeChanged(double dy, bool first);
 
 private:
     void handle(const BlockGestureRecognizer::Step &step);
 
     Block &m_block;
+    QWidget *m_widget;
     BlockGestureRecognizer m_gestures;
     OptionMonitor *m_optionMonitor;
     QPointF m_origin;

@@ -186,9 +186,11 @@ TEST_F(ReservationViewTest, TwoOverlappingBookingsSideBySideWithTheirLabels)
 TEST_F(ReservationViewTest, AMoveSendsOneUpdateAndLandsSnapped)
 {
     showBookings(
-        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3")});
+        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3"),
+                   bookingJson("202", "2", "Repérages", "2026-03-03 14:00:00", "2026-03-03 15:00:00")});
     ReservationView *b = booking("201");
     ASSERT_NE(b, nullptr);
+    EXPECT_NE(grid->timeGrid()->children().last(), b); // the later booking lies over it
     const QPoint from = inside(b);
     // Two columns right and 1 h 20 down: Wednesday, 1.25 hours later (quarter-hour snap).
     press(from);
@@ -196,6 +198,7 @@ TEST_F(ReservationViewTest, AMoveSendsOneUpdateAndLandsSnapped)
     EXPECT_EQ(b->eventPosition(), QPointF(40, 60));
     for (int step = 1; step <= 10; ++step)
         moveTo(from + QPoint(40 * step, 8 * step));
+    EXPECT_EQ(grid->timeGrid()->children().last(), b); // dragged over the other blocks
     // The store's list follows the pointer; nothing is sent while it moves.
     EXPECT_EQ(b->eventPosition(), QPointF(440, 135));
     EXPECT_DOUBLE_EQ(b->eventHeight(), 118);
