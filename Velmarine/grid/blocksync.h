@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QString>
 
 namespace BlockSync {
 
@@ -29,6 +30,38 @@ void retire(View *block)
     block->retire();
     block->hide();
     block->deleteLater();
+}
+
+// Lets every block go; the list is empty afterwards.
+template <class View>
+void retireAll(QList<QPointer<View>> &blocks)
+{
+    for (View *block : alive(blocks))
+        retire(block);
+    blocks.clear();
+}
+
+// The block of the record with that id, if any.
+template <class View>
+View *withId(const QList<QPointer<View>> &blocks, const QString &id)
+{
+    for (View *block : alive(blocks)) {
+        if (block->id() == id)
+            return block;
+    }
+    return nullptr;
+}
+
+// The blocks that hold the record at `index` of their list now.
+template <class View>
+QList<View *> holding(const QList<QPointer<View>> &blocks, qsizetype index)
+{
+    QList<View *> out;
+    for (View *block : alive(blocks)) {
+        if (block->currentIndex() == index)
+            out.append(block);
+    }
+    return out;
 }
 
 // `shown[i]`: record i gets a block; `make(i)` makes the block of record i. A block's

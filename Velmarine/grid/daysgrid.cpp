@@ -2,6 +2,7 @@
 
 #include "alldayband.h"
 #include "bandslot.h"
+#include "blocksync.h"
 #include "clock.h"
 #include "creationdrag.h"
 #include "dadudedapi.h"
@@ -52,10 +53,8 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     // changes in place, kept in step with the choice of people and the display modes.
     connect(&m_api, &DadudedAPI::sprintsChanged, this, &DaysGrid::rebuildSprintBlocks);
     connect(&m_api, &DadudedAPI::sprintChanged, this, [this](qsizetype index) {
-        for (EventView *block : sprintBlocks()) {
-            if (block->currentIndex() == index)
-                block->onSprintChanged();
-        }
+        for (EventView *block : BlockSync::holding(m_blocks, index))
+            block->onSprintChanged();
     });
     connect(&m_api, &DadudedAPI::selectPeopleChanged, this, &DaysGrid::syncSprintBlocks);
     connect(&m_api, &DadudedAPI::usersChanged, this, &DaysGrid::repaintBlocks);
@@ -68,10 +67,8 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     // Booking blocks likewise, in vehicle mode once the week's bookings are loaded.
     connect(&m_api, &DadudedAPI::reservationsChanged, this, &DaysGrid::rebuildReservationBlocks);
     connect(&m_api, &DadudedAPI::reservationChanged, this, [this](qsizetype index) {
-        for (ReservationView *block : reservationBlocks()) {
-            if (block->currentIndex() == index)
-                block->onReservationChanged();
-        }
+        for (ReservationView *block : BlockSync::holding(m_reservationBlocks, index))
+            block->onReservationChanged();
     });
     connect(&m_api, &DadudedAPI::reservationsReadyChanged, this, &DaysGrid::syncReservationBlocks);
     connect(&m_api, &DadudedAPI::equipmentsChanged, this, &DaysGrid::repaintBlocks);

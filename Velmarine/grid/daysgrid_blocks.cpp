@@ -46,18 +46,12 @@ QList<EventView *> DaysGrid::sprintBlocks() const
 
 EventView *DaysGrid::blockFor(const QString &id) const
 {
-    for (const QPointer<EventView> &block : m_blocks) {
-        if (block && block->id() == id)
-            return block;
-    }
-    return nullptr;
+    return BlockSync::withId(m_blocks, id);
 }
 
 void DaysGrid::rebuildSprintBlocks()
 {
-    for (EventView *block : sprintBlocks())
-        BlockSync::retire(block);
-    m_blocks.clear();
+    BlockSync::retireAll(m_blocks);
     syncSprintBlocks();
 }
 

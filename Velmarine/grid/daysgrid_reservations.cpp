@@ -33,18 +33,12 @@ QList<ReservationView *> DaysGrid::reservationBlocks() const
 
 ReservationView *DaysGrid::reservationBlockFor(const QString &id) const
 {
-    for (ReservationView *block : reservationBlocks()) {
-        if (block->id() == id)
-            return block;
-    }
-    return nullptr;
+    return BlockSync::withId(m_reservationBlocks, id);
 }
 
 void DaysGrid::rebuildReservationBlocks()
 {
-    for (ReservationView *block : reservationBlocks())
-        BlockSync::retire(block);
-    m_reservationBlocks.clear();
+    BlockSync::retireAll(m_reservationBlocks);
     syncReservationBlocks();
 }
 

@@ -39,6 +39,12 @@ protected:
         return o;
     }
 
+    // Monday 09:00 to 11:00 with the Clio, for lea.
+    static QJsonObject livraison()
+    {
+        return bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3");
+    }
+
     // Seeds the equipment and the bookings, loads the week's bookings and shows the grid.
     void showBookings(const QJsonArray &bookings)
     {
@@ -96,17 +102,13 @@ protected:
     // Waits until no booking block is committing and the store has published its bookings.
     bool settleBookings()
     {
-        const bool done = testing_support::spinUntil(
-            [&] {
-                for (ReservationView *b : grid->reservationBlocks()) {
-                    if (b->isUpdating())
-                        return false;
-                }
-                return true;
-            },
-            5s);
-        pumpEvents(30ms);
-        return done;
+        return settleUntil([&] {
+            for (ReservationView *b : grid->reservationBlocks()) {
+                if (b->isUpdating())
+                    return false;
+            }
+            return true;
+        });
     }
     bool printedByStore(const QString &prefix) const
     {
@@ -186,8 +188,7 @@ TEST_F(ReservationViewTest, TwoOverlappingBookingsSideBySideWithTheirLabels)
 TEST_F(ReservationViewTest, AMoveSendsOneUpdateAndLandsSnapped)
 {
     showBookings(
-        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3"),
-                   bookingJson("202", "2", "Repérages", "2026-03-03 14:00:00", "2026-03-03 15:00:00")});
+        QJsonArray{livraison(), bookingJson("202", "2", "Repérages", "2026-03-03 14:00:00", "2026-03-03 15:00:00")});
     ReservationView *b = booking("201");
     ASSERT_NE(b, nullptr);
     EXPECT_NE(grid->timeGrid()->children().last(), b); // the later booking lies over it
@@ -238,8 +239,7 @@ TEST_F(ReservationViewTest, AMoveSendsOneUpdateAndLandsSnapped)
 
 TEST_F(ReservationViewTest, AltAtTheDropCreatesACopyAndTheBookingStays)
 {
-    showBookings(
-        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3")});
+    showBookings(QJsonArray{livraison()});
     ReservationView *b = booking("201");
     ASSERT_NE(b, nullptr);
     const records::Reservation before = stored("201");
@@ -269,8 +269,7 @@ TEST_F(ReservationViewTest, AltAtTheDropCreatesACopyAndTheBookingStays)
 
 TEST_F(ReservationViewTest, AResizeChangesOnlyTheEndAndCountsTheDragOnce)
 {
-    showBookings(
-        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3")});
+    showBookings(QJsonArray{livraison()});
     ReservationView *b = booking("201");
     ASSERT_NE(b, nullptr);
     ASSERT_DOUBLE_EQ(b->eventHeight(), 118);
@@ -292,11 +291,14 @@ TEST_F(ReservationViewTest, AResizeChangesOnlyTheEndAndCountsTheDragOnce)
     ASSERT_TRUE(settleBookings());
 
     EXPECT_EQ(writes(), (QStringList{"PUT update 201"}));
-    const QJsonObject sent = writeData(0);
-    EXPECT_EQ(sent["start_date"], "2026-03-02");
-    EXPECT_EQ(sent["start_hour"], "09:00");
-    EXPECT_EQ(sent["end_date"], "2026-03-02");
-    EXPECT_EQ(sent["end_hour"], "11:45");
+    EXPECT_EQ(writeData(0), (QJsonObject{{"id", "201"},
+                                         {"equipment_room_id", "1"},
+                                         {"title", "Livraison imprimeur"},
+                                         {"start_date", "2026-03-02"},
+                                         {"end_date", "2026-03-02"},
+                                         {"start_hour", "09:00"},
+                                         {"end_hour", "11:45"},
+                                         {"assign_to", "3"}}));
     ASSERT_NE(booking("201"), nullptr);
     EXPECT_DOUBLE_EQ(booking("201")->eventHeight(), 163);
 }
@@ -326,8 +328,7 @@ TEST_F(ReservationViewTest, ARefusedOrFailedChangeRestoresTheBookingAndStopsTheS
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        showBookings(QJsonArray{
-            bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3")});
+        showBookings(QJsonArray{livraison()});
         const records::Reservation loaded = stored("201");
         fake.script(c.gesture == copy ? "POST" : "PUT", "/equipment-room-booking/",
                     FakeBackend::Script().withStatus(c.status).withBody(c.reply).held());
@@ -372,8 +373,7 @@ TEST_F(ReservationViewTest, ARefusedOrFailedChangeRestoresTheBookingAndStopsTheS
 TEST_F(ReservationViewTest, DeleteAsksFirstAndRemovesTheBookingOnlyAfterSuccess)
 {
     showBookings(
-        QJsonArray{bookingJson("201", "1", "Livraison imprimeur", "2026-03-02 09:00:00", "2026-03-02 11:00:00", "3"),
-                   bookingJson("202", "2", "Repérages", "2026-03-03 09:00:00", "2026-03-03 11:00:00")});
+        QJsonArray{livraison(), bookingJson("202", "2", "Repérages", "2026-03-03 09:00:00", "2026-03-03 11:00:00")});
     ReservationView *b = booking("201");
     ASSERT_NE(b, nullptr);
 

@@ -153,25 +153,33 @@ protected:
         }
         return {};
     }
-    // Waits until no block is committing and the store has published its rebuilt week.
-    bool settle()
+    // Waits until `quiet` has held for a while, then lets the store publish what follows: a
+    // write or a rebuild (published empty, then full) may still be on its way when the blocks
+    // first look settled, all the more under a sanitizer.
+    bool settleUntil(const std::function<bool()> &quiet)
     {
-        // Quiet for a while: a write or a rebuild (published empty, then full) may still be on
-        // its way when the blocks first look settled, all the more under a sanitizer.
         QElapsedTimer calm;
         calm.start();
         const bool done = testing_support::spinUntil(
             [&] {
-                bool quiet = !grid->sprintBlocks().isEmpty();
-                for (EventView *b : grid->sprintBlocks())
-                    quiet = quiet && !b->isUpdating();
-                if (!quiet)
+                const bool now = quiet();
+                if (!now)
                     calm.restart();
-                return quiet && calm.elapsed() >= 250;
+                return now && calm.elapsed() >= 250;
             },
             10s);
         pumpEvents(30ms);
         return done;
+    }
+    // Waits until no block is committing and the store has published its rebuilt week.
+    bool settle()
+    {
+        return settleUntil([&] {
+            bool quiet = !grid->sprintBlocks().isEmpty();
+            for (EventView *b : grid->sprintBlocks())
+                quiet = quiet && !b->isUpdating();
+            return quiet;
+        });
     }
 
     std::optional<FixedClock> clock;
