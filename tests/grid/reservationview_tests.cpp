@@ -57,17 +57,7 @@ protected:
         loadPeople({{"1", "hugo", "7_tisserans", "3498DB"}, {"3", "lea", "7_tisserans", "2ECC71"}});
         runTask(api.loadEquipments(false));
         runTask(api.fetchWeekReservations(clock->now()));
-        state = std::make_unique<MainViewState>();
-        state->setCarEnable(true);
-        grid = std::make_unique<DaysGrid>(api, *state);
-        grid->setGeometryValues(columnWidth, 660);
-        grid->resize(grid->sizeHint());
-        grid->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
-        pumpEvents(20ms);
-        fake.clearLog();
-        captured->clear();
-        clearLines();
+        showGrid(true);
     }
 
     ReservationView *booking(const char *id) const { return grid->reservationBlockFor(QString::fromLatin1(id)); }

@@ -79,8 +79,16 @@ protected:
         loadPeople(people);
         runTask(api.changes().setSelectPeople(QSet<records::User>(people.cbegin(), people.cend())));
         runTask(api.fetchWeekSprints({"hugo", "ines", "lea"}, clock->now(), false));
+        showGrid(false);
+    }
+
+    // Shows the grid of the store's week (in vehicle mode: its bookings); what was sent and
+    // printed so far is forgotten.
+    void showGrid(bool carEnable)
+    {
         state = std::make_unique<MainViewState>();
-        grid = std::make_unique<DaysGrid>(api, *state);
+        state->setCarEnable(carEnable);
+        grid = std::make_unique<DaysGrid>(store(), *state);
         grid->setGeometryValues(columnWidth, 660);
         grid->resize(grid->sizeHint());
         grid->show();
