@@ -75,28 +75,4 @@ void draw(QPainter &painter, const QList<Line> &lines)
     }
 }
 
-double drawWrapped(QPainter &p, const QRectF &rect, const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(text, p.font());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    const double leading = QFontMetricsF(p.font()).leading();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(rect.width());
-        height += leading;
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        if (height > rect.height() + line.height())
-            break; // nothing more can show
-    }
-    layout.endLayout();
-    layout.draw(&p, rect.topLeft());
-    return height;
-}
-
 } // namespace BlockText

@@ -1,8 +1,8 @@
 #pragma once
-// Where the texts of a sprint block go, worked out without a widget: the title and the
-// second line wrapped at word boundaries only (a word wider than its line is cut at the
-// line's edge, never broken into letters), narrower only beside the meeting button, and the
-// hours written whole or not at all. Coordinates are the block content's own.
+// Where the texts of a sprint or a booking block go, worked out without a widget: texts
+// wrapped at word boundaries only (a word wider than its line is cut at the line's edge,
+// never broken into letters), narrower only beside a sprint's meeting button, and the hours
+// written whole or not at all. Coordinates are the block content's own.
 
 #include <QFont>
 #include <QList>
@@ -58,9 +58,5 @@ std::optional<Hours> placeHours(const QString &text, const QFont &font, QSizeF c
 
 // Draws the lines, each clipped to its box.
 void draw(QPainter &painter, const QList<Line> &lines);
-
-// The booking block's texts, wrapped into `rect` (a word too long for a line is broken).
-// Draws `text` in the painter's font and pen; gives the height used (0 for an empty text).
-double drawWrapped(QPainter &p, const QRectF &rect, const QString &text);
 
 } // namespace BlockText

@@ -19,9 +19,18 @@
 
 namespace {
 
-constexpr double textPadding = 5;
-constexpr double labelTop = 3;
-constexpr double lineSpacing = 1;
+QFont labelFont(const Fonts &fonts)
+{
+    return fonts.relative(-3, QFont::Medium, true);
+}
+QFont titleFont(const Fonts &fonts)
+{
+    return fonts.relative(0, QFont::Medium);
+}
+QFont assigneeFont(const Fonts &fonts)
+{
+    return fonts.relative(-2, QFont::Light, true);
+}
 
 records::Reservation placeholder()
 {
@@ -152,6 +161,27 @@ QString ReservationView::assigneeText() const
     return BlockLook::assigneePseudo(m_api.users(), reservation().assign_to);
 }
 
+ReservationView::TextLayout ReservationView::textLayout() const
+{
+    const QSizeF size = contentRect().size();
+    const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
+    BlockText::Column column;
+    column.right = size.width() - BlockText::padding;
+    column.bottom = size.height();
+    // Each text starts under the one before; an empty one takes no room.
+    const auto wrapNext = [&](const QString &text, const QFont &font) {
+        const QList<BlockText::Line> lines = BlockText::wrap(text, font, column);
+        if (!lines.isEmpty())
+            column.top = BlockText::bottomOf(lines, column) + BlockText::lineSpacing;
+        return lines;
+    };
+    TextLayout out;
+    out.label = wrapNext(equipmentLabel(), labelFont(fonts));
+    out.title = wrapNext(titleText(), titleFont(fonts));
+    out.assignee = wrapNext(assigneeText(), assigneeFont(fonts));
+    return out;
+}
+
 QRectF ReservationView::resizeHandleRect() const
 {
     return BlockGeometry::resizeHandleRect(m_layout, m_dragOffset);
@@ -199,17 +229,14 @@ void ReservationView::paintEvent(QPaintEvent *)
     p.restore();
 
     const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
-    const double textWidth = std::max(size.width() - 2 * textPadding, 1.0);
-    const auto line = [&](double top, const QFont &font, const QString &text) {
-        p.setFont(font);
-        const double height =
-            BlockText::drawWrapped(p, QRectF(textPadding, top, textWidth, std::max(size.height() - top, 0.0)), text);
-        return height > 0 ? top + height + lineSpacing : top;
-    };
+    const TextLayout texts = textLayout();
     p.setPen(NamedColors::white());
-    double top = line(labelTop, fonts.relative(-3, QFont::Medium, true), equipmentLabel());
-    top = line(top, fonts.relative(0, QFont::Medium), titleText());
-    line(top, fonts.relative(-2, QFont::Light, true), assigneeText());
+    p.setFont(labelFont(fonts));
+    BlockText::draw(p, texts.label);
+    p.setFont(titleFont(fonts));
+    BlockText::draw(p, texts.title);
+    p.setFont(assigneeFont(fonts));
+    BlockText::draw(p, texts.assignee);
 
     p.fillRect(resizeHandleRect(), NamedColors::withOpacity(NamedColors::white(), 0.3));
 }

@@ -11,6 +11,7 @@
 #include "alertdialog.h"
 #include "blockdragcontroller.h"
 #include "blockgeometry.h"
+#include "blocktext.h"
 #include "records.h"
 
 #include <QColor>
@@ -70,6 +71,14 @@ public:
     QString equipmentLabel() const; // in capitals
     QString titleText() const;
     QString assigneeText() const;
+    // Where the three texts go at the block's size now, one under the other: whole words
+    // only, as on the sprint blocks (a word wider than the block is cut at its edge).
+    struct TextLayout {
+        QList<BlockText::Line> label;
+        QList<BlockText::Line> title;
+        QList<BlockText::Line> assignee;
+    };
+    TextLayout textLayout() const;
     // In the content's coordinates.
     QRectF resizeHandleRect() const;
     BusyIndicator *progressIndicator() const { return m_progress; }

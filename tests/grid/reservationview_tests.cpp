@@ -175,6 +175,48 @@ TEST_F(ReservationViewTest, TwoOverlappingBookingsSideBySideWithTheirLabels)
     EXPECT_EQ(grid->reservationBlocks().size(), 4);
 }
 
+TEST_F(ReservationViewTest, NarrowBlocksBreakTheirTextsBetweenWordsOnly)
+{
+    // Two overlapping bookings on Wednesday (90 points each), four on Thursday (42.5 each).
+    QJsonArray bookings{
+        bookingJson("201", "1", "Livraison imprimeur", "2026-03-04 09:00:00", "2026-03-04 11:00:00", "3"),
+        bookingJson("202", "2", "Rendez-vous Maison Verdier", "2026-03-04 10:00:00", "2026-03-04 12:00:00", "1")};
+    for (const char *id : {"211", "212", "213", "214"})
+        bookings.append(bookingJson(id, "1", "Livraison imprimeur Boulangerie Pétrin", "2026-03-05 09:00:00",
+                                    "2026-03-05 12:00:00", "3"));
+    showBookings(bookings);
+    ASSERT_EQ(grid->reservationBlocks().size(), 6);
+    const auto words = [](const QString &text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    for (ReservationView *b : grid->reservationBlocks()) {
+        SCOPED_TRACE(b->id().toStdString());
+        EXPECT_LT(b->eventWidth(), 100);
+        const ReservationView::TextLayout texts = b->textLayout();
+        double top = 0;
+        const auto check = [&](const QList<BlockText::Line> &lines, const QString &text) {
+            SCOPED_TRACE(text.toStdString());
+            ASSERT_FALSE(lines.isEmpty());
+            QStringList drawn;
+            for (const BlockText::Line &line : lines) {
+                drawn += words(line.text);
+                // The block's width less its padding; each text under the one before.
+                EXPECT_DOUBLE_EQ(line.box.left(), 5);
+                EXPECT_DOUBLE_EQ(line.box.right(), b->eventWidth() - 5);
+                EXPECT_GE(line.box.top(), top);
+                top = line.box.bottom();
+            }
+            // Every word whole ("imprimeur", never "imprime" and "ur").
+            EXPECT_EQ(drawn, words(text));
+        };
+        check(texts.label, b->equipmentLabel());
+        check(texts.title, b->titleText());
+        check(texts.assignee, b->assigneeText());
+    }
+    // In the narrowest block the title takes a line per word; nothing goes below the block.
+    const ReservationView::TextLayout narrow = booking("211")->textLayout();
+    EXPECT_EQ(narrow.title.size(), 4);
+    EXPECT_LE(narrow.assignee.last().box.top(), booking("211")->eventHeight());
+}
+
 TEST_F(ReservationViewTest, AMoveSendsOneUpdateAndLandsSnapped)
 {
     showBookings(
