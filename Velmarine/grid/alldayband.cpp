@@ -3,6 +3,7 @@
 #include "alldaychip.h"
 #include "alldayrules.h"
 #include "calendarhours.h"
+#include "contextmenu.h"
 #include "dadudedapi.h"
 #include "diagnostics.h"
 #include "error.h"
@@ -14,10 +15,8 @@
 #include "schedulechanges.h"
 #include "settings.h"
 #include "sprintkind.h"
-#include "symbolicon.h"
 #include "tasks.h"
 
-#include <QMenu>
 #include <QScrollBar>
 #include <cmath>
 
@@ -218,14 +217,11 @@ void AllDayBand::togglePostIt(const QString &id)
 
 QMenu *AllDayBand::allDayChipMenu(const SprintRef &ref, QWidget *parent)
 {
-    auto *menu = new QMenu(parent ? parent : this);
+    auto *menu = new ContextMenu(parent ? parent : this);
     menu->setObjectName(QStringLiteral("allDayChipMenu"));
-    QAction *schedule = menu->addAction(QStringLiteral("Mettre au planning"));
-    SymbolIcon::apply(schedule, QStringLiteral("calendar"));
+    QAction *schedule = menu->addItem(QStringLiteral("Mettre au planning"), QStringLiteral("calendar"));
     connect(schedule, &QAction::triggered, this, [this, ref] { scheduleAllDaySprint(ref); });
-    QAction *remove = menu->addAction(QStringLiteral("Supprimer"));
-    SymbolIcon::apply(remove, QStringLiteral("trash"));
-    remove->setProperty("destructive", true);
+    QAction *remove = menu->addItem(QStringLiteral("Supprimer"), QStringLiteral("trash"), true);
     connect(remove, &QAction::triggered, this, [this, ref] { Q_EMIT deleteRequested(ref); });
     return menu;
 }

@@ -4,13 +4,12 @@
 #include "reservationview.h"
 
 #include "blockdrag.h"
+#include "contextmenu.h"
 #include "dadudedapi.h"
 #include "diagnostics.h"
 #include "schedulechanges.h"
-#include "symbolicon.h"
 
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QMouseEvent>
 
 // ---- pointer --------------------------------------------------------------------------
@@ -118,11 +117,9 @@ void ReservationView::contextMenuEvent(QContextMenuEvent *event)
 
 QMenu *ReservationView::contextMenu(QWidget *parent)
 {
-    auto *menu = new QMenu(parent ? parent : this);
+    auto *menu = new ContextMenu(parent ? parent : this);
     menu->setObjectName(QStringLiteral("reservationContextMenu"));
-    QAction *remove = menu->addAction(QStringLiteral("Supprimer"));
-    SymbolIcon::apply(remove, QStringLiteral("trash"));
-    remove->setProperty("destructive", true);
+    QAction *remove = menu->addItem(QStringLiteral("Supprimer"), QStringLiteral("trash"), true);
     const QPointer<ReservationView> self(this);
     connect(remove, &QAction::triggered, this, [self] {
         if (self)

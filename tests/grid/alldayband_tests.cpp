@@ -6,6 +6,7 @@
 #include "gridedittest.h"
 
 #include "alldayrules.h"
+#include "menulook.h"
 #include "namedcolors.h"
 
 #include "symbolbutton.h"
@@ -194,6 +195,9 @@ TEST_F(AllDayBandTest, AChipOpensTheEditorAndItsDeleteAsksFirst)
     EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Supprimer"));
     EXPECT_EQ(SymbolIcon::nameOf(menu->actions()[1]), QStringLiteral("trash"));
     EXPECT_TRUE(menu->actions()[1]->property("destructive").toBool());
+    // "Supprimer" drawn in red, "Mettre au planning" not, as in a sprint block's menu.
+    EXPECT_GT(menulook::redPixelsIn(menu, menu->actions()[1]), 20);
+    EXPECT_EQ(menulook::redPixelsIn(menu, menu->actions()[0]), 0);
     menu->actions()[1]->trigger();
     menu->close();
     ASSERT_NE(alert(), nullptr);

@@ -5,6 +5,7 @@
 
 #include "alertdialog.h"
 #include "busyindicator.h"
+#include "menulook.h"
 #include "namedcolors.h"
 #include "optionmonitor.h"
 #include "reservationview.h"
@@ -420,6 +421,8 @@ TEST_F(ReservationViewTest, DeleteAsksFirstAndRemovesTheBookingOnlyAfterSuccess)
     EXPECT_EQ(remove->text(), QStringLiteral("Supprimer"));
     EXPECT_EQ(SymbolIcon::nameOf(remove), QStringLiteral("trash"));
     EXPECT_TRUE(remove->property("destructive").toBool());
+    // Drawn in red, like "Supprimer" in a sprint block's menu.
+    EXPECT_GT(menulook::redPixelsIn(menu, remove), 20);
     remove->trigger();
     menu->close();
 

@@ -6,6 +6,7 @@
 #include "calendaraccessquestion.h"
 #include "calendarmanager.h"
 #include "diagnostics.h"
+#include "menulook.h"
 #include "sprintweektest.h"
 #include "symbolicon.h"
 
@@ -458,19 +459,8 @@ TEST_F(SprintActionsTest, SupprimerIsDrawnAsADestructiveItem)
     showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});
     QMenu *menu = contextMenuOf(block("1"));
     ASSERT_NE(menu, nullptr);
-    const QImage drawn = menu->grab().toImage();
     // Red pixels (the text and the symbol) in each item's row.
-    const auto redIn = [&](const QString &text) {
-        const QRect row = menu->actionGeometry(item(menu, text));
-        int count = 0;
-        for (int y = row.top(); y <= row.bottom(); ++y) {
-            for (int x = row.left(); x <= row.right(); ++x) {
-                const QColor c = drawn.pixelColor(QPointF(QPointF(x, y) * drawn.devicePixelRatio()).toPoint());
-                count += c.red() > 150 && c.green() < 110 && c.blue() < 110 ? 1 : 0;
-            }
-        }
-        return count;
-    };
+    const auto redIn = [&](const QString &text) { return menulook::redPixelsIn(menu, item(menu, text)); };
     EXPECT_GT(redIn(QStringLiteral("Supprimer")), 20);
     for (const char *plain : {"Ajouter à iCal", "Créer un rappel 10min avant", "Splitter l'événement"})
         EXPECT_EQ(redIn(QString::fromUtf8(plain)), 0) << plain;
