@@ -6,6 +6,7 @@
 #include "gridedittest.h"
 
 #include "alldayrules.h"
+#include "creationdrag.h"
 #include "menulook.h"
 #include "namedcolors.h"
 
@@ -207,6 +208,32 @@ TEST_F(AllDayBandTest, AChipOpensTheEditorAndItsDeleteAsksFirst)
     EXPECT_EQ(deletes(), QStringList{"21"});
     ASSERT_TRUE(settle());
     EXPECT_EQ(column(2), QStringList{"chip 8h • Salon"}); // ines's copy stays
+}
+
+TEST_F(AllDayBandTest, APressHeldAndDraggedOnAChipDraftsNothing)
+{
+    showBandWeek();
+    AllDayChip *c = chip("20");
+    ASSERT_NE(c, nullptr);
+    // Held longer than the creation gesture asks, dragged down over the rows and back onto
+    // the chip: the chip's click, never a new sprint.
+    const QPoint at(10, 5);
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(260);
+    QTest::mouseMove(c, at + QPoint(0, 40));
+    QTest::mouseMove(c, at + QPoint(0, 80));
+    EXPECT_FALSE(ghost()->isVisible());
+    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    QTest::mouseMove(c, at);
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, at);
+    pumpEvents(20ms);
+    EXPECT_EQ(grid->creationDrag()->recognizer().state(), LongPressDragRecognizer::State::idle);
+    EXPECT_FALSE(ghost()->isVisible());
+    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::edition);
+    EXPECT_EQ(sheet()->sprint().id, QLatin1String("20"));
+    closeSheet();
 }
 
 TEST_F(AllDayBandTest, LongTextsAreElidedAndTheBandNeverTakesMoreThanHalfTheGrid)

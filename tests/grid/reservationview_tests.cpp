@@ -5,10 +5,16 @@
 
 #include "alertdialog.h"
 #include "busyindicator.h"
+#include "creationdrag.h"
+#include "editorheader.h"
 #include "menulook.h"
 #include "namedcolors.h"
+#include "neweventview.h"
 #include "optionmonitor.h"
 #include "reservationview.h"
+#include "sheetopener.h"
+#include "sprintkind.h"
+#include "sprintview.h"
 #include "sprintweektest.h"
 #include "symbolicon.h"
 
@@ -401,6 +407,65 @@ TEST_F(ReservationViewTest, ARefusedOrFailedChangeRestoresTheBookingAndStopsTheS
         resetStore();
         fake.clearScripts();
     }
+}
+
+TEST_F(ReservationViewTest, APressOnABookingNeverStartsTheCreationDrag)
+{
+    showBookings(QJsonArray{livraison()});
+    ReservationView *b = booking("201");
+    ASSERT_NE(b, nullptr);
+    const auto nothingDrafted = [&] {
+        EXPECT_EQ(grid->sprintViewType(), std::nullopt);
+        EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+        EXPECT_FALSE(grid->newEventView()->isVisible());
+    };
+    // Held longer than the creation gesture asks and released in place: a click on the block,
+    // which opens nothing.
+    press(inside(b));
+    QTest::qWait(260);
+    release(inside(b));
+    pumpEvents(20ms);
+    nothingDrafted();
+    EXPECT_EQ(grid->creationDrag()->recognizer().state(), LongPressDragRecognizer::State::idle);
+
+    // Held, then dragged: the booking moves, nothing is drafted.
+    fake.script("PUT", "/equipment-room-booking/", FakeBackend::Script().held());
+    const QPoint from = inside(b);
+    press(from);
+    QTest::qWait(260);
+    for (int step = 1; step <= 6; ++step)
+        moveTo(from + QPoint(0, 10 * step));
+    nothingDrafted();
+    release(from + QPoint(0, 60));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+    EXPECT_EQ(writes(), (QStringList{"PUT update 201"}));
+
+    // While its change is written the block takes no drag, and still no press reaches the rows.
+    ASSERT_TRUE(b->isUpdating());
+    press(inside(b));
+    QTest::qWait(260);
+    moveTo(inside(b) + QPoint(0, 40));
+    release(inside(b) + QPoint(0, 40));
+    pumpEvents(20ms);
+    nothingDrafted();
+    fake.releaseHeld();
+    ASSERT_TRUE(settleBookings());
+    nothingDrafted();
+    EXPECT_EQ(writes(), (QStringList{"PUT update 201"}));
+
+    // The same gesture on the empty rows beside it does draft a booking.
+    const QPoint empty(40 + 200 * 2 + 50, 60 * 3);
+    press(empty);
+    QTest::qWait(260);
+    moveTo(empty + QPoint(0, 60));
+    EXPECT_TRUE(grid->newEventView()->isVisible());
+    release(empty + QPoint(0, 60));
+    pumpEvents(20ms);
+    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::reservation);
+    QPointer<SprintView> sheet = grid->sheetOpener()->sheet();
+    ASSERT_TRUE(sheet);
+    sheet->header()->requestClose();
+    pumpEvents(20ms);
 }
 
 TEST_F(ReservationViewTest, DeleteAsksFirstAndRemovesTheBookingOnlyAfterSuccess)
