@@ -45,15 +45,16 @@ AllDayBand::AllDayBand(DadudedAPI &api, MainViewState &state, QWidget *parent)
     setWidget(m_content);
 
     // Nothing is kept: any change of what the band reads draws the columns again.
-    for (auto signal : {&DadudedAPI::postitsChanged, &DadudedAPI::sprintsChanged, &DadudedAPI::usersChanged,
-                        &DadudedAPI::projectsChanged, &DadudedAPI::selectPeopleChanged})
+    for (auto signal :
+         {&DadudedAPI::postitsChanged, &DadudedAPI::sprintsChanged, &DadudedAPI::usersChanged,
+          &DadudedAPI::projectsChanged, &DadudedAPI::localCopiesChanged, &DadudedAPI::selectPeopleChanged})
         connect(&api, signal, this, &AllDayBand::rebuild);
     for (auto signal : {&DadudedAPI::postitChanged, &DadudedAPI::sprintChanged, &DadudedAPI::userChanged})
         connect(&api, signal, this, &AllDayBand::rebuild);
     for (auto signal :
          {&MainViewState::carEnableChanged, &MainViewState::checkEnableChanged, &MainViewState::postitEnableChanged})
         connect(&state, signal, this, &AllDayBand::rebuild);
-    // The font size, and the local copies of project, client and quote names.
+    // The font size.
     connect(&api.settings(), &Settings::changed, this, &AllDayBand::rebuild);
     rebuild();
 }

@@ -29,6 +29,9 @@ NewEventView::NewEventView(DadudedAPI &api, QWidget *parent)
     setObjectName(QStringLiteral("newEventView"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    // The project line is read at every paint, from the lists these signals announce.
+    connect(&api, &DadudedAPI::localCopiesChanged, this, qOverload<>(&QWidget::update));
+    connect(&api, &DadudedAPI::projectsChanged, this, qOverload<>(&QWidget::update));
 }
 
 void NewEventView::setDraft(const records::Sprint &slot, double columnWidth, double hourHeight, int calStart)

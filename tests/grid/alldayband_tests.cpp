@@ -236,6 +236,22 @@ TEST_F(AllDayBandTest, APressHeldAndDraggedOnAChipDraftsNothing)
     closeSheet();
 }
 
+TEST_F(AllDayBandTest, ChipsFollowTheProjectNamesOfTheLocalCopies)
+{
+    showBandWeek();
+    ASSERT_EQ(chip("20")->look().projectLine, QStringLiteral("Site vitrine"));
+    // The shared key-value copy learns the project's new name (another machine renamed it):
+    // the chips read it at once, without a load of the week.
+    syncStore->setData(QStringLiteral("projectsData"),
+                       json::encode(QList<records::Project>{
+                           {"12", "Site vitrine 2026", {}, {}, {}, {}, {}, {}, {}, QStringLiteral("0")}}));
+    pumpEvents(20ms);
+    ASSERT_NE(chip("20"), nullptr);
+    EXPECT_EQ(chip("20")->look().projectLine, QStringLiteral("Site vitrine 2026"));
+    EXPECT_EQ(chip("21")->look().projectLine, QStringLiteral("Site vitrine 2026"));
+    EXPECT_FALSE(lines().contains(QStringLiteral("update week")));
+}
+
 TEST_F(AllDayBandTest, LongTextsAreElidedAndTheBandNeverTakesMoreThanHalfTheGrid)
 {
     showWeek(QJsonArray{allDayJson("20", "lea", "2026-03-03", 0.5, "<b>Pas du gras</b>")});

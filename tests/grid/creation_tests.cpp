@@ -170,6 +170,42 @@ TEST_F(CreationTest, AQuickOrWanderingPressOpensNothing)
     closeSheet();
 }
 
+TEST_F(CreationTest, TheGhostRedrawsWhenItsProjectsNameReachesACopy)
+{
+    showWeek(QJsonArray{});
+    // A draft on a project the store does not know yet.
+    records::Sprint draft = grid->sprintViewEvent();
+    draft.start_date = QStringLiteral("2026-03-03");
+    draft.end_date = QStringLiteral("2026-03-03");
+    draft.start_hour = QStringLiteral("10:00");
+    draft.end_hour = QStringLiteral("11:00");
+    draft.project_id = QStringLiteral("33");
+    grid->setSprintViewEvent(draft);
+    pumpEvents(30ms);
+    ASSERT_TRUE(ghost()->isVisible());
+    ASSERT_EQ(ghost()->projectLine(), QStringLiteral("Projet #33"));
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    ghost()->installEventFilter(&counter);
+    pumpEvents(30ms);
+    counter.paints = 0;
+    syncStore->setData(QStringLiteral("projectsData"),
+                       json::encode(QList<records::Project>{
+                           {"33", "Catalogue printemps", {}, {}, {}, {}, {}, {}, {}, QStringLiteral("0")}}));
+    pumpEvents(30ms);
+    EXPECT_EQ(ghost()->projectLine(), QStringLiteral("Catalogue printemps"));
+    EXPECT_GE(counter.paints, 1); // drawn again with the name
+    ghost()->removeEventFilter(&counter);
+    grid->setSprintViewEvent(SprintKind::placeholder());
+}
+
 TEST_F(CreationTest, WithoutAColourOfItsOwnTheGhostIsBlue)
 {
     showWeek(QJsonArray{});
