@@ -364,6 +364,9 @@ TEST_F(ReservationViewTest, ARefusedOrFailedChangeRestoresTheBookingAndStopsTheS
          "⚠️ Modification de la réservation non enregistrée : "},
         {"a refused copy", copy, 200, R"({"success":false,"message":"complet"})", "POST create ",
          "⚠️ Copie de la réservation non enregistrée : complet"},
+        {"a failed copy", copy, 500, "{}", "POST create ", "⚠️ Copie de la réservation non enregistrée : "},
+        {"a copy refused without a word", copy, 200, R"({"success":false})", "POST create ",
+         "⚠️ Copie de la réservation non enregistrée : "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
