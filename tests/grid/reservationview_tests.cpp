@@ -547,9 +547,12 @@ TEST_F(ReservationViewTest, DeleteAsksFirstAndRemovesTheBookingOnlyAfterSuccess)
     EXPECT_EQ(store().reservations().size(), 2);
     EXPECT_NE(booking("201"), nullptr);
     fake.releaseHeld();
-    ASSERT_TRUE(testing_support::spinUntil([&] { return booking("201") == nullptr; }, 5s));
+    // The week is loaded again after the delete (its bookings may be published empty first):
+    // waits for the end of it.
+    ASSERT_TRUE(settleUntil(
+        [&] { return booking("201") == nullptr && booking("202") != nullptr && store().reservations().size() == 1; }));
     EXPECT_EQ(writes(), (QStringList{"POST delete 201"}));
-    EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(), (QJsonObject{{"id", 201}}));
+    EXPECT_EQ(writeData(0), (QJsonObject{{"id", 201}}));
     EXPECT_TRUE(lines().contains(R"(✅ Sprint supprimé avec succès : [["id": 201]])"));
     EXPECT_EQ(store().reservations().size(), 1);
     ASSERT_EQ(grid->reservationBlocks().size(), 1);
