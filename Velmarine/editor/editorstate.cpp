@@ -65,7 +65,7 @@ void EditorState::setRateCards(const QList<records::ProjectRateCard> &rateCards)
     Q_EMIT rateCardsChanged();
 }
 
-void EditorState::setSelectPeople(const QSet<User> &people)
+void EditorState::chooseTeam(const QSet<User> &people)
 {
     if (people == m_selectPeople)
         return;

@@ -50,7 +50,7 @@ public:
 
     // The people the sprint or the booking is for.
     const QSet<User> &selectPeople() const { return m_selectPeople; }
-    void setSelectPeople(const QSet<User> &people);
+    void chooseTeam(const QSet<User> &people);
     // The same by pseudo: the set has no order, and a write should always read the same.
     QList<User> selectPeopleByPseudo() const;
 

@@ -58,7 +58,7 @@ SectionTeamView::SectionTeamView(EditorState &state, DadudedAPI &api, QWidget *p
     m_entity = TeamRules::entityFromSetting(api.settings().userEntity());
     m_picker->setCurrentIndex(int(m_firms.indexOf(m_entity)));
     if (const auto chosen = TeamRules::preselection(api.users(), state.sprint(), api.settings().userName()))
-        state.setSelectPeople(*chosen);
+        state.chooseTeam(*chosen);
     rebuildChips();
 }
 
@@ -83,7 +83,7 @@ void SectionTeamView::rebuildChips()
         auto *chip =
             new PersonCapsule(person, CapsuleLook::team(person, m_state.selectPeople().contains(person)), this);
         connect(chip, &PersonCapsule::tapped, this, [this](const records::User &tapped) {
-            m_state.setSelectPeople(TeamRules::tapped(m_state.selectPeople(), tapped, m_multiUser));
+            m_state.chooseTeam(TeamRules::tapped(m_state.selectPeople(), tapped, m_multiUser));
         });
         m_row->addWidget(chip);
         m_chips.append(chip);

@@ -267,7 +267,7 @@ TEST_F(BookingWritesTest, AbsentHoursAndNobodyAreLeftOut)
     s.start_hour.reset();
     s.end_hour.reset();
     open(s, SprintViewType::reservation);
-    state().setSelectPeople({});
+    state().chooseTeam({});
     QTest::mouseClick(addButton(), Qt::LeftButton);
     ASSERT_TRUE(testing_support::spinUntil([&] { return results == 1; }, 5s));
     const QList<QJsonObject> data = writeData();
