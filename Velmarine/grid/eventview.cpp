@@ -12,8 +12,8 @@
 #include "helpers.h"
 #include "namedcolors.h"
 #include "optionmonitor.h"
-#include "schedulechanges.h"
 #include "projectlabel.h"
+#include "schedulechanges.h"
 #include "settings.h"
 #include "sprintkind.h"
 #include "stripedrectangleascending.h"
@@ -338,16 +338,16 @@ void EventView::paintEvent(QPaintEvent *)
     // The fill is drawn as one layer, then darkens what lies beneath it (the grid's rows and
     // lines show through): stripes that overlap must not darken each other.
     const qreal ratio = devicePixelRatioF();
-    QImage layer(QSizeF(size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    {
+    QImage layer;
+    if (m_checkEnable) {
+        layer = QImage(QSizeF(size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(ratio);
+        layer.fill(Qt::transparent);
         QPainter fill(&layer);
         fill.setRenderHint(QPainter::Antialiasing);
-        if (m_checkEnable)
-            fill.fillRect(QRectF(QPointF(0, 0), size), m_checkColor);
-        else
-            StripedRectangleAscending(fillColors(), BlockLook::stripeWidth).drawStripes(fill, size);
+        fill.fillRect(QRectF(QPointF(0, 0), size), m_checkColor);
+    } else {
+        layer = StripedRectangleAscending(fillColors(), BlockLook::stripeWidth).layer(size, ratio);
     }
     p.save();
     p.setOpacity(fillOpacity());

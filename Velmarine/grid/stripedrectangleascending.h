@@ -4,6 +4,7 @@
 // stripeWidth − 1 after the previous one, the colours repeating from left to right.
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPolygonF>
 #include <QSizeF>
@@ -27,6 +28,14 @@ public:
     // Fills a frame of `size` at the painter's origin; what lies outside the frame is left
     // to the caller's clip. Without colours it fills the frame gray.
     void drawStripes(QPainter &painter, QSizeF size) const;
+    // The same stripes over transparency, as an image of `size` at the device pixel ratio
+    // `ratio`: the very pixels drawStripes gives there. Each edge runs through pixel corners
+    // when the stripes are a whole number of device pixels wide and apart, so that a pixel
+    // depends on its column plus its row only, repeating every colours × (w − 1) of that
+    // sum: one row of those pixels is drawn and its slices copied into every row (far
+    // cheaper than anti-aliasing each stripe over a tall block); a last row that the frame's
+    // bottom edge cuts is drawn on its own. Other ratios draw the polygons.
+    QImage layer(QSizeF size, double ratio) const;
 
 private:
     QList<QColor> m_colors;

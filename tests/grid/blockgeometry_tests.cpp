@@ -220,6 +220,45 @@ TEST(StripedRectangleAscending, ColoursRepeatFromTheLeftAndNoColourPaintsGray)
     EXPECT_TRUE(none.stripeColors(QSizeF(120, 60)).isEmpty());
 }
 
+// The layer a block composes is the polygons' very pixels, whatever the frame's size (a
+// height that ends inside a row, blocks taller than many periods), the number of colours
+// (translucent ones too: the first stripe's left edge shows) and the device pixel ratio.
+TEST(StripedRectangleAscending, LayerHasThePixelsOfThePolygons)
+{
+    const QList<QColor> palette{QColor(200, 0, 0), QColor(0, 0, 200), QColor(20, 160, 90, 128), QColor(240, 200, 10),
+                                QColor(90, 90, 90)};
+    const QSizeF sizes[] = {{1, 1},         {37, 12},    {120, 60},      {43.5, 230.75}, {200.25, 700.4},
+                            {18.6, 1100.5}, {260, 43.2}, {61.3, 599.99}, {3, 400},       {950, 40}};
+    for (const double ratio : {1.0, 2.0, 1.5, 1.25}) {
+        for (int colours = 1; colours <= palette.size(); ++colours) {
+            const StripedRectangleAscending stripes(palette.first(colours), 50);
+            for (const QSizeF size : sizes) {
+                QImage drawn(QSizeF(size * ratio).toSize().expandedTo(QSize(1, 1)),
+                             QImage::Format_ARGB32_Premultiplied);
+                drawn.setDevicePixelRatio(ratio);
+                drawn.fill(Qt::transparent);
+                {
+                    QPainter p(&drawn);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    stripes.drawStripes(p, size);
+                }
+                const QImage layer = stripes.layer(size, ratio);
+                ASSERT_EQ(layer.size(), drawn.size());
+                EXPECT_EQ(layer.devicePixelRatio(), ratio);
+                if (layer == drawn)
+                    continue;
+                for (int y = 0; y < drawn.height(); ++y) {
+                    for (int x = 0; x < drawn.width(); ++x) {
+                        ASSERT_EQ(layer.pixel(x, y), drawn.pixel(x, y))
+                            << "pixel " << x << "," << y << " of " << size.width() << "x" << size.height()
+                            << " at ratio " << ratio << " with " << colours << " colours";
+                    }
+                }
+            }
+        }
+    }
+}
+
 // ---- move -----------------------------------------------------------------------------------------
 
 TEST(BlockDrag, NearestQuarterTakesHalvesAwayFromZero)
