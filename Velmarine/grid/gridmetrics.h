@@ -41,6 +41,8 @@ public:
     // Even slots only: the 1-point line at the row's top edge across the five cells.
     QRectF hourLineRect(int slot) const;
 
+    bool operator==(const GridMetrics &) const = default;
+
 private:
     SlotWindow m_window;
     double m_columnWidth;

@@ -49,11 +49,31 @@ QStringList TimeGrid::rowLabels() const
     return labels;
 }
 
-void TimeGrid::paintEvent(QPaintEvent *event)
+void TimeGrid::paintEvent(QPaintEvent *)
 {
+    const double ratio = devicePixelRatioF();
+    const QFont font = Fonts().caption();
+    Background &b = m_background;
+    if (b.image.isNull() || !(b.metrics == m_metrics) || b.hoursOff != m_hoursOff || b.font != font ||
+        b.ratio != ratio) {
+        const QSizeF size = m_metrics.size();
+        b.image = QImage(QSizeF(size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        b.image.setDevicePixelRatio(ratio);
+        b.image.fill(Qt::transparent);
+        QPainter p(&b.image);
+        drawBackground(p);
+        b.metrics = m_metrics;
+        b.hoursOff = m_hoursOff;
+        b.font = font;
+        b.ratio = ratio;
+    }
     QPainter p(this);
+    p.drawImage(QPointF(0, 0), b.image);
+}
+
+void TimeGrid::drawBackground(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF exposed = event->rect();
     const QSizeF size = m_metrics.size();
     p.fillRect(QRectF(QPointF(0, 0), size), NamedColors::white());
 
@@ -64,11 +84,7 @@ void TimeGrid::paintEvent(QPaintEvent *event)
     p.setFont(Fonts().caption());
 
     const SlotWindow w = m_metrics.window();
-    const double rowHeight = m_metrics.rowHeight();
-    // Only the rows in the exposed part: a very wide window must not cost a paint per row.
-    const int first = std::max(w.calStart, w.calStart + int(std::floor(exposed.top() / rowHeight)));
-    const int last = std::min(w.calEnd, w.calStart + int(std::ceil(exposed.bottom() / rowHeight)));
-    for (int s = first; s <= last; ++s) {
+    for (int s = w.calStart; s <= w.calEnd; ++s) {
         p.setPen(NamedColors::gray());
         p.drawText(m_metrics.labelRect(s), Qt::AlignHCenter | Qt::AlignTop, GridMetrics::slotLabel(s));
         for (int d = 0; d < CalendarHours::dayCount; ++d) {

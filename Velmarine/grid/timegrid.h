@@ -6,6 +6,8 @@
 #include "gridmetrics.h"
 
 #include <QDateTime>
+#include <QFont>
+#include <QImage>
 #include <QList>
 #include <QWidget>
 
@@ -30,7 +32,23 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The rows, labels, cells and lines of the whole grid, at `ratio`.
+    void drawBackground(QPainter &p) const;
+
     QDateTime m_weekIdentity;
     GridMetrics m_metrics;
     QList<QList<int>> m_hoursOff;
+
+    // The drawn grid, kept between paints (a week switch repaints the grid under every block
+    // retired and made). It is a function of what it was drawn from, kept beside it and
+    // compared on every paint: metrics, hours off, caption font and device pixel ratio. Any
+    // difference draws it again, so it never shows what changed since.
+    struct Background {
+        QImage image;
+        GridMetrics metrics{SlotWindow{}, 0, 0};
+        QList<QList<int>> hoursOff;
+        QFont font;
+        double ratio = 0;
+    };
+    Background m_background;
 };
