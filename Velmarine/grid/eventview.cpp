@@ -352,7 +352,15 @@ void EventView::paintEvent(QPaintEvent *)
     p.save();
     p.setOpacity(fillOpacity());
     p.setCompositionMode(QPainter::CompositionMode_Multiply);
-    p.drawImage(QPointF(0, 0), layer);
+    // In bands of a few rows when they fall on whole points: the raster engine splits a taller
+    // composition across its thread pool, and waking the pool costs more than composing.
+    const int band = 24;
+    if (ratio == std::floor(ratio) && band % int(ratio) == 0) {
+        for (int y = 0; y < layer.height(); y += band)
+            p.drawImage(QPointF(0, y / ratio), layer, QRectF(0, y, layer.width(), std::min(band, layer.height() - y)));
+    } else {
+        p.drawImage(QPointF(0, 0), layer);
+    }
     p.restore();
 
     const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));

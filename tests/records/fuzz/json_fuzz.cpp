@@ -38,8 +38,9 @@ void compare(const char *type, const QByteArray &bytes)
     const std::optional<T> alone = json::direct::read<T>(bytes);
     const bool agree = direct == reference && (!alone || "ok " + json::encode(*alone) == reference);
     if (!agree) {
-        std::fprintf(stderr, "%s: the direct reader and the document disagree\n  direct:   %s\n  alone:    %s\n"
-                             "  document: %s\n",
+        std::fprintf(stderr,
+                     "%s: the direct reader and the document disagree\n  direct:   %s\n  alone:    %s\n"
+                     "  document: %s\n",
                      type, direct.constData(), alone ? "read" : "left to the document", reference.constData());
         std::abort();
     }
