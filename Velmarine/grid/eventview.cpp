@@ -43,23 +43,9 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
     , m_origSprint(SprintKind::placeholder())
     , m_checkColor(NamedColors::gray())
     , m_drag(new BlockDragController(*this, this))
-    , m_visioButton(new SymbolButton(QString(), this))
-    , m_progress(new BusyIndicator(this, NamedColors::white()))
 {
     setObjectName(QStringLiteral("sprintBlock"));
     setMouseTracking(false);
-    m_visioButton->setObjectName(QStringLiteral("visioButton"));
-    m_visioButton->setAccessibleName(QStringLiteral("Ouvrir la visio"));
-    m_visioButton->setToolTip(m_visioButton->accessibleName());
-    m_visioButton->setSymbol(QStringLiteral("person.crop.square.badge.video"), NamedColors::white());
-    m_visioButton->setFixedSize(int(visioSide + 2 * visioPadding), int(visioSide + 2 * visioPadding));
-    m_visioButton->setIconSize(QSize(int(visioSide), int(visioSide)));
-    m_visioButton->hide();
-    connect(m_visioButton, &SymbolButton::clicked, this, [this] {
-        if (m_meetingLink)
-            openInSelectedBrowser(*m_meetingLink);
-    });
-    m_progress->hide();
     // A block made anew while its sprint is still being written (the rebuild comes before
     // the end of the change) keeps the progress indicator until the change is over.
     ScheduleChanges &changes = m_api.changes();
@@ -174,7 +160,10 @@ void EventView::onSprintChanged()
         updateLayout();
     m_secondLine = BlockLook::secondLine(s, s.isAbsence ? std::nullopt : projectLabel(s, m_api));
     m_meetingLink = s.description ? firstMeetingLink(*s.description) : std::nullopt;
-    m_visioButton->setVisible(m_meetingLink.has_value());
+    if (m_meetingLink)
+        visioButton()->show();
+    else if (m_visioButton)
+        m_visioButton->hide();
     update();
 }
 
@@ -242,8 +231,8 @@ EventView::TextLayout EventView::textLayout() const
     column.bottom = size.height();
     if (m_meetingLink) {
         // Only the lines beside the button make room for it.
-        column.besideRight = column.right - m_visioButton->width();
-        column.besideBottom = m_visioButton->height();
+        column.besideRight = column.right - visioButton()->width();
+        column.besideBottom = visioButton()->height();
     }
     TextLayout out;
     out.title = BlockText::wrap(titleText(), fonts.relative(0, QFont::Medium), column);
@@ -278,6 +267,38 @@ QRectF EventView::resizeHandleRect() const
     return BlockGeometry::resizeHandleRect(m_layout, m_dragOffset);
 }
 
+SymbolButton *EventView::visioButton() const
+{
+    if (!m_visioButton) {
+        auto *self = const_cast<EventView *>(this);
+        m_visioButton = new SymbolButton(QString(), self);
+        m_visioButton->setObjectName(QStringLiteral("visioButton"));
+        m_visioButton->setAccessibleName(QStringLiteral("Ouvrir la visio"));
+        m_visioButton->setToolTip(m_visioButton->accessibleName());
+        m_visioButton->setSymbol(QStringLiteral("person.crop.square.badge.video"), NamedColors::white());
+        m_visioButton->setFixedSize(int(visioSide + 2 * visioPadding), int(visioSide + 2 * visioPadding));
+        m_visioButton->setIconSize(QSize(int(visioSide), int(visioSide)));
+        m_visioButton->hide();
+        connect(m_visioButton, &SymbolButton::clicked, self, [self] {
+            if (self->m_meetingLink)
+                openInSelectedBrowser(*self->m_meetingLink);
+        });
+        self->placeChildren();
+    }
+    return m_visioButton;
+}
+
+BusyIndicator *EventView::progressIndicator() const
+{
+    if (!m_progress) {
+        auto *self = const_cast<EventView *>(this);
+        m_progress = new BusyIndicator(self, NamedColors::white());
+        m_progress->hide();
+        self->placeChildren();
+    }
+    return m_progress;
+}
+
 QPointF EventView::contentOffset() const
 {
     return contentRect().topLeft() - QPointF(pos());
@@ -287,12 +308,21 @@ void EventView::placeWidget()
 {
     const QRectF content = contentRect();
     setGeometry(content.toAlignedRect());
-    const QPointF offset = contentOffset();
-    m_visioButton->move(QPointF(offset.x() + content.width() - m_visioButton->width(), offset.y()).toPoint());
-    const QPointF centre = offset + QPointF(content.width() / 2, content.height() / 2);
-    m_progress->move((centre - QPointF(BusyIndicator::side / 2.0, BusyIndicator::side / 2.0)).toPoint());
-    m_progress->raise();
+    placeChildren();
     update();
+}
+
+void EventView::placeChildren()
+{
+    const QRectF content = contentRect();
+    const QPointF offset = contentOffset();
+    if (m_visioButton)
+        m_visioButton->move(QPointF(offset.x() + content.width() - m_visioButton->width(), offset.y()).toPoint());
+    if (m_progress) {
+        const QPointF centre = offset + QPointF(content.width() / 2, content.height() / 2);
+        m_progress->move((centre - QPointF(BusyIndicator::side / 2.0, BusyIndicator::side / 2.0)).toPoint());
+        m_progress->raise();
+    }
 }
 
 void EventView::setUpdating(bool updating)
@@ -300,7 +330,10 @@ void EventView::setUpdating(bool updating)
     if (updating == m_isUpdating)
         return;
     m_isUpdating = updating;
-    m_progress->setVisible(updating);
+    if (updating)
+        progressIndicator()->show();
+    else if (m_progress)
+        m_progress->hide();
     Q_EMIT isUpdatingChanged(updating);
 }
 

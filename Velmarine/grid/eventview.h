@@ -102,8 +102,10 @@ public:
     bool hasResizeHandle() const;
     // In the content's coordinates.
     QRectF resizeHandleRect() const;
-    SymbolButton *visioButton() const { return m_visioButton; }
-    BusyIndicator *progressIndicator() const { return m_progress; }
+    // Made on first need (a meeting link, a change in progress, or asked for here), hidden
+    // until then: most blocks never show either, and a week switch makes every block anew.
+    SymbolButton *visioButton() const;
+    BusyIndicator *progressIndicator() const;
     // The open shared-sprint question, if any.
     AlertDialog *sharedEditAlert() const { return m_alert; }
     OptionMonitor *optionMonitor() const { return m_drag->optionMonitor(); }
@@ -154,6 +156,8 @@ private:
     bool isReadOnly() const;
     // The widget's geometry and its children's places, from the layout and the drag offset.
     void placeWidget();
+    // The meeting button and the progress indicator, those made, on the block's content.
+    void placeChildren();
     // Whether the block's own drag places it (dragging, or asking whom for), not the sprint.
     bool isDragPlaced() const;
     // The content's top-left corner in the widget's own coordinates.
@@ -190,7 +194,7 @@ private:
     std::optional<QString> m_secondLine;
     std::optional<QUrl> m_meetingLink;
     BlockDragController *m_drag = nullptr;
-    SymbolButton *m_visioButton = nullptr;
-    BusyIndicator *m_progress = nullptr;
+    mutable SymbolButton *m_visioButton = nullptr;
+    mutable BusyIndicator *m_progress = nullptr;
     QPointer<AlertDialog> m_alert;
 };
