@@ -120,7 +120,7 @@ private:
     // prefview_user.cpp
     void rebuildUserRows();
     void refreshUserHighlight();
-    void setSelectPeople(const User &person);
+    void setCurrentUser(const User &person);
     void showEntity();
     // prefview_configuration.cpp
     void showMultiUser();

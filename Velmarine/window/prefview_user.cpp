@@ -133,10 +133,10 @@ void PrefView::refreshUserHighlight()
 
 void PrefView::selectUser(const User &person)
 {
-    setSelectPeople(person);
+    setCurrentUser(person);
 }
 
-void PrefView::setSelectPeople(const User &person)
+void PrefView::setCurrentUser(const User &person)
 {
     if (m_selectPeople && *m_selectPeople == person)
         return;
@@ -156,7 +156,7 @@ void PrefView::restoreCurrentUser()
         return;
     for (const User &person : m_api.users()) {
         if (person.id == id) {
-            setSelectPeople(person);
+            setCurrentUser(person);
             return;
         }
     }
