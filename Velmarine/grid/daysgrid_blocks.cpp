@@ -51,8 +51,15 @@ EventView *DaysGrid::blockFor(const QString &id) const
 
 void DaysGrid::rebuildSprintBlocks()
 {
+    // Every block goes and comes: the rows are repainted once as a whole afterwards, rather
+    // than the repaint manager collecting the place of each block hidden and shown.
+    const bool suspend = m_timeGrid && m_timeGrid->updatesEnabled();
+    if (suspend)
+        m_timeGrid->setUpdatesEnabled(false);
     BlockSync::retireAll(m_blocks);
     syncSprintBlocks();
+    if (suspend)
+        m_timeGrid->setUpdatesEnabled(true);
 }
 
 void DaysGrid::syncSprintBlocks()
