@@ -89,12 +89,8 @@ QSize AllDayChip::sizeHint() const
 void AllDayChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
     p.setOpacity(opacity());
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    p.setClipPath(clip);
+    BlockLook::beginRoundedPaint(p, QPointF(0, 0), QSizeF(size()), cornerRadius);
     p.fillRect(rect(), m_look.background);
 
     const QRectF title = titleRect();

@@ -4,6 +4,9 @@
 #include "namedcolors.h"
 #include "sprintkind.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 namespace BlockLook {
 
 QColor personColor(const QList<records::User> &users, const QString &pseudo)
@@ -114,6 +117,16 @@ QString assigneePseudo(const QList<records::User> &users, const std::optional<QS
             return u.pseudo;
     }
     return {};
+}
+
+void beginRoundedPaint(QPainter &p, QPointF origin, QSizeF size, qreal radius)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.translate(origin);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), size), radius, radius);
+    p.setClipPath(clip);
 }
 
 } // namespace BlockLook

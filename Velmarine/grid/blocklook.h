@@ -6,8 +6,12 @@
 #include "records.h"
 
 #include <QColor>
+#include <QPointF>
+#include <QSizeF>
 #include <QList>
 #include <optional>
+
+class QPainter;
 
 namespace BlockLook {
 
@@ -42,5 +46,9 @@ QColor equipmentColor(const QList<records::Equipment> &equipments, const QString
 QString equipmentLabel(const QList<records::Equipment> &equipments, const QString &equipmentId);
 // The third line: the pseudo of the person with that id; empty without one.
 QString assigneePseudo(const QList<records::User> &users, const std::optional<QString> &userId);
+
+// Starts the painting of a block, a chip or the ghost: smooth shapes and text, the origin moved
+// to `origin`, everything clipped to the rounded rectangle of `size` there.
+void beginRoundedPaint(QPainter &p, QPointF origin, QSizeF size, qreal radius);
 
 } // namespace BlockLook

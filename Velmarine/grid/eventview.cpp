@@ -361,12 +361,7 @@ void EventView::paintEvent(QPaintEvent *)
     const records::Sprint s = sprint();
     const QSizeF size = contentRect().size();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.translate(contentOffset());
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(QPointF(0, 0), size), BlockGeometry::cornerRadius, BlockGeometry::cornerRadius);
-    p.setClipPath(clip);
+    BlockLook::beginRoundedPaint(p, contentOffset(), size, BlockGeometry::cornerRadius);
 
     // The fill is drawn as one layer, then darkens what lies beneath it (the grid's rows and
     // lines show through): stripes that overlap must not darken each other.

@@ -77,14 +77,9 @@ QColor NewEventView::accentColor() const
 
 void NewEventView::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.translate(m_rect.topLeft() - QPointF(pos()));
     const QSizeF size = m_rect.size();
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(QPointF(0, 0), size), cornerRadius, cornerRadius);
-    p.setClipPath(clip);
+    QPainter p(this);
+    BlockLook::beginRoundedPaint(p, m_rect.topLeft() - QPointF(pos()), size, cornerRadius);
 
     // The accent, darkened by a black layer at 0.2 multiplied over it.
     const QRectF all(QPointF(0, 0), size);

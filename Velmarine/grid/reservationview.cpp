@@ -215,12 +215,7 @@ void ReservationView::paintEvent(QPaintEvent *)
 {
     const QSizeF size = contentRect().size();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.translate(contentOffset());
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(QPointF(0, 0), size), BlockGeometry::cornerRadius, BlockGeometry::cornerRadius);
-    p.setClipPath(clip);
+    BlockLook::beginRoundedPaint(p, contentOffset(), size, BlockGeometry::cornerRadius);
 
     // One colour that darkens what lies beneath it (the grid's rows and lines show through).
     p.save();
