@@ -8,6 +8,7 @@
 # VELMARINE_BUILD_DIR builds and runs from another build folder than ./build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/demo-env.sh"
 "$root/scripts/setup.sh"
 if [ -n "${VELMARINE_BUILD_DIR:-}" ]; then
   build=$VELMARINE_BUILD_DIR
@@ -26,38 +27,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-"$build/tests/fake_backend/velmarine-fake-backend" --port 0 --demo >"$demo/backend.log" 2>&1 &
-fake_pid=$!
-url=""
-for _ in $(seq 1 100); do
-  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$demo/backend.log" | head -n 1 || true)
-  [ -n "$url" ] && break
-  sleep 0.1
-done
-if [ -z "$url" ]; then
-  echo "The demo back end did not start:" >&2
-  cat "$demo/backend.log" >&2
-  exit 1
-fi
+demo_backend_start "$build/tests/fake_backend/velmarine-fake-backend" "$demo" || exit 1
 echo "Demo back end: $url"
 
-mkdir -p "$demo/config/Velmarine" "$demo/data" "$demo/run"
-chmod 700 "$demo/run"
-cat >"$demo/config/Velmarine/Velmarine.conf" <<CONF
-[General]
-dadudedBaseURL=$url/api/v2
-holidaysBaseURL=$url
-erpWebURL=$url
-dadudedLogin=demo
-userName=lea
-userId=4
-userEntity=7_tisserans
-firmMailDomains="7tisserans.example,mirasolene.example,interne.example"
-meetingServiceDomain=zoom.us
-selectPeople="@ByteArray([{\"id\":\"4\",\"pseudo\":\"lea\",\"entity\":\"7_tisserans\",\"api_id\":\"2ECC71\"},{\"id\":\"1\",\"pseudo\":\"camille\",\"entity\":\"interne\",\"api_id\":\"E74C3C\"}])"
-CONF
-
-export XDG_CONFIG_HOME="$demo/config" XDG_DATA_HOME="$demo/data" XDG_RUNTIME_DIR="$demo/run"
+demo_settings "$demo" "$url"
 velmarine="$build/Velmarine/velmarine"
 # A private session bus with its own unlocked keyring holds the demo password.
 dbus-run-session -- sh -c '

@@ -15,6 +15,7 @@
 # the demo password, as in scripts/run-demo.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/demo-env.sh"
 build=${VELMARINE_BUILD_DIR:-$root/build}
 runs=${1:-10}
 app=$build/bench/velmarine-startup-probe
@@ -39,30 +40,9 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-"$backend" --port 0 --demo >"$work/backend.log" 2>&1 &
-fake_pid=$!
-url=""
-for _ in $(seq 1 100); do
-  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/backend.log" | head -n 1 || true)
-  [ -n "$url" ] && break
-  sleep 0.1
-done
-[ -n "$url" ] || { echo "the demo back end did not start" >&2; cat "$work/backend.log" >&2; exit 1; }
+demo_backend_start "$backend" "$work" || exit 1
 
-mkdir -p "$work/config/Velmarine" "$work/data" "$work/run"
-chmod 700 "$work/run"
-cat >"$work/config/Velmarine/Velmarine.conf" <<CONF
-[General]
-dadudedBaseURL=$url/api/v2
-holidaysBaseURL=$url
-erpWebURL=$url
-dadudedLogin=demo
-userName=lea
-userId=4
-userEntity=7_tisserans
-selectPeople="@ByteArray([{\"id\":\"4\",\"pseudo\":\"lea\",\"entity\":\"7_tisserans\",\"api_id\":\"2ECC71\"},{\"id\":\"1\",\"pseudo\":\"camille\",\"entity\":\"interne\",\"api_id\":\"E74C3C\"}])"
-CONF
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+demo_settings "$work" "$url"
 
 # One run of a probe: "<µs from exec to paint> <peak KiB> <µs of the loopback phase>".
 measure() {
