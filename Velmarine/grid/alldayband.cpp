@@ -134,6 +134,14 @@ void AllDayBand::rebuild()
     const bool postIts = AllDayRules::showsPostIts(m_state.carEnable(), m_state.checkEnable(), m_state.postitEnable());
     const bool chips = AllDayRules::showsChips(m_state.carEnable());
     const QList<records::User> &users = m_api.users();
+    const QList<records::Sprint> &sprints = m_api.sprints();
+    // Each sprint's day read once for the five columns.
+    QList<int> weekdays;
+    if (chips) {
+        weekdays.reserve(sprints.size());
+        for (const records::Sprint &s : sprints)
+            weekdays.append(AllDayRules::allDayWeekday(s));
+    }
 
     for (int day = 0; day < CalendarHours::dayCount; ++day) {
         QList<QPointer<QWidget>> &column = m_columns[day];
@@ -148,8 +156,9 @@ void AllDayBand::rebuild()
             }
         }
         if (chips) {
-            for (const records::Sprint &s : m_api.sprints()) {
-                if (!AllDayRules::isAllDaySprintShown(s, day, selected))
+            for (qsizetype i = 0; i < sprints.size(); ++i) {
+                const records::Sprint &s = sprints[i];
+                if (!AllDayRules::isAllDaySprintShown(s, weekdays[i], day, selected))
                     continue;
                 AllDayChip::Look look{AllDayRules::titleLine(s),
                                       m_api.projectTitle(s),

@@ -37,7 +37,18 @@ bool isPostItShown(const records::PostIt &postit, int weekday, int day, const QS
 
 bool isAllDaySprintShown(const records::Sprint &sprint, int day, const QSet<QString> &selectedPseudos)
 {
-    if (!sprint.isAllDay() || weekdayNumber(sprint.startDateTime()) != day + mondayNumber)
+    return isAllDaySprintShown(sprint, allDayWeekday(sprint), day, selectedPseudos);
+}
+
+int allDayWeekday(const records::Sprint &sprint)
+{
+    return sprint.isAllDay() ? weekdayNumber(sprint.startDateTime()) : 0;
+}
+
+bool isAllDaySprintShown(const records::Sprint &sprint, int allDayWeekday, int day,
+                         const QSet<QString> &selectedPseudos)
+{
+    if (allDayWeekday == 0 || allDayWeekday != day + mondayNumber)
         return false;
     const QStringList people = SprintKind::people(sprint);
     return std::any_of(people.cbegin(), people.cend(), [&](const QString &p) { return selectedPseudos.contains(p); });

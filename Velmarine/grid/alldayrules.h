@@ -22,6 +22,11 @@ bool isPostItShown(const records::PostIt &postit, int weekday, int day, const QS
 // An all-day sprint (no start hour, or an empty end hour) goes into the column of its start's
 // weekday when one of its people is selected.
 bool isAllDaySprintShown(const records::Sprint &sprint, int day, const QSet<QString> &selectedPseudos);
+// The same with the sprint's weekday read beforehand, once for the five days: allDayWeekday()
+// is the weekdayNumber() of an all-day sprint's start, 0 for a timed sprint.
+int allDayWeekday(const records::Sprint &sprint);
+bool isAllDaySprintShown(const records::Sprint &sprint, int allDayWeekday, int day,
+                         const QSet<QString> &selectedPseudos);
 
 // The sprint's length in hours (`time` × 8), to a tenth: "4", "2.4", "0.5".
 QString hoursText(float time);

@@ -14,19 +14,29 @@
 #include "timegrid.h"
 #include "weekassembly.h"
 
+namespace {
+
+// isTimedSprintShown() against a week read once for the pass.
+bool isShownIn(const WorkWeek &week, const records::Sprint &s, const QSet<QString> &selectedPseudos)
+{
+    // The texts first: the start instant is read only for a sprint that would be shown.
+    bool shown = s.assigned_people.contains(QLatin1String("holiday"));
+    if (!shown && WeekAssembly::isTimed(s)) {
+        for (const QString &pseudo : SprintKind::people(s)) {
+            if (selectedPseudos.contains(pseudo)) {
+                shown = true;
+                break;
+            }
+        }
+    }
+    return shown && week.contains(s.startDateTime());
+}
+
+} // namespace
+
 bool DaysGrid::isTimedSprintShown(const records::Sprint &s, const QSet<QString> &selectedPseudos) const
 {
-    if (!isInSameWorkWeek(m_state.weekDate(), s.startDateTime()))
-        return false;
-    if (s.assigned_people.contains(QLatin1String("holiday")))
-        return true;
-    if (!WeekAssembly::isTimed(s))
-        return false;
-    for (const QString &pseudo : SprintKind::people(s)) {
-        if (selectedPseudos.contains(pseudo))
-            return true;
-    }
-    return false;
+    return isShownIn(WorkWeek(m_state.weekDate()), s, selectedPseudos);
 }
 
 EventView *DaysGrid::sprintBlock(const records::Sprint &shown)
@@ -70,8 +80,9 @@ void DaysGrid::syncSprintBlocks()
     QList<bool> shown(sprints.size(), false);
     if (!m_state.carEnable()) {
         const QSet<QString> pseudos = selectedPseudos();
+        const WorkWeek week(m_state.weekDate());
         for (qsizetype i = 0; i < sprints.size(); ++i)
-            shown[i] = isTimedSprintShown(sprints[i], pseudos);
+            shown[i] = isShownIn(week, sprints[i], pseudos);
     }
     // A block stays while the sprint it holds (by id) is still shown, one block per sprint.
     m_blocks = BlockSync::sync(m_blocks, shown, [&](qsizetype i) { return sprintBlock(sprints[i]); });

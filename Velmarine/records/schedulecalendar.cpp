@@ -58,16 +58,25 @@ QList<QPair<QString, bool>> weekDayLabels(const QDateTime &instant)
     return out;
 }
 
+WorkWeek::WorkWeek(const QDateTime &self)
+    : m_week(isoWeekOf(self))
+{
+    const auto monday = isoWeekMonday(m_week.week, m_week.weekYear);
+    if (!monday)
+        return;
+    m_start = datetext::localInstant(*monday, QTime(0, 0));
+    m_end = QDateTime(monday->addDays(4), QTime(23, 59, 59), Qt::LocalTime);
+    m_valid = self >= m_start && self <= m_end;
+}
+
+bool WorkWeek::contains(const QDateTime &other) const
+{
+    return m_valid && other >= m_start && other <= m_end && isoWeekOf(other) == m_week;
+}
+
 bool isInSameWorkWeek(const QDateTime &self, const QDateTime &other)
 {
-    const IsoWeek w = isoWeekOf(self);
-    const auto monday = isoWeekMonday(w.week, w.weekYear);
-    if (!monday)
-        return false;
-    const QDateTime start = datetext::localInstant(*monday, QTime(0, 0));
-    const QDateTime end(monday->addDays(4), QTime(23, 59, 59), Qt::LocalTime);
-    const auto inRange = [&](const QDateTime &d) { return d >= start && d <= end; };
-    return inRange(self) && inRange(other) && isoWeekOf(other) == w;
+    return WorkWeek(self).contains(other);
 }
 
 int weekdayNumber(const QDateTime &instant)

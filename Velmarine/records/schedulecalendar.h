@@ -31,6 +31,21 @@ QList<QPair<QString, bool>> weekDayLabels(const QDateTime &instant);
 // Both instants lie in Monday 00:00 to Friday 23:59:59 (local) of one ISO week.
 bool isInSameWorkWeek(const QDateTime &self, const QDateTime &other);
 
+// isInSameWorkWeek() with `self` fixed: its week and bounds are read once, for testing many
+// instants against one week (a value, read when made: make one per pass over a list).
+class WorkWeek {
+public:
+    explicit WorkWeek(const QDateTime &self);
+    // Same as isInSameWorkWeek(self, other).
+    bool contains(const QDateTime &other) const;
+
+private:
+    IsoWeek m_week;
+    QDateTime m_start;
+    QDateTime m_end;
+    bool m_valid = false; // the week exists and holds `self`
+};
+
 // 1 for Sunday to 7 for Saturday, in the machine's zone.
 int weekdayNumber(const QDateTime &instant);
 

@@ -118,6 +118,21 @@ TEST(IsInSameWorkWeek, MondayToFridayOfOneIsoWeek)
     EXPECT_TRUE(isInSameWorkWeek(local(2026, 12, 31, 10), local(2027, 1, 1, 10)));
 }
 
+TEST(IsInSameWorkWeek, AWorkWeekMadeOnceTestsManyInstants)
+{
+    // The grid reads the shown week once and tests every sprint against it.
+    const WorkWeek week(local(2026, 3, 4, 10));
+    EXPECT_TRUE(week.contains(local(2026, 3, 2, 0, 0, 0)));
+    EXPECT_TRUE(week.contains(local(2026, 3, 6, 23, 59, 59)));
+    EXPECT_FALSE(week.contains(local(2026, 3, 1, 23, 59, 59)));
+    EXPECT_FALSE(week.contains(local(2026, 3, 7, 0, 0, 0)));
+    EXPECT_FALSE(week.contains(local(2026, 3, 11, 12)));
+    // A Saturday or a Sunday holds no working week: nothing is in it.
+    const WorkWeek saturday(local(2026, 3, 7, 10));
+    EXPECT_FALSE(saturday.contains(local(2026, 3, 6, 18)));
+    EXPECT_FALSE(saturday.contains(local(2026, 3, 7, 11)));
+}
+
 TEST(WeekdayNumber, SundayIsOne)
 {
     EXPECT_EQ(weekdayNumber(local(2026, 3, 8, 12)), 1);
