@@ -5,6 +5,7 @@
 #include "calendarhours.h"
 #include "contextmenu.h"
 #include "dadudedapi.h"
+#include "datetext.h"
 #include "diagnostics.h"
 #include "error.h"
 #include "fonts.h"
@@ -138,6 +139,7 @@ void AllDayBand::rebuild()
     // Each sprint's day read once for the five columns.
     QList<int> weekdays;
     if (chips) {
+        const datetext::ZonePass pass;
         weekdays.reserve(sprints.size());
         for (const records::Sprint &s : sprints)
             weekdays.append(AllDayRules::allDayWeekday(s));

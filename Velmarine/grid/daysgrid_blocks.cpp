@@ -5,6 +5,7 @@
 
 #include "blocksync.h"
 #include "dadudedapi.h"
+#include "datetext.h"
 #include "eventview.h"
 #include "mainviewstate.h"
 #include "nowmarker.h"
@@ -76,6 +77,8 @@ void DaysGrid::syncSprintBlocks()
 {
     if (!m_timeGrid)
         return;
+    // The sprints' instants are read for the filter and the new blocks' layout in one go.
+    const datetext::ZonePass pass;
     const QList<records::Sprint> &sprints = m_api.sprints();
     QList<bool> shown(sprints.size(), false);
     if (!m_state.carEnable()) {

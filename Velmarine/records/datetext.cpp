@@ -119,6 +119,26 @@ QString dateTimeText(QDate d, QTime t)
     return dayText(d) + u' ' + hourText(t) + u':' + QString::number(t.second()).rightJustified(2, u'0');
 }
 
+namespace {
+
+// The zone of the outermost ZonePass alive on this thread, and how many are alive.
+thread_local std::optional<QTimeZone> passZone;
+thread_local int passDepth = 0;
+
+} // namespace
+
+ZonePass::ZonePass()
+{
+    if (passDepth++ == 0)
+        passZone = QTimeZone::systemTimeZone();
+}
+
+ZonePass::~ZonePass()
+{
+    if (--passDepth == 0)
+        passZone.reset();
+}
+
 QDateTime localInstant(QDate d, QTime t)
 {
     if (!d.isValid() || !t.isValid())
@@ -126,7 +146,7 @@ QDateTime localInstant(QDate d, QTime t)
     // Resolved here rather than by the C library, which picks either side of an hour that a
     // clock change repeats depending on earlier calls. A repeated time is its first
     // occurrence; a time skipped by a change moves forward by the change (02:30 is 03:30).
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QTimeZone zone = passZone ? *passZone : QTimeZone::systemTimeZone();
     const qint64 wall = QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch();
     constexpr qint64 day = 86400000;
     const int before = zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(wall - day, Qt::UTC));

@@ -28,6 +28,20 @@ QString dateTimeText(QDate d, QTime t); // "yyyy-MM-dd HH:mm:ss"
 // time skipped by a clock change moves forward by the change).
 QDateTime localInstant(QDate d, QTime t);
 
+// One pass over many local date-times (a week's sprints laid out, say): while one lives on
+// this thread, localInstant() converts with the machine's zone as it was read when the
+// outermost pass began, rather than reading it again on every call (a zone read looks at the
+// zone files each time). The zone is let go when the outermost pass ends: a pass is one
+// synchronous run of code, and the next one reads the zone anew, so a change of TZ or of
+// /etc/localtime is seen from the next pass on. Passes nest; the inner ones add nothing.
+class ZonePass {
+public:
+    ZonePass();
+    ~ZonePass();
+    ZonePass(const ZonePass &) = delete;
+    ZonePass &operator=(const ZonePass &) = delete;
+};
+
 } // namespace datetext
 
 // One of the schedule's shared formatters: a fixed pattern in a fixed zone.

@@ -314,3 +314,50 @@ TEST(DateText, ClockChangeTimesResolveDeterministically)
     }
     EXPECT_EQ(workWeekMonday(local(2026, 3, 30, 12)), local(2026, 3, 30, 2, 0));
 }
+
+// Inside a pass the zone is read once: the same instants, clock changes included.
+TEST(ZonePass, ReadsAsLocalInstantOutsideAPass)
+{
+    ScopedTimeZone zone("Europe/Paris");
+    const QList<QPair<QDate, QTime>> times{{QDate(2026, 3, 4), QTime(9, 30)},   {QDate(2026, 3, 29), QTime(2, 30)},
+                                           {QDate(2026, 10, 25), QTime(2, 30)}, {QDate(2026, 10, 25), QTime(3, 30)},
+                                           {QDate(1850, 6, 1), QTime(12, 0)},   {QDate(2200, 1, 1), QTime(0, 0)}};
+    QList<QDateTime> outside;
+    for (const auto &[d, t] : times)
+        outside.append(datetext::localInstant(d, t));
+    const datetext::ZonePass pass;
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        const QDateTime inside = datetext::localInstant(times[i].first, times[i].second);
+        EXPECT_EQ(inside, outside[i]) << i;
+        EXPECT_EQ(inside.timeSpec(), outside[i].timeSpec()) << i;
+        EXPECT_EQ(inside.offsetFromUtc(), outside[i].offsetFromUtc()) << i;
+    }
+}
+
+// The zone is let go when the outermost pass ends: a change of zone between two passes shows
+// in the second one, and a pass nested in another keeps the outer one's zone to its end.
+TEST(ZonePass, AChangeOfZoneShowsInTheNextPass)
+{
+    const QDate day(2026, 3, 4);
+    const QTime nine(9, 0);
+    std::optional<ScopedTimeZone> zone;
+    zone.emplace("Etc/GMT-1"); // one hour ahead of UTC
+    {
+        const datetext::ZonePass outer;
+        EXPECT_EQ(datetext::localInstant(day, nine).toUTC(), utc(2026, 3, 4, 8, 0));
+        {
+            const datetext::ZonePass inner;
+            EXPECT_EQ(datetext::localInstant(day, nine).toUTC(), utc(2026, 3, 4, 8, 0));
+        }
+        EXPECT_EQ(datetext::localInstant(day, nine).toUTC(), utc(2026, 3, 4, 8, 0));
+    }
+    zone.reset();
+    zone.emplace("Etc/GMT+5"); // five hours behind UTC
+    EXPECT_EQ(datetext::localInstant(day, nine).toUTC(), utc(2026, 3, 4, 14, 0));
+    {
+        const datetext::ZonePass next;
+        EXPECT_EQ(datetext::localInstant(day, nine).toUTC(), utc(2026, 3, 4, 14, 0));
+        EXPECT_EQ(dayHourFormatter().parse(u"2026-03-04 09:00")->toUTC(), utc(2026, 3, 4, 14, 0));
+    }
+    EXPECT_EQ(datetext::localInstant(day, nine).toUTC(), utc(2026, 3, 4, 14, 0));
+}
