@@ -186,10 +186,15 @@ void AllDayBand::placeItems()
 {
     const double cell = std::max(m_columnWidth, GridMetrics::minimumCellWidth);
     QList<double> heights;
+    // Each item's size asked once: a chip measures its texts for it.
+    QList<QList<QSize>> sizes;
     for (const QList<QPointer<QWidget>> &column : std::as_const(m_columns)) {
         double height = stripHeight;
-        for (const QPointer<QWidget> &item : column)
-            height += itemSpacing + item->sizeHint().height();
+        QList<QSize> &columnSizes = sizes.emplace_back();
+        for (const QPointer<QWidget> &item : column) {
+            columnSizes.append(item->sizeHint());
+            height += itemSpacing + columnSizes.last().height();
+        }
         heights.append(height);
     }
     // Columns without items leave no band: the rows take the whole height.
@@ -200,9 +205,11 @@ void AllDayBand::placeItems()
         // A shorter column sits in the middle of the band's height.
         double y = (m_naturalHeight - heights[day]) / 2 + stripHeight;
         const double x = GridGutter::width + day * cell + itemLeading;
-        for (const QPointer<QWidget> &item : std::as_const(m_columns[day])) {
+        const QList<QPointer<QWidget>> &column = m_columns[day];
+        for (qsizetype i = 0; i < column.size(); ++i) {
+            QWidget *item = column[i];
             y += itemSpacing;
-            const QSize size = item->sizeHint();
+            const QSize size = sizes[day][i];
             item->setGeometry(int(std::round(x)), int(std::round(y)), size.width(), size.height());
             item->show();
             y += size.height();

@@ -69,21 +69,27 @@ double AllDayChip::textWidth() const
 
 QRectF AllDayChip::titleRect() const
 {
+    return titleRect(textWidth());
+}
+
+QRectF AllDayChip::titleRect(double width) const
+{
     const QRectF bounds =
-        QFontMetricsF(titleFont()).boundingRect(QRectF(0, 0, textWidth(), 1e6), titleFlags, m_look.titleLine);
-    return QRectF(horizontalPadding, titleTop, textWidth(), bounds.height());
+        QFontMetricsF(titleFont()).boundingRect(QRectF(0, 0, width, 1e6), titleFlags, m_look.titleLine);
+    return QRectF(horizontalPadding, titleTop, width, bounds.height());
 }
 
 QSize AllDayChip::sizeHint() const
 {
     const bool lines = m_look.projectLine || m_look.proposalLine;
-    double height = titleRect().bottom() + (lines ? titleBottomWithLines : titleBottomAlone);
+    const double width = textWidth();
+    double height = titleRect(width).bottom() + (lines ? titleBottomWithLines : titleBottomAlone);
     const double lineHeight = QFontMetricsF(lineFont()).height();
     for (const auto &line : {m_look.projectLine, m_look.proposalLine}) {
         if (line)
             height += lineHeight;
     }
-    return QSize(int(std::ceil(textWidth() + 2 * horizontalPadding)), int(std::ceil(height)));
+    return QSize(int(std::ceil(width + 2 * horizontalPadding)), int(std::ceil(height)));
 }
 
 void AllDayChip::paintEvent(QPaintEvent *)

@@ -51,6 +51,7 @@ private:
     QFont lineFont() const;
     double textWidth() const;
     QRectF titleRect() const;
+    QRectF titleRect(double textWidth) const;
 
     SprintRef m_ref;
     Look m_look;
