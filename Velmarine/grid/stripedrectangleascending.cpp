@@ -2,6 +2,7 @@
 
 #include "namedcolors.h"
 
+#include <QHash>
 #include <QPainter>
 #include <cmath>
 #include <cstring>
@@ -62,6 +63,75 @@ void StripedRectangleAscending::drawStripes(QPainter &painter, QSizeF size) cons
     painter.restore();
 }
 
+namespace {
+
+// The rows drawn lately. A row is the pixels of its key alone (the colours as painted, the
+// stripe width, the ratio, and the row's length, or the frame for a cut last row), so an
+// entry never goes stale; past a bound the rows are let go together and drawn anew.
+constexpr qsizetype rowMemoSize = 1024;
+struct Row {
+    QList<QColor> colors; // compared whole on a hit
+    QImage row;
+};
+thread_local QHash<QByteArray, Row> rowMemo;
+
+template <class Draw>
+QImage memoRow(const QList<QColor> &colors, double stripeWidth, double ratio, bool lastRow, QSizeF extent, Draw draw)
+{
+    QByteArray key;
+    key.reserve(qsizetype(sizeof(double)) * 4 + 1 + colors.size() * qsizetype(sizeof(quint64) + 1));
+    const auto put = [&key](const auto &value) { key.append(reinterpret_cast<const char *>(&value), sizeof value); };
+    put(stripeWidth);
+    put(ratio);
+    put(extent.width());
+    put(extent.height());
+    key.append(char(lastRow));
+    for (const QColor &color : colors) {
+        key.append(char(color.isValid()));
+        put(quint64(color.rgba64()));
+    }
+    if (const auto found = rowMemo.constFind(key); found != rowMemo.constEnd() && found->colors == colors)
+        return found->row;
+    QImage row = draw();
+    if (rowMemo.size() >= rowMemoSize)
+        rowMemo.clear();
+    rowMemo.insert(key, {colors, row});
+    return row;
+}
+
+} // namespace
+
+QImage StripedRectangleAscending::firstRow(int length, double ratio) const
+{
+    return memoRow(m_colors, m_stripeWidth, ratio, false, QSizeF(length, 0), [&] {
+        QImage row(length, 1, QImage::Format_ARGB32_Premultiplied);
+        row.setDevicePixelRatio(ratio);
+        row.fill(Qt::transparent);
+        {
+            QPainter painter(&row);
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawStripes(painter, QSizeF(length / ratio, 1 / ratio));
+        }
+        return row;
+    });
+}
+
+QImage StripedRectangleAscending::lastRow(QSizeF size, double ratio, int width, int top) const
+{
+    return memoRow(m_colors, m_stripeWidth, ratio, true, size, [&] {
+        QImage last(width, 1, QImage::Format_ARGB32_Premultiplied);
+        last.setDevicePixelRatio(ratio);
+        last.fill(Qt::transparent);
+        {
+            QPainter painter(&last);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(0, -top / ratio);
+            drawStripes(painter, size);
+        }
+        return last;
+    });
+}
+
 QImage StripedRectangleAscending::layer(QSizeF size, double ratio) const
 {
     const QSize pixels = QSizeF(size * ratio).toSize().expandedTo(QSize(1, 1));
@@ -84,15 +154,7 @@ QImage StripedRectangleAscending::layer(QSizeF size, double ratio) const
     // (the first stripe has no neighbour on its left) the row is read exactly.
     const int period = int(step) * int(m_colors.size());
     const int width = pixels.width();
-    const int rowLength = 2 * period + width;
-    QImage row(rowLength, 1, QImage::Format_ARGB32_Premultiplied);
-    row.setDevicePixelRatio(ratio);
-    row.fill(Qt::transparent);
-    {
-        QPainter painter(&row);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawStripes(painter, QSizeF(rowLength / ratio, 1 / ratio));
-    }
+    const QImage row = firstRow(2 * period + width, ratio);
     const auto *source = reinterpret_cast<const quint32 *>(row.constScanLine(0));
     // A last row cut by the frame's bottom edge is only partly covered: drawn as it is.
     const double bottom = size.height() * ratio;
@@ -105,15 +167,7 @@ QImage StripedRectangleAscending::layer(QSizeF size, double ratio) const
         // Drawn into an image of that one row, so that the rasterizer works on that row only
         // (a clip would still walk the stripes' whole height); moved by whole pixels, the
         // edges cover the pixels as they do in place.
-        QImage last(width, 1, QImage::Format_ARGB32_Premultiplied);
-        last.setDevicePixelRatio(ratio);
-        last.fill(Qt::transparent);
-        {
-            QPainter painter(&last);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate(0, -fullRows / ratio);
-            drawStripes(painter, size);
-        }
+        const QImage last = lastRow(size, ratio, width, fullRows);
         std::memcpy(image.scanLine(fullRows), last.constScanLine(0), size_t(width) * sizeof(quint32));
     }
     return image;

@@ -38,6 +38,13 @@ public:
     QImage layer(QSizeF size, double ratio) const;
 
 private:
+    // The first row of the repeating case, `length` device pixels long; the rows drawn lately
+    // are kept by everything they depend on (colours, stripe width, ratio, length).
+    QImage firstRow(int length, double ratio) const;
+    // The last row of a frame of `size` whose bottom edge cuts it (`top`: its row, `width`:
+    // the frame's width in device pixels, both given by size and ratio); kept the same way.
+    QImage lastRow(QSizeF size, double ratio, int width, int top) const;
+
     QList<QColor> m_colors;
     double m_stripeWidth;
 };

@@ -259,6 +259,44 @@ TEST(StripedRectangleAscending, LayerHasThePixelsOfThePolygons)
     }
 }
 
+// The rows a layer is copied from are kept between layers by everything their pixels depend
+// on: a layer that differs from an earlier one in colours (even in alpha alone), width, height
+// or ratio alone still has its own polygons' pixels, and coming back to the first gives it again.
+TEST(StripedRectangleAscending, LayersKeepNoRowOfAnotherLayer)
+{
+    const auto drawn = [](const StripedRectangleAscending &stripes, QSizeF size, double ratio) {
+        QImage image(QSizeF(size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        stripes.drawStripes(p, size);
+        p.end();
+        return image;
+    };
+    const QColor red(200, 0, 0), blue(0, 0, 200), green(20, 160, 90), halfGreen(20, 160, 90, 128);
+    struct Case {
+        QList<QColor> colours;
+        QSizeF size;
+        double ratio;
+    };
+    const Case cases[] = {
+        {{red, blue}, {120, 60.5}, 1},      {{blue, red}, {120, 60.5}, 1},        {{red, green}, {120, 60.5}, 1},
+        {{red, halfGreen}, {120, 60.5}, 1}, {{red, blue}, {121, 60.5}, 1},        {{red, blue}, {120, 60.75}, 1},
+        {{red, blue}, {120, 60.5}, 2},      {{red, blue, green}, {120, 60.5}, 1}, {{red, blue}, {120, 60.5}, 1},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            const StripedRectangleAscending stripes(c.colours, 50);
+            EXPECT_EQ(stripes.layer(c.size, c.ratio), drawn(stripes, c.size, c.ratio))
+                << c.colours.size() << " colours, " << c.size.width() << "x" << c.size.height() << " at " << c.ratio;
+        }
+    }
+    // Another stripe width over the same frame.
+    const StripedRectangleAscending narrow({red, blue}, 20);
+    EXPECT_EQ(narrow.layer(QSizeF(120, 60.5), 1), drawn(narrow, QSizeF(120, 60.5), 1));
+}
+
 // ---- move -----------------------------------------------------------------------------------------
 
 TEST(BlockDrag, NearestQuarterTakesHalvesAwayFromZero)
