@@ -64,12 +64,12 @@ Placement blockPosition(const QDateTime &start, const QDateTime &end, const QDat
 
 namespace {
 
-BlockLayout layoutOf(const QDateTime &start, const QDateTime &end, const QDateTime &weekMonday,
+BlockLayout layoutOf(const QDateTime &start, const QDateTime &end, qint64 durationMinutes, const QDateTime &weekMonday,
                      std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
                      double hourHeight, SlotWindow window)
 {
     BlockLayout out;
-    out.eventHeight = untrimmedHeight(start.secsTo(end) / 60, hourHeight);
+    out.eventHeight = untrimmedHeight(durationMinutes, hourHeight);
     out.eventWidth = eventWidth(columnWidth, totalColumns);
     const Placement placed = blockPosition(start, end, weekMonday, out.eventHeight, out.eventWidth, columnIndex,
                                            totalColumns, columnWidth, hourHeight, window);
@@ -82,17 +82,24 @@ BlockLayout layoutOf(const QDateTime &start, const QDateTime &end, const QDateTi
 
 BlockLayout layout(const records::Sprint &sprint, double columnWidth, double hourHeight, SlotWindow window)
 {
-    // Read once: an unreadable date-time falls back to the present instant.
-    const QDateTime start = sprint.startDateTime();
-    return layoutOf(start, sprint.endDateTime(), startOfWeek(start), sprint._columnIndex, sprint._totalColumns,
-                    columnWidth, hourHeight, window);
+    // Read once: an unreadable date-time falls back to the present instant. The length and the
+    // week come from the instants themselves, the day and the hours from the local date-times.
+    const qint64 startMSecs = sprint.startMSecs();
+    const qint64 endMSecs = sprint.endMSecs();
+    const qint64 durationMinutes = (endMSecs - startMSecs) / 1000 / 60;
+    return layoutOf(QDateTime::fromMSecsSinceEpoch(startMSecs, Qt::LocalTime),
+                    QDateTime::fromMSecsSinceEpoch(endMSecs, Qt::LocalTime), durationMinutes,
+                    startOfWeek(QDateTime::fromMSecsSinceEpoch(startMSecs, Qt::UTC)), sprint._columnIndex,
+                    sprint._totalColumns, columnWidth, hourHeight, window);
 }
 
 BlockLayout layout(const records::Reservation &reservation, const QDateTime &weekDate, double columnWidth,
                    double hourHeight, SlotWindow window)
 {
-    return layoutOf(reservation.startDateValue(), reservation.endDateValue(), startOfWeek(weekDate),
-                    reservation._columnIndex, reservation._totalColumns, columnWidth, hourHeight, window);
+    const QDateTime start = reservation.startDateValue();
+    const QDateTime end = reservation.endDateValue();
+    return layoutOf(start, end, start.secsTo(end) / 60, startOfWeek(weekDate), reservation._columnIndex,
+                    reservation._totalColumns, columnWidth, hourHeight, window);
 }
 
 QRectF frameRect(const BlockLayout &layout)

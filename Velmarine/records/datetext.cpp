@@ -139,10 +139,8 @@ ZonePass::~ZonePass()
         passZone.reset();
 }
 
-QDateTime localInstant(QDate d, QTime t)
+qint64 localMSecs(QDate d, QTime t)
 {
-    if (!d.isValid() || !t.isValid())
-        return QDateTime(d, t, Qt::LocalTime);
     // Resolved here rather than by the C library, which picks either side of an hour that a
     // clock change repeats depending on earlier calls. A repeated time is its first
     // occurrence; a time skipped by a change moves forward by the change (02:30 is 03:30).
@@ -160,7 +158,14 @@ QDateTime localInstant(QDate d, QTime t)
         const int later = std::min(before, after);
         offset = fits(earlier) ? earlier : fits(later) ? later : before;
     }
-    return QDateTime::fromMSecsSinceEpoch(wall - qint64(offset) * 1000, Qt::LocalTime);
+    return wall - qint64(offset) * 1000;
+}
+
+QDateTime localInstant(QDate d, QTime t)
+{
+    if (!d.isValid() || !t.isValid())
+        return QDateTime(d, t, Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(localMSecs(d, t), Qt::LocalTime);
 }
 
 } // namespace datetext

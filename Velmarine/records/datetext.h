@@ -27,6 +27,8 @@ QString dateTimeText(QDate d, QTime t); // "yyyy-MM-dd HH:mm:ss"
 // A local wall-clock date and time as an instant in the machine's zone (always valid: a
 // time skipped by a clock change moves forward by the change).
 QDateTime localInstant(QDate d, QTime t);
+// The same instant as ms since 1970 (valid `d` and `t` only), without a local date-time made.
+qint64 localMSecs(QDate d, QTime t);
 
 // One pass over many local date-times (a week's sprints laid out, say): while one lives on
 // this thread, localInstant() converts with the machine's zone as it was read when the

@@ -16,6 +16,14 @@ std::optional<QDateTime> readDayHour(const QString &day, const std::optional<QSt
     return dayHourFormatter().parse(text);
 }
 
+qint64 readDayHourMSecs(const QString &day, const std::optional<QString> &hour)
+{
+    const QString text = day + u' ' + (hour && !hour->isEmpty() ? *hour : QStringLiteral("00:00"));
+    if (const auto parts = datetext::parseDayHour(text))
+        return datetext::localMSecs(parts->first, parts->second);
+    return Clock::now().toMSecsSinceEpoch();
+}
+
 } // namespace
 
 bool refersToItem(const std::optional<QString> &id)
@@ -64,6 +72,16 @@ QDateTime Sprint::startDateTime() const
 QDateTime Sprint::endDateTime() const
 {
     return parsedEndDateTime().value_or(Clock::now());
+}
+
+qint64 Sprint::startMSecs() const
+{
+    return readDayHourMSecs(start_date, start_hour);
+}
+
+qint64 Sprint::endMSecs() const
+{
+    return readDayHourMSecs(end_date, end_hour);
 }
 
 void Sprint::setStartDateTime(const QDateTime &instant)

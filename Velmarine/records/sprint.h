@@ -52,6 +52,9 @@ struct Sprint {
     // Nothing when the texts cannot be read (writes must not send a made-up instant).
     std::optional<QDateTime> parsedStartDateTime() const;
     std::optional<QDateTime> parsedEndDateTime() const;
+    // startDateTime() and endDateTime() as ms since 1970, read without a local date-time made.
+    qint64 startMSecs() const;
+    qint64 endMSecs() const;
     // Writes the instant's local day and hour.
     void setStartDateTime(const QDateTime &instant);
     void setEndDateTime(const QDateTime &instant);

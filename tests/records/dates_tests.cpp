@@ -273,6 +273,31 @@ TEST(SprintDateTimes, UnreadableDaysReadAsThePresentInstant)
     EXPECT_EQ(s.startDateTime(), clock.now());
 }
 
+// The instants as ms are the date-times' own, clock changes and unreadable texts included.
+TEST(SprintDateTimes, InstantsAsMSecsAreTheDateTimesOwn)
+{
+    ScopedTimeZone zone("Europe/Paris");
+    FixedClock clock(local(2026, 5, 4, 8, 15));
+    const QList<QPair<const char *, std::optional<QString>>> texts{{"2026-03-04", QStringLiteral("09:30")},
+                                                                   {"2026-03-29", QStringLiteral("02:30")},
+                                                                   {"2026-10-25", QStringLiteral("02:30")},
+                                                                   {"2026-10-25", QStringLiteral("03:00")},
+                                                                   {"2026-03-04", QString()},
+                                                                   {"2026-03-04", std::nullopt},
+                                                                   {"2026-13-01", QStringLiteral("09:00")},
+                                                                   {"2026-03-04", QStringLiteral("9h")}};
+    for (const auto &[day, hour] : texts) {
+        Sprint s;
+        s.start_date = s.end_date = QString::fromLatin1(day);
+        s.start_hour = s.end_hour = hour;
+        EXPECT_EQ(s.startMSecs(), s.startDateTime().toMSecsSinceEpoch())
+            << day << " " << qPrintable(hour.value_or("-"));
+        EXPECT_EQ(s.endMSecs(), s.endDateTime().toMSecsSinceEpoch()) << day << " " << qPrintable(hour.value_or("-"));
+        const datetext::ZonePass pass;
+        EXPECT_EQ(s.startMSecs(), s.startDateTime().toMSecsSinceEpoch()) << day << " in a pass";
+    }
+}
+
 TEST(ReservationTimes, DurationAndFallback)
 {
     const auto booking = [](const char *start, const char *end) {
