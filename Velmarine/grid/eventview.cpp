@@ -79,8 +79,14 @@ qsizetype EventView::currentIndex() const
 
 records::Sprint EventView::sprint() const
 {
+    return drawnSprint();
+}
+
+const records::Sprint &EventView::drawnSprint() const
+{
+    static const records::Sprint gone = SprintKind::placeholder();
     const qsizetype index = currentIndex();
-    return index < 0 ? SprintKind::placeholder() : m_api.sprints().at(index);
+    return index < 0 ? gone : m_api.sprints().at(index);
 }
 
 int EventView::calStart() const
@@ -100,7 +106,7 @@ QString EventView::userName() const
 
 bool EventView::isReadOnly() const
 {
-    return SprintKind::isReadOnly(sprint());
+    return SprintKind::isReadOnly(drawnSprint());
 }
 
 void EventView::setGridMeasures(double columnWidth, double hourHeight, bool force)
@@ -144,7 +150,8 @@ void EventView::loadTimes()
 
 void EventView::updateLayout()
 {
-    m_layout = BlockGeometry::layout(sprint(), m_columnWidth, m_hourHeight, CalendarHours::calHours(m_api.settings()));
+    m_layout =
+        BlockGeometry::layout(drawnSprint(), m_columnWidth, m_hourHeight, CalendarHours::calHours(m_api.settings()));
     placeWidget();
 }
 
@@ -213,12 +220,12 @@ QRectF EventView::contentRect() const
 
 QString EventView::titleText() const
 {
-    return sprint().title;
+    return drawnSprint().title;
 }
 
 QString EventView::hoursText() const
 {
-    const records::Sprint s = sprint();
+    const records::Sprint &s = drawnSprint();
     return BlockLook::hoursText(s.start_hour.value_or(QString()), s.end_hour.value_or(QString()));
 }
 
@@ -246,12 +253,12 @@ EventView::TextLayout EventView::textLayout() const
 
 QList<QColor> EventView::fillColors() const
 {
-    return BlockLook::peopleColors(m_api.users(), sprint());
+    return BlockLook::peopleColors(m_api.users(), drawnSprint());
 }
 
 double EventView::fillOpacity() const
 {
-    const records::Sprint s = sprint();
+    const records::Sprint &s = drawnSprint();
     const bool hovered = m_hoveredSprintID && *m_hoveredSprintID == s.id;
     return hovered && !s.isAbsence ? BlockLook::hoverOpacity : 1.0;
 }
@@ -358,7 +365,6 @@ void EventView::writeSprint(const records::Sprint &sprint)
 
 void EventView::paintEvent(QPaintEvent *)
 {
-    const records::Sprint s = sprint();
     const QSizeF size = contentRect().size();
     QPainter p(this);
     BlockLook::beginRoundedPaint(p, contentOffset(), size, BlockGeometry::cornerRadius);

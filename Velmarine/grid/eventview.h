@@ -153,6 +153,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // sprint() without a copy, for reading at once (the store may replace its list later).
+    const records::Sprint &drawnSprint() const;
     bool isReadOnly() const;
     // The widget's geometry and its children's places, from the layout and the drag offset.
     void placeWidget();
