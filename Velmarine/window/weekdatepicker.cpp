@@ -21,11 +21,45 @@ const QLocale french(QLocale::French, QLocale::France);
 WeekDatePicker::WeekDatePicker(MainViewState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_calendar(new QCalendarWidget(this))
     , m_title(new QLabel(this))
     , m_previous(new SymbolButton(QStringLiteral("chevron.left"), this))
     , m_next(new SymbolButton(QStringLiteral("chevron.right"), this))
 {
+    m_gridSlot = new QWidget(this);
+    m_gridSlot->setFixedSize(gridSize);
+
+    for (SymbolButton *button : {m_previous, m_next}) {
+        button->setFixedSize(20, 20);
+        button->setIconSize(QSize(12, 12));
+    }
+    // Icon-only: named by their action, also as their tooltip.
+    m_previous->setAccessibleName(QStringLiteral("Mois précédent"));
+    m_previous->setToolTip(m_previous->accessibleName());
+    m_next->setAccessibleName(QStringLiteral("Mois suivant"));
+    m_next->setToolTip(m_next->accessibleName());
+    m_title->setFont(Fonts().caption());
+    m_title->setAlignment(Qt::AlignCenter);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(m_previous);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_next);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(header);
+    layout->addWidget(m_gridSlot);
+    setFixedWidth(gridSize.width());
+
+    follow();
+    connect(&m_state, &MainViewState::weekDateChanged, this, &WeekDatePicker::follow);
+    connect(m_previous, &SymbolButton::clicked, this, &WeekDatePicker::showPreviousMonth);
+    connect(m_next, &SymbolButton::clicked, this, &WeekDatePicker::showNextMonth);
+}
+
+void WeekDatePicker::makeCalendar()
+{
+    m_calendar = new QCalendarWidget(this);
     m_calendar->setLocale(french);
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setNavigationBarVisible(false);
@@ -48,58 +82,61 @@ WeekDatePicker::WeekDatePicker(MainViewState &state, QWidget *parent)
     m_calendar->setFocusPolicy(Qt::NoFocus);
     for (QWidget *child : m_calendar->findChildren<QWidget *>())
         child->setFocusPolicy(Qt::NoFocus);
-
-    for (SymbolButton *button : {m_previous, m_next}) {
-        button->setFixedSize(20, 20);
-        button->setIconSize(QSize(12, 12));
-    }
-    // Icon-only: named by their action, also as their tooltip.
-    m_previous->setAccessibleName(QStringLiteral("Mois précédent"));
-    m_previous->setToolTip(m_previous->accessibleName());
-    m_next->setAccessibleName(QStringLiteral("Mois suivant"));
-    m_next->setToolTip(m_next->accessibleName());
-    m_title->setFont(Fonts().caption());
-    m_title->setAlignment(Qt::AlignCenter);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(m_previous);
-    header->addWidget(m_title, 1);
-    header->addWidget(m_next);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addLayout(header);
-    layout->addWidget(m_calendar);
-    setFixedWidth(gridSize.width());
+    layout()->replaceWidget(m_gridSlot, m_calendar);
+    delete m_gridSlot;
+    m_gridSlot = nullptr;
+    if (isVisible())
+        m_calendar->show();
 
     follow();
-    connect(&m_state, &MainViewState::weekDateChanged, this, &WeekDatePicker::follow);
     connect(m_calendar, &QCalendarWidget::clicked, this, &WeekDatePicker::pick);
-    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &WeekDatePicker::showTitle);
-    connect(m_previous, &SymbolButton::clicked, this, &WeekDatePicker::showPreviousMonth);
-    connect(m_next, &SymbolButton::clicked, this, &WeekDatePicker::showNextMonth);
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, qOverload<int, int>(&WeekDatePicker::showTitle));
+}
+
+QCalendarWidget *WeekDatePicker::calendar() const
+{
+    if (!m_calendar)
+        const_cast<WeekDatePicker *>(this)->makeCalendar();
+    return m_calendar;
+}
+
+void WeekDatePicker::showEvent(QShowEvent *event)
+{
+    calendar();
+    QWidget::showEvent(event);
 }
 
 QString WeekDatePicker::monthTitle() const
 {
+    calendar();
     return m_title->text();
 }
 
 QDate WeekDatePicker::selectedDate() const
 {
-    return m_calendar->selectedDate();
+    return calendar()->selectedDate();
 }
 
 void WeekDatePicker::showTitle()
 {
-    const QString text =
-        french.toString(QDate(m_calendar->yearShown(), m_calendar->monthShown(), 1), QStringLiteral("MMMM yyyy"));
+    showTitle(m_calendar->yearShown(), m_calendar->monthShown());
+}
+
+void WeekDatePicker::showTitle(int year, int month)
+{
+    const QString text = french.toString(QDate(year, month, 1), QStringLiteral("MMMM yyyy"));
     m_title->setText(text.left(1).toUpper() + text.mid(1));
 }
 
 void WeekDatePicker::follow()
 {
     const QDate day = m_state.weekDate().toLocalTime().date();
+    if (!m_calendar) {
+        // The month the grid will show once made (the title keeps its size meanwhile).
+        if (day.isValid())
+            showTitle(day.year(), day.month());
+        return;
+    }
     if (m_calendar->selectedDate() != day)
         m_calendar->setSelectedDate(day); // also shows the day's month
     showTitle();
@@ -117,10 +154,10 @@ void WeekDatePicker::pick(QDate day)
 
 void WeekDatePicker::showPreviousMonth()
 {
-    m_calendar->showPreviousMonth();
+    calendar()->showPreviousMonth();
 }
 
 void WeekDatePicker::showNextMonth()
 {
-    m_calendar->showNextMonth();
+    calendar()->showNextMonth();
 }

@@ -19,7 +19,9 @@ public:
 
     explicit WeekDatePicker(MainViewState &state, QWidget *parent = nullptr);
 
-    QCalendarWidget *calendar() const { return m_calendar; }
+    // The month grid, made on first need (the picker shown, or asked for): both pickers are
+    // hidden at start-up, and a month grid is costly to build.
+    QCalendarWidget *calendar() const;
     // The month shown, as its title ("Mars 2026").
     QString monthTitle() const;
     QDate selectedDate() const;
@@ -29,12 +31,19 @@ public:
     void showPreviousMonth();
     void showNextMonth();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void makeCalendar();
     void follow();
     void showTitle();
+    void showTitle(int year, int month);
 
     MainViewState &m_state;
-    QCalendarWidget *m_calendar;
+    QCalendarWidget *m_calendar = nullptr;
+    // Holds the grid's place (and size) in the layout until the grid is made.
+    QWidget *m_gridSlot;
     QLabel *m_title;
     SymbolButton *m_previous;
     SymbolButton *m_next;
