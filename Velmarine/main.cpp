@@ -11,6 +11,7 @@
 #include "secretstore.h"
 #include "settings.h"
 #include "singleinstance.h"
+#include "startupwarmup.h"
 #include "updatecontroller.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Velmarine"));
     QApplication::setDesktopFileName(QStringLiteral("velmarine"));
 
+    // Started now, to run while the instance, the settings and the store are set up.
+    StartupWarmup warmup;
+
     const QStringList arguments = app.arguments().mid(1);
     const QString workingDirectory = QDir::currentPath();
     SingleInstance instance;
@@ -48,7 +52,10 @@ int main(int argc, char *argv[])
     UpdateController updates(Settings::shared());
     // The calendar account's client, from the installation's "googleClientID".
     GoogleSignInClient::configureShared(Settings::shared());
-    MainWindow window(DadudedAPI::shared(), updates);
+    DadudedAPI &api = DadudedAPI::shared();
+    // No icon is made before the warm-up's are: the window's toolbar makes the first ones.
+    warmup.awaitIcons();
+    MainWindow window(api, updates);
     // The application's importer, made on the first calendar file.
     window.mainView()->setImporterSource([]() -> ICSParser & { return ICSParser::shared(); });
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &window, &MainWindow::receiveArguments);

@@ -2,6 +2,7 @@
 
 #include "error.h"
 
+#include <QLibrary>
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
@@ -26,6 +27,13 @@ QCoro::Task<void> runJob(QKeychain::Job &job, bool missingIsFine)
 KeychainSecretStore::KeychainSecretStore(QString service)
     : m_service(std::move(service))
 {
+}
+
+void KeychainSecretStore::loadClientLibrary()
+{
+    // The name and version the keychain asks for. Never unloaded, as the keychain's own.
+    QLibrary library(QStringLiteral("secret-1"), 0);
+    library.load();
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)

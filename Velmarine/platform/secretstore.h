@@ -23,6 +23,11 @@ public:
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
 
+    // Loads the client library the keychain loads on its first job (the secret service's, on
+    // the desktops where the keychain speaks to it), so that the first read does not load it:
+    // safe on any thread, and the keychain's own load then finds it loaded.
+    static void loadClientLibrary();
+
 private:
     QString m_service;
 };

@@ -1,0 +1,37 @@
+#include "startupwarmup.h"
+
+#include "secretstore.h"
+#include "symbolicon.h"
+
+#include <QFontDatabase>
+#include <QIcon>
+#include <QImageReader>
+
+StartupWarmup::StartupWarmup()
+    : m_icons(m_iconsDone.get_future())
+{
+    m_thread = std::thread([this] {
+        // The icon theme: its index is read on the first lookup (the toolbar's buttons).
+        for (const char *symbol : {"chevron.left", "chevron.right", "arrow.counterclockwise"})
+            QIcon::hasThemeIcon(SymbolIcon::themeName(QString::fromLatin1(symbol)));
+        m_iconsDone.set_value();
+        // The font database (guarded by its own lock), the image format plugins (their loader
+        // too) and the keychain's library: the main thread waits at most for the one it
+        // reaches first.
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+        KeychainSecretStore::loadClientLibrary();
+    });
+}
+
+StartupWarmup::~StartupWarmup()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void StartupWarmup::awaitIcons()
+{
+    if (m_icons.valid())
+        m_icons.get();
+}
