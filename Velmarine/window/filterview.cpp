@@ -26,7 +26,6 @@ FilterView::FilterView(DadudedAPI &api, MainViewState &state, QWidget *parent)
     , m_state(state)
     , m_datePicker(new WeekDatePicker(state, this))
     , m_people(new PeopleList(api, this))
-    , m_colorPopover(new ColorPopover(this))
     , m_footer(new QLabel(this))
     , m_handledSelection(api.selectPeople())
     , m_selectedColor(NamedColors::blue())
@@ -60,10 +59,6 @@ FilterView::FilterView(DadudedAPI &api, MainViewState &state, QWidget *parent)
     connect(&api, &DadudedAPI::apiCallCountChanged, this,
             [this](qint64 count) { m_footer->setText(footerText(count)); });
 
-    connect(m_colorPopover, &ColorPopover::colorPicked, this, [this](const QColor &color) {
-        m_selectedColor = color;
-        saveColor(color);
-    });
     // Every change of the choice, whoever makes it, while the sidebar exists (shown or not).
     connect(&api, &DadudedAPI::selectPeopleChanged, this, &FilterView::storeSelectionChanged);
 }
@@ -105,8 +100,21 @@ void FilterView::openColorPicker(const User &person)
 {
     m_selectedPerson = person;
     m_selectedColor = person.api_id.isEmpty() ? NamedColors::blue() : colorFromHex(person.api_id);
-    m_colorPopover->setColor(m_selectedColor);
-    m_colorPopover->showBeside(m_people);
+    colorPopover()->setColor(m_selectedColor);
+    colorPopover()->showBeside(m_people);
+}
+
+ColorPopover *FilterView::colorPopover() const
+{
+    if (!m_colorPopover) {
+        auto *self = const_cast<FilterView *>(this);
+        self->m_colorPopover = new ColorPopover(self);
+        connect(m_colorPopover, &ColorPopover::colorPicked, self, [self](const QColor &color) {
+            self->m_selectedColor = color;
+            self->saveColor(color);
+        });
+    }
+    return m_colorPopover;
 }
 
 void FilterView::saveColor(const QColor &color)

@@ -29,7 +29,8 @@ public:
 
     WeekDatePicker *datePicker() const { return m_datePicker; }
     PeopleList *peopleList() const { return m_people; }
-    ColorPopover *colorPopover() const { return m_colorPopover; }
+    // Made on its first opening (or when asked for): the sidebar is built hidden at start-up.
+    ColorPopover *colorPopover() const;
     const QList<QPushButton *> &linkButtons() const { return m_linkButtons; }
     QLabel *footer() const { return m_footer; }
 
@@ -58,7 +59,7 @@ private:
     MainViewState &m_state;
     WeekDatePicker *m_datePicker;
     PeopleList *m_people;
-    ColorPopover *m_colorPopover;
+    ColorPopover *m_colorPopover = nullptr;
     QList<QPushButton *> m_linkButtons;
     QLabel *m_footer;
     // The choice as last handled: a republished equal value is no change.
