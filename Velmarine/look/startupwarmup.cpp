@@ -15,9 +15,9 @@ StartupWarmup::StartupWarmup()
         for (const char *symbol : {"chevron.left", "chevron.right", "arrow.counterclockwise"})
             QIcon::hasThemeIcon(SymbolIcon::themeName(QString::fromLatin1(symbol)));
         m_iconsDone.set_value();
-        // The font database (guarded by its own lock), the image format plugins (their loader
-        // too) and the keychain's library: the main thread waits at most for the one it
-        // reaches first.
+        // The font database (filled on the first use of a font), the image format plugins and
+        // the keychain's library: each guards itself with its own lock, so the main thread
+        // waits at most for the one it reaches first, where it would have done the work itself.
         QFontDatabase::families();
         QImageReader::supportedImageFormats();
         KeychainSecretStore::loadClientLibrary();
