@@ -630,6 +630,49 @@ TEST_F(WindowTest, BothDatePickersShowSevenWholeColumns)
     }
 }
 
+// The hidden parts of the window make their costly pieces on first need: each picker's month
+// grid when the picker shows, the colour popover when it opens. Until then a slot of the grid's
+// size holds its place, so the sidebar and the popover measure the same, and the title already
+// names the week date's month; once made, the grid shows that day and follows the week date.
+TEST_F(WindowTest, HiddenPickersMakeTheirMonthGridWhenFirstShownWithTheSameMeasures)
+{
+    makeWindow();
+    FilterView *sidebar = view().filterView();
+    DatePopover *popover = view().datePopover();
+    const auto grids = [](QWidget *w) { return w->findChildren<QCalendarWidget *>().size(); };
+    EXPECT_EQ(grids(sidebar), 0);
+    EXPECT_EQ(grids(popover), 0);
+    EXPECT_TRUE(sidebar->findChildren<ColorPopover *>().isEmpty());
+    const QSize sidebarSize = sidebar->sizeHint();
+    const QSize popoverSize = popover->sizeHint();
+    const QList<QLabel *> titles = sidebar->datePicker()->findChildren<QLabel *>();
+    ASSERT_EQ(titles.size(), 1);
+    const QString titleBefore = titles.first()->text();
+
+    revealSidebar();
+    EXPECT_EQ(grids(sidebar), 1);
+    EXPECT_TRUE(sidebar->datePicker()->calendar()->isVisible());
+    EXPECT_EQ(sidebar->sizeHint(), sidebarSize);
+    EXPECT_EQ(sidebar->datePicker()->monthTitle(), titleBefore);
+    EXPECT_EQ(sidebar->datePicker()->selectedDate(), state().weekDate().toLocalTime().date());
+    EXPECT_EQ(grids(popover), 0) << "the popover's grid waits for the popover";
+
+    click(view().toolbar()->button(Item::chooseDate));
+    ASSERT_TRUE(view().showNewDate());
+    EXPECT_EQ(grids(popover), 1);
+    EXPECT_EQ(popover->sizeHint(), popoverSize);
+    EXPECT_TRUE(popover->picker()->calendar()->isVisible());
+    click(view().toolbar()->button(Item::chooseDate));
+
+    // Both grids follow the week date from then on.
+    const QDateTime later = state().weekDate().addDays(35);
+    state().setWeekDate(later);
+    for (WeekDatePicker *picker : {sidebar->datePicker(), popover->picker()})
+        EXPECT_EQ(picker->selectedDate(), later.toLocalTime().date());
+    EXPECT_EQ(grids(sidebar), 1);
+    EXPECT_EQ(grids(popover), 1);
+}
+
 // What a screen reader says of each control: the action of an icon-only button (also its
 // tooltip), the visible text of every other one.
 TEST_F(WindowTest, EveryControlHasAnAccessibleName)
