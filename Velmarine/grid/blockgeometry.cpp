@@ -1,5 +1,6 @@
 #include "blockgeometry.h"
 
+#include "datetext.h"
 #include "presenttime.h"
 #include "schedulecalendar.h"
 
@@ -29,19 +30,35 @@ std::optional<qint64> workdayColumn(const QDateTime &weekMonday, const QDateTime
     return day;
 }
 
+namespace {
+Placement placeInDay(qint64 day, QTime startTime, QTime endTime, double eventHeight, double eventWidth,
+                     std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
+                     double hourHeight, SlotWindow window);
+} // namespace
+
 Placement blockPosition(const QDateTime &start, const QDateTime &end, const QDateTime &weekMonday, double eventHeight,
                         double eventWidth, std::optional<qint64> columnIndex, std::optional<qint64> totalColumns,
                         double columnWidth, double hourHeight, SlotWindow window)
 {
+    const std::optional<qint64> column = workdayColumn(weekMonday, start);
+    if (!column) {
+        Placement out;
+        out.eventHeight = eventHeight;
+        return out;
+    }
+    return placeInDay(*column, start.toLocalTime().time(), end.toLocalTime().time(), eventHeight, eventWidth,
+                      columnIndex, totalColumns, columnWidth, hourHeight, window);
+}
+
+namespace {
+
+// blockPosition() once the day column and the local start and end times are known.
+Placement placeInDay(qint64 day, QTime startTime, QTime endTime, double eventHeight, double eventWidth,
+                     std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
+                     double hourHeight, SlotWindow window)
+{
     Placement out;
     out.eventHeight = eventHeight;
-    const std::optional<qint64> column = workdayColumn(weekMonday, start);
-    if (!column)
-        return out;
-    const qint64 day = *column;
-
-    const QTime startTime = start.toLocalTime().time();
-    const QTime endTime = end.toLocalTime().time();
     int h = startTime.hour();
     int m = startTime.minute();
     const double firstSlot = 2.0 * h + m / 30.0;
@@ -61,8 +78,6 @@ Placement blockPosition(const QDateTime &start, const QDateTime &end, const QDat
     out.point = QPointF(x, y);
     return out;
 }
-
-namespace {
 
 BlockLayout layoutOf(const QDateTime &start, const QDateTime &end, qint64 durationMinutes, const QDateTime &weekMonday,
                      std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
@@ -87,10 +102,40 @@ BlockLayout layout(const records::Sprint &sprint, double columnWidth, double hou
     const qint64 startMSecs = sprint.startMSecs();
     const qint64 endMSecs = sprint.endMSecs();
     const qint64 durationMinutes = (endMSecs - startMSecs) / 1000 / 60;
+    const QDateTime weekMonday = startOfWeek(QDateTime::fromMSecsSinceEpoch(startMSecs, Qt::UTC));
+    // Inside a zone pass, with no clock change from a day before the week's Monday to a day
+    // after the end, the local days and times are the instants plus one offset: the same as
+    // PresentTime::wholeDays() and toLocalTime() give, without a local date-time made.
+    const qint64 mondayMSecs = weekMonday.toMSecsSinceEpoch();
+    constexpr qint64 dayMSecs = 86400000;
+    const std::optional<int> offset =
+        datetext::steadyOffset(std::min(mondayMSecs, startMSecs) - dayMSecs, std::max(startMSecs, endMSecs) + dayMSecs);
+    if (offset) {
+        BlockLayout out;
+        out.eventHeight = untrimmedHeight(durationMinutes, hourHeight);
+        out.eventWidth = eventWidth(columnWidth, sprint._totalColumns);
+        const QDate mondayDay = datetext::wallClock(mondayMSecs, *offset).first;
+        const auto [startDay, startTime] = datetext::wallClock(startMSecs, *offset);
+        // PresentTime::wholeDays(): whole local days, one less when the Monday's local time on
+        // the start's day comes after the start (one more, before it, for days back).
+        qint64 day = mondayDay.daysTo(startDay);
+        const qint64 sameTimeThatDay = mondayMSecs + day * dayMSecs;
+        if (day > 0 && sameTimeThatDay > startMSecs)
+            --day;
+        else if (day < 0 && sameTimeThatDay < startMSecs)
+            ++day;
+        if (day < 0 || day > 4)
+            return out;
+        const Placement placed =
+            placeInDay(day, startTime, datetext::wallClock(endMSecs, *offset).second, out.eventHeight, out.eventWidth,
+                       sprint._columnIndex, sprint._totalColumns, columnWidth, hourHeight, window);
+        out.eventHeight = placed.eventHeight;
+        out.eventPosition = placed.point.value_or(QPointF(0, 0));
+        return out;
+    }
     return layoutOf(QDateTime::fromMSecsSinceEpoch(startMSecs, Qt::LocalTime),
-                    QDateTime::fromMSecsSinceEpoch(endMSecs, Qt::LocalTime), durationMinutes,
-                    startOfWeek(QDateTime::fromMSecsSinceEpoch(startMSecs, Qt::UTC)), sprint._columnIndex,
-                    sprint._totalColumns, columnWidth, hourHeight, window);
+                    QDateTime::fromMSecsSinceEpoch(endMSecs, Qt::LocalTime), durationMinutes, weekMonday,
+                    sprint._columnIndex, sprint._totalColumns, columnWidth, hourHeight, window);
 }
 
 BlockLayout layout(const records::Reservation &reservation, const QDateTime &weekDate, double columnWidth,

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace datetext {
 
 namespace {
@@ -125,18 +127,67 @@ namespace {
 thread_local std::optional<QTimeZone> passZone;
 thread_local int passDepth = 0;
 
+// The last stretch of the pass zone found without a clock change: [begin, end) in ms since
+// 1970, and its offset. Valid for the pass's zone only: reset whenever passZone is set or
+// let go, so a later pass (which may see another zone) finds its own.
+struct SteadyStretch {
+    qint64 begin = 0;
+    qint64 end = 0;
+    int offset = 0;
+};
+thread_local std::optional<SteadyStretch> passStretch;
+
+// Where Qt's local time reads the C library's conversions (time_t of 32 bits).
+constexpr qint64 localRangeEnd = (qint64(1) << 31) * 1000;
+
 } // namespace
 
 ZonePass::ZonePass()
 {
-    if (passDepth++ == 0)
+    if (passDepth++ == 0) {
         passZone = QTimeZone::systemTimeZone();
+        passStretch.reset();
+    }
 }
 
 ZonePass::~ZonePass()
 {
-    if (--passDepth == 0)
+    if (--passDepth == 0) {
         passZone.reset();
+        passStretch.reset();
+    }
+}
+
+std::optional<int> steadyOffset(qint64 fromMSecs, qint64 toMSecs)
+{
+    if (!passZone || !passZone->isValid() || fromMSecs < 0 || toMSecs >= localRangeEnd || toMSecs < fromMSecs)
+        return std::nullopt;
+    if (!passStretch || fromMSecs < passStretch->begin || toMSecs >= passStretch->end) {
+        constexpr qint64 never = std::numeric_limits<qint64>::max();
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(fromMSecs, Qt::UTC);
+        SteadyStretch stretch{std::numeric_limits<qint64>::min(), never, passZone->offsetFromUtc(from)};
+        if (passZone->hasTransitions()) {
+            const QTimeZone::OffsetData before = passZone->previousTransition(from.addMSecs(1));
+            const QTimeZone::OffsetData after = passZone->nextTransition(from);
+            if (before.atUtc.isValid())
+                stretch.begin = before.atUtc.toMSecsSinceEpoch();
+            if (after.atUtc.isValid())
+                stretch.end = after.atUtc.toMSecsSinceEpoch();
+        }
+        passStretch = stretch;
+        if (toMSecs >= stretch.end)
+            return std::nullopt;
+    }
+    return passStretch->offset;
+}
+
+std::pair<QDate, QTime> wallClock(qint64 msecs, int offsetSeconds)
+{
+    constexpr qint64 day = 86400000;
+    const qint64 wall = msecs + qint64(offsetSeconds) * 1000;
+    const qint64 days = wall >= 0 ? wall / day : -((-wall + day - 1) / day);
+    constexpr qint64 julianDayOf1970 = 2440588;
+    return {QDate::fromJulianDay(julianDayOf1970 + days), QTime::fromMSecsSinceStartOfDay(int(wall - days * day))};
 }
 
 qint64 localMSecs(QDate d, QTime t)

@@ -44,6 +44,18 @@ public:
     ZonePass &operator=(const ZonePass &) = delete;
 };
 
+// Inside a ZonePass: the pass zone's offset from UTC, in seconds, when one offset holds over
+// the whole of [fromMSecs, toMSecs] (ms since 1970) with no clock change in it; nothing
+// otherwise (outside a pass, an unknown zone, a change within the span, or instants
+// before 1970 or past 2037, which Qt's local time handles apart). Local dates and times
+// in such a span are the instant plus the offset, as a local QDateTime shows them.
+// The pass keeps the steady stretch it found last (the zone's transitions around it) and
+// lets it go with the zone when the outermost pass ends.
+std::optional<int> steadyOffset(qint64 fromMSecs, qint64 toMSecs);
+
+// The wall-clock date and time of an instant moved by `offsetSeconds` (UTC for 0).
+std::pair<QDate, QTime> wallClock(qint64 msecs, int offsetSeconds);
+
 } // namespace datetext
 
 // One of the schedule's shared formatters: a fixed pattern in a fixed zone.

@@ -3,6 +3,7 @@
 
 #include "blockdrag.h"
 #include "blockgeometry.h"
+#include "datetext.h"
 #include "namedcolors.h"
 #include "stripedrectangleascending.h"
 #include "testsupport.h"
@@ -139,6 +140,53 @@ TEST(BlockGeometry, LayoutOfATimedSprint)
         EXPECT_NEAR(content.left(), c.contentTopLeft.x(), 1e-9);
         EXPECT_NEAR(content.top(), c.contentTopLeft.y(), 1e-9);
         EXPECT_NEAR(content.width(), c.width, 1e-9);
+    }
+}
+
+// Inside a zone pass the day and hours come from the instants and the zone's offset: the same
+// layouts as outside one, for blocks starting every half hour through the weeks of both clock
+// changes (skipped and repeated hours, sprints across a change), in zones with whole-hour,
+// half-hour and southern changes and in one without any.
+TEST(BlockGeometry, LayoutInAZonePassIsTheLayoutOutside)
+{
+    const char *zones[] = {"Europe/Paris", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata"};
+    // Mondays of the weeks holding the 2026 changes of these zones (and a plain week).
+    const QDate weeks[] = {QDate(2026, 3, 2),  QDate(2026, 3, 9),   QDate(2026, 3, 23), QDate(2026, 4, 6),
+                           QDate(2026, 9, 28), QDate(2026, 10, 19), QDate(2026, 10, 26)};
+    for (const char *zoneName : zones) {
+        ScopedTimeZone zone(zoneName);
+        QList<Sprint> sprints;
+        for (const QDate &monday : weeks) {
+            for (int day = -1; day < 8; ++day) {
+                const QDate d = monday.addDays(day);
+                for (int slot = 0; slot < 48; ++slot) {
+                    const QTime start = QTime(slot / 2, slot % 2 * 30);
+                    for (const int minutes : {45, 180, 1500}) {
+                        const QDateTime endAt = QDateTime(d, start, Qt::UTC).addSecs(minutes * 60);
+                        const QByteArray day1 = d.toString(Qt::ISODate).toLatin1();
+                        const QByteArray hour1 = start.toString(QStringLiteral("HH:mm")).toLatin1();
+                        const QByteArray day2 = endAt.date().toString(Qt::ISODate).toLatin1();
+                        const QByteArray hour2 = endAt.time().toString(QStringLiteral("HH:mm")).toLatin1();
+                        sprints.append(timed(day1.constData(), hour1.constData(), day2.constData(), hour2.constData(),
+                                             slot % 3, 3));
+                    }
+                }
+            }
+        }
+        QList<BlockLayout> outside;
+        for (const Sprint &s : sprints)
+            outside.append(BlockGeometry::layout(Sprint(s), 200, 40, {16, 38}));
+        const datetext::ZonePass pass;
+        for (qsizetype i = 0; i < sprints.size(); ++i) {
+            const BlockLayout inside = BlockGeometry::layout(Sprint(sprints[i]), 200, 40, {16, 38});
+            SCOPED_TRACE(testing::Message()
+                         << zoneName << " " << sprints[i].start_date.toStdString() << " "
+                         << sprints[i].start_hour->toStdString() << " to " << sprints[i].end_date.toStdString() << " "
+                         << sprints[i].end_hour->toStdString());
+            EXPECT_EQ(inside.eventPosition, outside[i].eventPosition);
+            EXPECT_EQ(inside.eventHeight, outside[i].eventHeight);
+            EXPECT_EQ(inside.eventWidth, outside[i].eventWidth);
+        }
     }
 }
 

@@ -386,3 +386,50 @@ TEST(ZonePass, AChangeOfZoneShowsInTheNextPass)
     }
     EXPECT_EQ(datetext::localInstant(day, nine).toUTC(), utc(2026, 3, 4, 14, 0));
 }
+
+// One offset over a span only inside a pass and without a clock change in it; the local days
+// and hours it gives are the local date-times' own.
+TEST(ZonePass, SteadyOffsetAndWallClock)
+{
+    ScopedTimeZone zone("Europe/Paris");
+    const auto ms = [](const QDateTime &at) { return at.toMSecsSinceEpoch(); };
+    EXPECT_FALSE(datetext::steadyOffset(ms(utc(2026, 3, 2)), ms(utc(2026, 3, 3)))); // no pass
+    {
+        const datetext::ZonePass pass;
+        EXPECT_EQ(datetext::steadyOffset(ms(utc(2026, 3, 2)), ms(utc(2026, 3, 3))), 3600);
+        EXPECT_EQ(datetext::steadyOffset(ms(utc(2026, 3, 2)), ms(utc(2026, 3, 29, 0, 59))), 3600);
+        EXPECT_FALSE(datetext::steadyOffset(ms(utc(2026, 3, 28)), ms(utc(2026, 3, 29, 1, 0)))); // skipped hour
+        EXPECT_EQ(datetext::steadyOffset(ms(utc(2026, 3, 29, 1, 0)), ms(utc(2026, 10, 25, 0, 59))), 7200);
+        EXPECT_FALSE(datetext::steadyOffset(ms(utc(2026, 10, 24)), ms(utc(2026, 10, 26)))); // repeated hour
+        EXPECT_EQ(datetext::steadyOffset(ms(utc(2026, 10, 26)), ms(utc(2026, 10, 27))), 3600);
+        EXPECT_FALSE(datetext::steadyOffset(ms(utc(1969, 6, 1)), ms(utc(1969, 6, 2)))); // Qt's local time apart
+        EXPECT_FALSE(datetext::steadyOffset(ms(utc(2040, 1, 1)), ms(utc(2040, 1, 2))));
+        // Every 37 minutes of 2026, where one offset holds: Qt's local date and time.
+        for (qint64 at = ms(utc(2026, 1, 1)); at < ms(utc(2027, 1, 1)); at += 37 * 60000) {
+            const std::optional<int> offset = datetext::steadyOffset(at, at);
+            ASSERT_TRUE(offset);
+            const QDateTime local = QDateTime::fromMSecsSinceEpoch(at, Qt::LocalTime);
+            EXPECT_EQ(datetext::wallClock(at, *offset), std::make_pair(local.date(), local.time())) << at;
+        }
+    }
+    EXPECT_EQ(datetext::wallClock(-1, 0), std::make_pair(QDate(1969, 12, 31), QTime(23, 59, 59, 999)));
+    EXPECT_EQ(datetext::wallClock(0, -3600), std::make_pair(QDate(1969, 12, 31), QTime(23, 0)));
+}
+
+// The steady stretch found in a pass goes with it: the next pass reads the zone as it is then.
+TEST(ZonePass, StretchDoesNotOutliveItsPass)
+{
+    const qint64 at = utc(2026, 3, 4, 12).toMSecsSinceEpoch();
+    {
+        ScopedTimeZone zone("Europe/Paris");
+        const datetext::ZonePass pass;
+        EXPECT_EQ(datetext::steadyOffset(at, at), 3600);
+    }
+    ScopedTimeZone zone("America/New_York");
+    const datetext::ZonePass pass;
+    EXPECT_EQ(datetext::steadyOffset(at, at), -5 * 3600);
+    {
+        const datetext::ZonePass inner; // nested: the outer pass's zone and stretch
+        EXPECT_EQ(datetext::steadyOffset(at, at), -5 * 3600);
+    }
+}
