@@ -30,7 +30,7 @@ bool isShownIn(const WorkWeek &week, const records::Sprint &s, const QSet<QStrin
             }
         }
     }
-    return shown && week.contains(s.startDateTime());
+    return shown && week.contains(s.startMSecs());
 }
 
 } // namespace

@@ -67,11 +67,27 @@ WorkWeek::WorkWeek(const QDateTime &self)
     m_start = datetext::localInstant(*monday, QTime(0, 0));
     m_end = QDateTime(monday->addDays(4), QTime(23, 59, 59), Qt::LocalTime);
     m_valid = self >= m_start && self <= m_end;
+    if (m_start.isValid() && m_end.isValid())
+        m_boundsMSecs = std::make_pair(m_start.toMSecsSinceEpoch(), m_end.toMSecsSinceEpoch());
 }
 
 bool WorkWeek::contains(const QDateTime &other) const
 {
     return m_valid && other >= m_start && other <= m_end && isoWeekOf(other) == m_week;
+}
+
+bool WorkWeek::contains(qint64 otherMSecs) const
+{
+    if (!m_boundsMSecs)
+        return contains(QDateTime::fromMSecsSinceEpoch(otherMSecs, Qt::LocalTime));
+    if (!m_valid || otherMSecs < m_boundsMSecs->first || otherMSecs > m_boundsMSecs->second)
+        return false;
+    if (const std::optional<int> offset = datetext::steadyOffset(otherMSecs, otherMSecs)) {
+        IsoWeek w;
+        w.week = datetext::wallClock(otherMSecs, *offset).first.weekNumber(&w.weekYear);
+        return w == m_week;
+    }
+    return isoWeekOf(QDateTime::fromMSecsSinceEpoch(otherMSecs, Qt::LocalTime)) == m_week;
 }
 
 bool isInSameWorkWeek(const QDateTime &self, const QDateTime &other)

@@ -38,12 +38,17 @@ public:
     explicit WorkWeek(const QDateTime &self);
     // Same as isInSameWorkWeek(self, other).
     bool contains(const QDateTime &other) const;
+    // The same for an instant as ms since 1970; inside a datetext::ZonePass its local day is
+    // read from the zone's offset rather than from a local date-time.
+    bool contains(qint64 otherMSecs) const;
 
 private:
     IsoWeek m_week;
     QDateTime m_start;
     QDateTime m_end;
     bool m_valid = false; // the week exists and holds `self`
+    // m_start and m_end as ms, when both are valid date-times.
+    std::optional<std::pair<qint64, qint64>> m_boundsMSecs;
 };
 
 // 1 for Sunday to 7 for Saturday, in the machine's zone.

@@ -433,3 +433,29 @@ TEST(ZonePass, StretchDoesNotOutliveItsPass)
         EXPECT_EQ(datetext::steadyOffset(at, at), -5 * 3600);
     }
 }
+
+// A week tested with ms gives what it gives for the date-times, in a pass or not, through the
+// clock changes of several zones.
+TEST(WorkWeek, ContainsMSecsAsItContainsTheDateTime)
+{
+    for (const char *zoneName : {"Europe/Paris", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata"}) {
+        ScopedTimeZone zone(zoneName);
+        for (const QDate &monday :
+             {QDate(2026, 3, 9), QDate(2026, 3, 23), QDate(2026, 4, 6), QDate(2026, 10, 26), QDate(2026, 12, 28)}) {
+            const WorkWeek week(local(monday.year(), monday.month(), monday.day(), 12));
+            QList<qint64> instants;
+            for (qint64 at = utc(monday.year(), monday.month(), monday.day()).toMSecsSinceEpoch() - 2 * 86400000;
+                 at < utc(monday.year(), monday.month(), monday.day()).toMSecsSinceEpoch() + 9 * 86400000;
+                 at += 20 * 60000)
+                instants.append(at);
+            for (const bool inPass : {false, true}) {
+                std::optional<datetext::ZonePass> pass;
+                if (inPass)
+                    pass.emplace();
+                for (const qint64 at : instants)
+                    EXPECT_EQ(week.contains(at), week.contains(QDateTime::fromMSecsSinceEpoch(at, Qt::LocalTime)))
+                        << zoneName << " " << at << " pass " << inPass;
+            }
+        }
+    }
+}
