@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -142,6 +143,12 @@ QList<QUrl> detectLinks(const QString &text)
 std::optional<QUrl> firstMeetingLink(const QString &text)
 {
     static const char *const words[] = {"teams", "meet", "zoom", "visio", "webex"};
+    // An address is a piece of the text: without one of the words anywhere in the text, or
+    // without the marks every address has ("://" or "www."), there is none to look for.
+    const bool anyWord = std::any_of(std::begin(words), std::end(words),
+                                     [&text](const char *w) { return text.contains(QLatin1String(w)); });
+    if (!anyWord || !(text.contains(QLatin1String("://")) || text.contains(QLatin1String("www."))))
+        return std::nullopt;
     // Tested on the address as written: a URL object would lower-case the host.
     for (const QString &address : linkTexts(text)) {
         for (const char *w : words) {
