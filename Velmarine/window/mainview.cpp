@@ -56,7 +56,9 @@ MainView::MainView(DadudedAPI &api, QSize frameSize, QWidget *parent)
     m_sidebar->setWidgetResizable(true);
     m_sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sidebar->setFrameShape(QFrame::NoFrame);
-    m_sidebar->setWidget(m_filterView);
+    // Hidden at start, the sidebar takes its content (and sizes it) when it first shows; until
+    // then the content waits in place, its handlers running all the same.
+    m_filterView->setParent(m_sidebar->viewport());
 
     auto *splitLayout = new QHBoxLayout(m_split);
     splitLayout->setContentsMargins(0, 0, 0, 0);
@@ -176,6 +178,8 @@ bool MainView::showNewDate() const
 void MainView::toggleSidebar()
 {
     const bool show = !isSidebarVisible();
+    if (show && !m_sidebar->widget())
+        m_sidebar->setWidget(m_filterView);
     m_sidebar->setVisible(show);
     m_sidebarSeparator->setVisible(show);
 }
