@@ -82,7 +82,8 @@ void WeekDatePicker::makeCalendar()
     m_calendar->setFocusPolicy(Qt::NoFocus);
     for (QWidget *child : m_calendar->findChildren<QWidget *>())
         child->setFocusPolicy(Qt::NoFocus);
-    layout()->replaceWidget(m_gridSlot, m_calendar);
+    // The slot's layout item comes back to us: it is ours to delete, with the slot.
+    delete layout()->replaceWidget(m_gridSlot, m_calendar);
     delete m_gridSlot;
     m_gridSlot = nullptr;
     if (isVisible())
