@@ -18,7 +18,7 @@ QList<Line> wrap(const QString &text, const QFont &font, const Column &column)
         return lines;
     const QFontMetricsF metrics(font);
     double besideBottom = column.besideBottom;
-    if (column.besideRight - column.left < minimumLetters * metrics.averageCharWidth())
+    if (besideBottom != 0 && column.besideRight - column.left < minimumLetters * metrics.averageCharWidth())
         besideBottom = 0;
     // Starts below the button when there is no usable room beside it.
     double y = column.besideBottom > 0 && besideBottom == 0 ? std::max(column.top, column.besideBottom) : column.top;
@@ -28,10 +28,14 @@ QList<Line> wrap(const QString &text, const QFont &font, const Column &column)
     QTextLayout layout(text, font);
     layout.setTextOption(option);
     layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        y += metrics.leading();
-        if (y >= column.bottom)
-            break; // nothing more can show
+    const double leading = metrics.leading();
+    // The room is tested before a line is made: a line made and left unset would be laid
+    // out over the whole rest of the text when the layout ends.
+    while (y + leading < column.bottom) { // below it nothing more can show
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        y += leading;
         const double right = y < besideBottom ? column.besideRight : column.right;
         const double width = std::max(right - column.left, 1.0);
         line.setLineWidth(width);

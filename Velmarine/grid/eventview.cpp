@@ -128,8 +128,8 @@ void EventView::setCheckEnable(bool on)
 
 void EventView::refreshBlock()
 {
-    const records::Sprint s = sprint();
-    m_origSprint = s;
+    m_origSprint = sprint();
+    const records::Sprint &s = m_origSprint;
     // The times as loadTimes() reads them; the layout comes once, from onSprintChanged(),
     // except while the block's own drag places it.
     m_start_hour = s.start_hour.value_or(QString());
