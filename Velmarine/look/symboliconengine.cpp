@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmapCache>
+#include <QStringBuilder>
 #include <QtMath>
 #include <cmath>
 #include <functional>
@@ -385,13 +386,11 @@ QPixmap SymbolIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIco
     // scale), so an entry never goes stale, and a palette or tint change makes another key.
     // QPixmapCache drops the least used entries past its size limit.
     const Pens pens = pensFor(m_tint, mode);
-    const QString key = QStringLiteral("velmarine-symbol/%1/%2/%3/%4x%5@%6")
-                            .arg(m_name)
-                            .arg(quint64(pens.ink.rgba64()))
-                            .arg(quint64(pens.paper.rgba64()))
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(scale);
+    // Joined in one go: a chain of arg() calls makes a string per call, on every paint.
+    const QString key = QStringLiteral("velmarine-symbol/") % m_name % u'/' %
+                        QString::number(quint64(pens.ink.rgba64())) % u'/' %
+                        QString::number(quint64(pens.paper.rgba64())) % u'/' % QString::number(size.width()) % u'x' %
+                        QString::number(size.height()) % u'@' % QString::number(scale);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
