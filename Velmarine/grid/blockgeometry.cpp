@@ -31,26 +31,6 @@ std::optional<qint64> workdayColumn(const QDateTime &weekMonday, const QDateTime
 }
 
 namespace {
-Placement placeInDay(qint64 day, QTime startTime, QTime endTime, double eventHeight, double eventWidth,
-                     std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
-                     double hourHeight, SlotWindow window);
-} // namespace
-
-Placement blockPosition(const QDateTime &start, const QDateTime &end, const QDateTime &weekMonday, double eventHeight,
-                        double eventWidth, std::optional<qint64> columnIndex, std::optional<qint64> totalColumns,
-                        double columnWidth, double hourHeight, SlotWindow window)
-{
-    const std::optional<qint64> column = workdayColumn(weekMonday, start);
-    if (!column) {
-        Placement out;
-        out.eventHeight = eventHeight;
-        return out;
-    }
-    return placeInDay(*column, start.toLocalTime().time(), end.toLocalTime().time(), eventHeight, eventWidth,
-                      columnIndex, totalColumns, columnWidth, hourHeight, window);
-}
-
-namespace {
 
 // blockPosition() once the day column and the local start and end times are known.
 Placement placeInDay(qint64 day, QTime startTime, QTime endTime, double eventHeight, double eventWidth,
@@ -79,21 +59,50 @@ Placement placeInDay(qint64 day, QTime startTime, QTime endTime, double eventHei
     return out;
 }
 
-BlockLayout layoutOf(const QDateTime &start, const QDateTime &end, qint64 durationMinutes, const QDateTime &weekMonday,
+// A block's layout once its length, its day column (none: not Monday to Friday of its week)
+// and, with a column, its local start and end times are known.
+BlockLayout layoutAt(qint64 durationMinutes, std::optional<qint64> day, QTime startTime, QTime endTime,
                      std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
                      double hourHeight, SlotWindow window)
 {
     BlockLayout out;
     out.eventHeight = untrimmedHeight(durationMinutes, hourHeight);
     out.eventWidth = eventWidth(columnWidth, totalColumns);
-    const Placement placed = blockPosition(start, end, weekMonday, out.eventHeight, out.eventWidth, columnIndex,
-                                           totalColumns, columnWidth, hourHeight, window);
+    if (!day)
+        return out;
+    const Placement placed = placeInDay(*day, startTime, endTime, out.eventHeight, out.eventWidth, columnIndex,
+                                        totalColumns, columnWidth, hourHeight, window);
     out.eventHeight = placed.eventHeight;
     out.eventPosition = placed.point.value_or(QPointF(0, 0));
     return out;
 }
 
+// The layout from local date-times: the day column counted as workdayColumn() counts it.
+BlockLayout layoutOf(const QDateTime &start, const QDateTime &end, qint64 durationMinutes, const QDateTime &weekMonday,
+                     std::optional<qint64> columnIndex, std::optional<qint64> totalColumns, double columnWidth,
+                     double hourHeight, SlotWindow window)
+{
+    const std::optional<qint64> day = workdayColumn(weekMonday, start);
+    return layoutAt(durationMinutes, day, day ? start.toLocalTime().time() : QTime(),
+                    day ? end.toLocalTime().time() : QTime(), columnIndex, totalColumns, columnWidth, hourHeight,
+                    window);
+}
+
 } // namespace
+
+Placement blockPosition(const QDateTime &start, const QDateTime &end, const QDateTime &weekMonday, double eventHeight,
+                        double eventWidth, std::optional<qint64> columnIndex, std::optional<qint64> totalColumns,
+                        double columnWidth, double hourHeight, SlotWindow window)
+{
+    const std::optional<qint64> column = workdayColumn(weekMonday, start);
+    if (!column) {
+        Placement out;
+        out.eventHeight = eventHeight;
+        return out;
+    }
+    return placeInDay(*column, start.toLocalTime().time(), end.toLocalTime().time(), eventHeight, eventWidth,
+                      columnIndex, totalColumns, columnWidth, hourHeight, window);
+}
 
 BlockLayout layout(const records::Sprint &sprint, double columnWidth, double hourHeight, SlotWindow window)
 {
@@ -105,33 +114,16 @@ BlockLayout layout(const records::Sprint &sprint, double columnWidth, double hou
     const QDateTime weekMonday = startOfWeek(QDateTime::fromMSecsSinceEpoch(startMSecs, Qt::UTC));
     // Inside a zone pass, with no clock change from a day before the week's Monday to a day
     // after the end, the local days and times are the instants plus one offset: the same as
-    // PresentTime::wholeDays() and toLocalTime() give, without a local date-time made.
+    // workdayColumn() and toLocalTime() give, without a local date-time made.
     const qint64 mondayMSecs = weekMonday.toMSecsSinceEpoch();
     constexpr qint64 dayMSecs = 86400000;
-    const std::optional<int> offset =
-        datetext::steadyOffset(std::min(mondayMSecs, startMSecs) - dayMSecs, std::max(startMSecs, endMSecs) + dayMSecs);
-    if (offset) {
-        BlockLayout out;
-        out.eventHeight = untrimmedHeight(durationMinutes, hourHeight);
-        out.eventWidth = eventWidth(columnWidth, sprint._totalColumns);
-        const QDate mondayDay = datetext::wallClock(mondayMSecs, *offset).first;
-        const auto [startDay, startTime] = datetext::wallClock(startMSecs, *offset);
-        // PresentTime::wholeDays(): whole local days, one less when the Monday's local time on
-        // the start's day comes after the start (one more, before it, for days back).
-        qint64 day = mondayDay.daysTo(startDay);
-        const qint64 sameTimeThatDay = mondayMSecs + day * dayMSecs;
-        if (day > 0 && sameTimeThatDay > startMSecs)
-            --day;
-        else if (day < 0 && sameTimeThatDay < startMSecs)
-            ++day;
-        if (day < 0 || day > 4)
-            return out;
-        const Placement placed =
-            placeInDay(day, startTime, datetext::wallClock(endMSecs, *offset).second, out.eventHeight, out.eventWidth,
-                       sprint._columnIndex, sprint._totalColumns, columnWidth, hourHeight, window);
-        out.eventHeight = placed.eventHeight;
-        out.eventPosition = placed.point.value_or(QPointF(0, 0));
-        return out;
+    if (const std::optional<int> offset = datetext::steadyOffset(std::min(mondayMSecs, startMSecs) - dayMSecs,
+                                                                 std::max(startMSecs, endMSecs) + dayMSecs)) {
+        const qint64 day = PresentTime::wholeDays(mondayMSecs, startMSecs, *offset);
+        const bool workday = day >= 0 && day <= 4;
+        return layoutAt(durationMinutes, workday ? std::optional<qint64>(day) : std::nullopt,
+                        datetext::wallClock(startMSecs, *offset).second, datetext::wallClock(endMSecs, *offset).second,
+                        sprint._columnIndex, sprint._totalColumns, columnWidth, hourHeight, window);
     }
     return layoutOf(QDateTime::fromMSecsSinceEpoch(startMSecs, Qt::LocalTime),
                     QDateTime::fromMSecsSinceEpoch(endMSecs, Qt::LocalTime), durationMinutes, weekMonday,

@@ -1,5 +1,6 @@
 #include "presenttime.h"
 
+#include "datetext.h"
 #include "gridgutter.h"
 #include "schedulecalendar.h"
 
@@ -13,6 +14,21 @@ qint64 PresentTime::wholeDays(const QDateTime &from, const QDateTime &to)
     if (days > 0 && a.addDays(days) > b)
         --days;
     else if (days < 0 && a.addDays(days) < b)
+        ++days;
+    return days;
+}
+
+qint64 PresentTime::wholeDays(qint64 fromMSecs, qint64 toMSecs, int offsetSeconds)
+{
+    // As above: with one offset throughout, `from` moved by whole days is `from` plus days of
+    // 86,400 s.
+    constexpr qint64 dayMSecs = 86400000;
+    qint64 days =
+        datetext::wallClock(fromMSecs, offsetSeconds).first.daysTo(datetext::wallClock(toMSecs, offsetSeconds).first);
+    const qint64 sameTimeThatDay = fromMSecs + days * dayMSecs;
+    if (days > 0 && sameTimeThatDay > toMSecs)
+        --days;
+    else if (days < 0 && sameTimeThatDay < toMSecs)
         ++days;
     return days;
 }

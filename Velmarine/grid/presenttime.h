@@ -13,6 +13,9 @@ public:
 
     // Whole days from `from` to `to` on the machine's calendar (wall-clock), truncated toward zero.
     static qint64 wholeDays(const QDateTime &from, const QDateTime &to);
+    // The same count between two instants in ms since 1970, where the machine's calendar
+    // keeps one UTC offset (`offsetSeconds`) from `fromMSecs` to `toMSecs`.
+    static qint64 wholeDays(qint64 fromMSecs, qint64 toMSecs, int offsetSeconds);
     // Both instants lie in one week of the machine's calendar, weeks starting on `firstDay`.
     static bool sameWeek(const QDateTime &a, const QDateTime &b, Qt::DayOfWeek firstDay);
 
