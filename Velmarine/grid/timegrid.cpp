@@ -49,52 +49,80 @@ QStringList TimeGrid::rowLabels() const
     return labels;
 }
 
-void TimeGrid::paintEvent(QPaintEvent *)
+TimeGrid::Background &TimeGrid::drawnLast()
 {
-    const double ratio = devicePixelRatioF();
-    const QFont font = Fonts().caption();
-    Background &b = m_background;
-    if (b.image.isNull() || !(b.metrics == m_metrics) || b.hoursOff != m_hoursOff || b.font != font ||
-        b.ratio != ratio) {
-        const QSizeF size = m_metrics.size();
-        b.image = QImage(QSizeF(size * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        b.image.setDevicePixelRatio(ratio);
-        b.image.fill(Qt::transparent);
-        QPainter p(&b.image);
-        drawBackground(p);
-        b.metrics = m_metrics;
-        b.hoursOff = m_hoursOff;
-        b.font = font;
-        b.ratio = ratio;
-    }
-    QPainter p(this);
-    p.drawImage(QPointF(0, 0), b.image);
+    static Background last;
+    return last;
 }
 
-void TimeGrid::drawBackground(QPainter &p) const
+TimeGrid::BackgroundKey TimeGrid::backgroundKey() const
 {
+    return {m_metrics, m_hoursOff, Fonts().caption(), devicePixelRatioF()};
+}
+
+void TimeGrid::paintEvent(QPaintEvent *)
+{
+    const BackgroundKey key = backgroundKey();
+    if (m_background.image.isNull() || !(m_background.key == key)) {
+        Background &last = drawnLast();
+        if (!last.image.isNull() && last.key == key) {
+            m_background = last;
+        } else {
+            // The images let go first: when no other grid shows them, their pixels are drawn
+            // over instead of new memory being taken.
+            m_background = {};
+            last = {};
+            QImage image = rowsImage(QSizeF(key.metrics.size() * key.ratio).toSize().expandedTo(QSize(1, 1)));
+            drawBackground(image, key);
+            m_background = {key, image};
+            last = m_background;
+        }
+    }
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), m_background.image);
+}
+
+QImage TimeGrid::rowsImage(QSize pixels)
+{
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    const qsizetype needed = bytesPerLine * pixels.height();
+    // Only an image of this grid's holds a reference besides the grid's own.
+    if (!m_rowsMemory || m_rowsMemory.use_count() > 1 || m_rowsMemory->size < needed)
+        m_rowsMemory = std::make_shared<RowsMemory>(RowsMemory{std::make_unique_for_overwrite<uchar[]>(needed), needed});
+    return QImage(
+        m_rowsMemory->bytes.get(), pixels.width(), pixels.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied,
+        [](void *owner) { delete static_cast<std::shared_ptr<RowsMemory> *>(owner); },
+        new std::shared_ptr<RowsMemory>(m_rowsMemory));
+}
+
+void TimeGrid::drawBackground(QImage &image, const BackgroundKey &key)
+{
+    const GridMetrics &m = key.metrics;
+    const QSizeF size = m.size();
+    image.setDevicePixelRatio(key.ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QSizeF size = m_metrics.size();
     p.fillRect(QRectF(QPointF(0, 0), size), NamedColors::white());
 
     const QColor open = NamedColors::withOpacity(NamedColors::white(), 0.7);
     const QColor closed = NamedColors::withOpacity(NamedColors::gray(), 0.15);
     const QPen outline(NamedColors::withOpacity(NamedColors::gray(), 0.3), 0.5);
     const QColor hourLine = NamedColors::withOpacity(NamedColors::gray(), 0.3);
-    p.setFont(Fonts().caption());
+    p.setFont(key.font);
 
-    const SlotWindow w = m_metrics.window();
+    const SlotWindow w = m.window();
     for (int s = w.calStart; s <= w.calEnd; ++s) {
         p.setPen(NamedColors::gray());
-        p.drawText(m_metrics.labelRect(s), Qt::AlignHCenter | Qt::AlignTop, GridMetrics::slotLabel(s));
+        p.drawText(m.labelRect(s), Qt::AlignHCenter | Qt::AlignTop, GridMetrics::slotLabel(s));
         for (int d = 0; d < CalendarHours::dayCount; ++d) {
-            const QRectF cell = m_metrics.cellRect(s, d);
-            p.fillRect(cell, isOpenCell(s, d) ? open : closed);
+            const QRectF cell = m.cellRect(s, d);
+            p.fillRect(cell, CalendarHours::isOpen(key.hoursOff, s, d) ? open : closed);
             p.setPen(outline);
             p.setBrush(Qt::NoBrush);
             p.drawRect(cell);
         }
         if (s % 2 == 0)
-            p.fillRect(m_metrics.hourLineRect(s), hourLine);
+            p.fillRect(m.hourLineRect(s), hourLine);
     }
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QWidget>
+#include <memory>
 
 class TimeGrid : public QWidget {
     Q_OBJECT
@@ -32,23 +33,42 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The rows, labels, cells and lines of the whole grid, at `ratio`.
-    void drawBackground(QPainter &p) const;
+    // Everything the drawn grid is a function of.
+    struct BackgroundKey {
+        GridMetrics metrics{SlotWindow{}, 0, 0};
+        QList<QList<int>> hoursOff;
+        QFont font;
+        double ratio = 0;
+        bool operator==(const BackgroundKey &) const = default;
+    };
+    BackgroundKey backgroundKey() const;
+    // The rows, labels, cells and lines of the whole grid into `image` (of the grid's size at
+    // the key's ratio).
+    static void drawBackground(QImage &image, const BackgroundKey &key);
+    // An image of `pixels` for the rows, in the memory the rows were drawn in last when it is
+    // large enough and no image shows it any more.
+    QImage rowsImage(QSize pixels);
 
     QDateTime m_weekIdentity;
     GridMetrics m_metrics;
     QList<QList<int>> m_hoursOff;
 
     // The drawn grid, kept between paints (a week switch repaints the grid under every block
-    // retired and made). It is a function of what it was drawn from, kept beside it and
-    // compared on every paint: metrics, hours off, caption font and device pixel ratio. Any
-    // difference draws it again, so it never shows what changed since.
+    // retired and made). It is a function of its key, kept beside it and compared on every
+    // paint: metrics, hours off, caption font and device pixel ratio. Any difference draws it
+    // again, so it never shows what changed since. The grid drawn last, by any instance, is
+    // also kept (keyed the same way) for the next week's grid, which mostly asks for the same.
     struct Background {
+        BackgroundKey key;
         QImage image;
-        GridMetrics metrics{SlotWindow{}, 0, 0};
-        QList<QList<int>> hoursOff;
-        QFont font;
-        double ratio = 0;
     };
     Background m_background;
+    static Background &drawnLast();
+    // The pixels of the grid's images, shared with each of them: reused by the next drawing
+    // once no image holds them.
+    struct RowsMemory {
+        std::unique_ptr<uchar[]> bytes;
+        qsizetype size = 0;
+    };
+    std::shared_ptr<RowsMemory> m_rowsMemory;
 };
