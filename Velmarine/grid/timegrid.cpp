@@ -86,7 +86,8 @@ QImage TimeGrid::rowsImage(QSize pixels)
 {
     const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
     const qsizetype needed = bytesPerLine * pixels.height();
-    // Only an image of this grid's holds a reference besides the grid's own.
+    // Drawn over only when the grid's own reference is the last: any other belongs to an image
+    // still shown (by another week's rows, say).
     if (!m_rowsMemory || m_rowsMemory.use_count() > 1 || m_rowsMemory->size < needed)
         m_rowsMemory = std::make_shared<RowsMemory>(RowsMemory{std::make_unique_for_overwrite<uchar[]>(needed), needed});
     return QImage(

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QImage>
+#include <memory>
 
 namespace {
 
@@ -21,6 +22,15 @@ GridMetrics metrics(double columnWidth, double hourHeight)
 // Slot 18 (9:00) open on Monday only, or on no day.
 const QList<QList<int>> mondayOpen{{18}, {}, {}, {}, {}};
 const QList<QList<int>> allClosed{{}, {}, {}, {}, {}};
+
+// The rows of the week `weeks` after the first one, shaded by `hoursOff`.
+std::unique_ptr<TimeGrid> rowsOf(int weeks, const GridMetrics &m, const QList<QList<int>> &hoursOff)
+{
+    auto rows = std::make_unique<TimeGrid>(week.addDays(7 * weeks));
+    rows->setMetrics(m);
+    rows->setHoursOff(hoursOff);
+    return rows;
+}
 
 QImage drawn(TimeGrid &rows)
 {
@@ -38,45 +48,32 @@ QRgb cellCentre(const QImage &image, const GridMetrics &m, int slot, int day)
 TEST(TimeGrid, AnotherGridIsDrawnFromWhatItShowsNotFromTheLastOne)
 {
     const GridMetrics m = metrics(120, 48);
-    TimeGrid monday(week);
-    monday.setMetrics(m);
-    monday.setHoursOff(mondayOpen);
-    const QImage open = drawn(monday);
-
+    const QImage open = drawn(*rowsOf(0, m, mondayOpen));
     // Same size, other hours off: the next week's rows shade the cell closed.
-    TimeGrid closed(week.addDays(7));
-    closed.setMetrics(m);
-    closed.setHoursOff(allClosed);
-    const QImage shut = drawn(closed);
+    const QImage shut = drawn(*rowsOf(1, m, allClosed));
     EXPECT_NE(cellCentre(open, m, 18, 0), cellCentre(shut, m, 18, 0));
     EXPECT_EQ(cellCentre(open, m, 18, 1), cellCentre(shut, m, 18, 0));
 
     // And the same inputs draw the same pixels, however they were reached.
-    TimeGrid again(week.addDays(14));
-    again.setMetrics(metrics(90, 40));
-    again.setHoursOff(mondayOpen);
-    drawn(again);
-    again.setMetrics(m);
-    EXPECT_EQ(drawn(again), open);
+    const auto again = rowsOf(2, metrics(90, 40), mondayOpen);
+    drawn(*again);
+    again->setMetrics(m);
+    EXPECT_EQ(drawn(*again), open);
 }
 
 TEST(TimeGrid, DrawingAgainLeavesThePixelsAnotherGridShows)
 {
     const GridMetrics m = metrics(120, 48);
-    TimeGrid first(week);
-    first.setMetrics(m);
-    first.setHoursOff(mondayOpen);
-    const QImage before = drawn(first);
+    const auto first = rowsOf(0, m, mondayOpen);
+    const QImage before = drawn(*first);
 
     // The next week's rows take the grid just drawn; the first rows then change and draw
     // again, which must not be into the memory the second still shows.
-    TimeGrid second(week.addDays(7));
-    second.setMetrics(m);
-    second.setHoursOff(mondayOpen);
-    EXPECT_EQ(drawn(second), before);
-    first.setHoursOff(allClosed);
-    EXPECT_NE(drawn(first), before);
-    EXPECT_EQ(drawn(second), before);
+    const auto second = rowsOf(1, m, mondayOpen);
+    EXPECT_EQ(drawn(*second), before);
+    first->setHoursOff(allClosed);
+    EXPECT_NE(drawn(*first), before);
+    EXPECT_EQ(drawn(*second), before);
 }
 
 TEST(TimeGrid, AGridDrawnAgainSmallerMatchesOneDrawnAtThatSizeFirst)
@@ -84,18 +81,13 @@ TEST(TimeGrid, AGridDrawnAgainSmallerMatchesOneDrawnAtThatSizeFirst)
     // Drawn at the smaller size into fresh memory, then by another grid into the larger
     // memory a bigger drawing left behind: the same pixels, line for line.
     const GridMetrics small = metrics(97.3, 37.7);
-    TimeGrid fresh(week);
-    fresh.setMetrics(small);
-    fresh.setHoursOff(mondayOpen);
-    const QImage expected = drawn(fresh);
+    const QImage expected = drawn(*rowsOf(0, small, mondayOpen));
 
-    TimeGrid reused(week.addDays(7));
-    reused.setHoursOff(allClosed);
-    reused.setMetrics(metrics(151.6, 52.2));
-    drawn(reused);
-    reused.setHoursOff(mondayOpen);
-    reused.setMetrics(metrics(151.6, 37.7));
-    drawn(reused);
-    reused.setMetrics(small);
-    EXPECT_EQ(drawn(reused), expected);
+    const auto reused = rowsOf(1, metrics(151.6, 52.2), allClosed);
+    drawn(*reused);
+    reused->setHoursOff(mondayOpen);
+    reused->setMetrics(metrics(151.6, 37.7));
+    drawn(*reused);
+    reused->setMetrics(small);
+    EXPECT_EQ(drawn(*reused), expected);
 }
