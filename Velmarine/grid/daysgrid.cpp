@@ -49,8 +49,8 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     connect(&m_minuteTimer, &QTimer::timeout, this, &DaysGrid::refreshNowMarker);
     m_minuteTimer.start();
 
-    // Blocks: made anew when the displayed week is replaced, repainted when one sprint
-    // changes in place, kept in step with the choice of people and the display modes.
+    // Blocks: let go and given out anew when the displayed week is replaced, repainted when
+    // one sprint changes in place, kept in step with the choice of people and the display modes.
     connect(&m_api, &DadudedAPI::sprintsChanged, this, &DaysGrid::rebuildSprintBlocks);
     connect(&m_api, &DadudedAPI::sprintChanged, this, [this](qsizetype index) {
         for (EventView *block : BlockSync::holding(m_blocks, index))
@@ -248,12 +248,18 @@ void DaysGrid::onWeekDateChanged()
         syncSprintBlocks();
         return;
     }
-    // Another week: the rows and every block in them are made anew.
-    delete m_timeGrid;
+    // Another week: the rows are made anew. The blocks that hold nothing of their own move
+    // to the new rows, hidden, for the new week's sprints; the others go with the old rows.
+    TimeGrid *old = m_timeGrid;
     m_timeGrid = new TimeGrid(identity, this);
     m_timeGrid->setHoursOff(hoursOff());
     m_timeGrid->show();
+    const QList<EventView *> leaving = BlockSync::alive(m_blocks) + BlockSync::alive(m_spareBlocks);
     m_blocks.clear();
+    m_spareBlocks.clear();
+    for (EventView *block : leaving)
+        spareOrRetire(block);
+    delete old;
     m_reservationBlocks.clear();
     relayout();
     rebuildSprintBlocks();

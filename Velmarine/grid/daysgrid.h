@@ -2,13 +2,14 @@
 // The week grid under the header row: the all-day band's slot above the half-hour rows of
 // the week, the sprint blocks in the rows (the booking blocks in vehicle mode), and the red
 // present-time marker over them. It works out the height of one hour so that the rows fill
-// the height the week pane leaves under the band. The rows, and every block placed in
-// them, are made anew when the shown week changes; the blocks also when the store replaces
-// its displayed week or its bookings. It holds the actions on a sprint block (edit, context
-// menu, split, delete decision) and what they ask for: the editor sheet and the delete
-// confirmations (SheetOpener) follow its slots and flags. A long press and drag on the
-// empty rows drafts a new sprint (CreationDrag), drawn as a ghost block (NewEventView); the
-// band's slot holds the all-day band (AllDayBand).
+// the height the week pane leaves under the band. The rows are made anew when the shown
+// week changes, and every block placed in them is let go, as when the store replaces its
+// displayed week or its bookings; a sprint block let go that holds nothing of its own is
+// kept hidden in the rows and shows the next sprint that needs a block. It holds the
+// actions on a sprint block (edit, context menu, split, delete decision) and what they ask
+// for: the editor sheet and the delete confirmations (SheetOpener) follow its slots and
+// flags. A long press and drag on the empty rows drafts a new sprint (CreationDrag), drawn
+// as a ghost block (NewEventView); the band's slot holds the all-day band (AllDayBand).
 
 #include "calendarhours.h"
 #include "gridmetrics.h"
@@ -153,7 +154,7 @@ Q_SIGNALS:
     // One of the two delete confirmations was switched on or off.
     void deleteConfirmationChanged();
     void hourHeightChanged(double hourHeight);
-    // The rows were made anew for another week; the blocks of the old ones are gone.
+    // The rows were made anew for another week; no block of the old week shows.
     void timeGridReplaced(TimeGrid *timeGrid);
     void contentSizeChanged();
     // The week pane handed new measures.
@@ -172,6 +173,9 @@ private:
     void rebuildSprintBlocks();
     // Blocks for exactly the sprints shown now; the blocks of sprints still shown stay.
     void syncSprintBlocks();
+    // A block let go is kept hidden in the rows for the next sprint shown, when it holds
+    // nothing of its own (see EventView::isReusable()); otherwise retired and deleted.
+    void spareOrRetire(EventView *block);
     // Every booking block anew (the store replaced its list, or the rows are new).
     void rebuildReservationBlocks();
     // Blocks for exactly the bookings shown now.
@@ -201,6 +205,8 @@ private:
     QTimer m_minuteTimer;
     QSizeF m_lastContentSize;
     QList<QPointer<EventView>> m_blocks;
+    // Retired blocks kept hidden in the rows for the next sprints shown.
+    QList<QPointer<EventView>> m_spareBlocks;
     QPointer<AllDayBand> m_allDayBand; // the band's slot may be given other content
     CreationDrag *m_creationDrag = nullptr;
     QPointer<NewEventView> m_ghost; // a child of the rows: it goes with them

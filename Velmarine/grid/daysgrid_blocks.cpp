@@ -42,9 +42,16 @@ bool DaysGrid::isTimedSprintShown(const records::Sprint &s, const QSet<QString> 
 
 EventView *DaysGrid::sprintBlock(const records::Sprint &shown)
 {
-    auto *block = new EventView(m_api, shown, m_columnWidth, m_hourHeight, m_state.checkEnable(), m_timeGrid);
-    connect(block, &EventView::clicked, this, &DaysGrid::editSprint);
-    connect(block, &EventView::contextMenuRequested, this, &DaysGrid::showSprintContextMenu);
+    EventView *block = nullptr;
+    while (!block && !m_spareBlocks.isEmpty())
+        block = m_spareBlocks.takeLast();
+    if (block) {
+        block->rebind(shown, m_columnWidth, m_hourHeight, m_state.checkEnable());
+    } else {
+        block = new EventView(m_api, shown, m_columnWidth, m_hourHeight, m_state.checkEnable(), m_timeGrid);
+        connect(block, &EventView::clicked, this, &DaysGrid::editSprint);
+        connect(block, &EventView::contextMenuRequested, this, &DaysGrid::showSprintContextMenu);
+    }
     block->show();
     m_blocks.append(block);
     return block;
@@ -67,10 +74,25 @@ void DaysGrid::rebuildSprintBlocks()
     const bool suspend = m_timeGrid && m_timeGrid->updatesEnabled();
     if (suspend)
         m_timeGrid->setUpdatesEnabled(false);
-    BlockSync::retireAll(m_blocks);
+    for (EventView *block : BlockSync::alive(m_blocks))
+        spareOrRetire(block);
+    m_blocks.clear();
     syncSprintBlocks();
     if (suspend)
         m_timeGrid->setUpdatesEnabled(true);
+}
+
+void DaysGrid::spareOrRetire(EventView *block)
+{
+    if (!m_timeGrid || !block->isReusable()) {
+        BlockSync::retire(block);
+        return;
+    }
+    block->retire();
+    block->hide();
+    if (block->parentWidget() != m_timeGrid)
+        block->setParent(m_timeGrid); // hidden, as setParent() leaves it
+    m_spareBlocks.append(block);
 }
 
 void DaysGrid::syncSprintBlocks()

@@ -65,6 +65,20 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
     refreshBlock();
 }
 
+void EventView::rebind(const records::Sprint &shown, double columnWidth, double hourHeight, bool checkEnable)
+{
+    m_ref = SprintRef::of(shown);
+    m_indexHint = -1;
+    m_columnWidth = columnWidth;
+    m_hourHeight = hourHeight;
+    m_checkEnable = checkEnable;
+    m_origSprint = SprintKind::placeholder();
+    m_checkColor = NamedColors::gray();
+    m_moveCopy = false;
+    setUpdating(m_api.changes().isChanging(m_ref.id));
+    refreshBlock();
+}
+
 EventView::~EventView()
 {
     // A block that goes mid-drag gives the cursor back.

@@ -54,6 +54,11 @@ public:
     void onSprintChanged();
     // The grid lets the block go: a gesture under way ends without a commit.
     void retire();
+    // Whether a retired block holds nothing of its sprint but what rebind() sets again: no
+    // gesture, question, drag offset or write under way, and not hovered.
+    bool isReusable() const;
+    // A retired block takes another sprint of the displayed week, as if made anew for it.
+    void rebind(const records::Sprint &shown, double columnWidth, double hourHeight, bool checkEnable);
 
     // ---- the block's state ----
     double eventWidth() const { return m_layout.eventWidth; }
@@ -103,7 +108,7 @@ public:
     // In the content's coordinates.
     QRectF resizeHandleRect() const;
     // Made on first need (a meeting link, a change in progress, or asked for here), hidden
-    // until then: most blocks never show either, and a week switch makes every block anew.
+    // until then: most blocks never show either.
     SymbolButton *visioButton() const;
     BusyIndicator *progressIndicator() const;
     // The open shared-sprint question, if any.

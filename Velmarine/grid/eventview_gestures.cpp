@@ -57,6 +57,12 @@ void EventView::retire()
     m_drag->cancel();
 }
 
+bool EventView::isReusable() const
+{
+    return m_drag->gesture() == BlockGestureRecognizer::Gesture::none && !m_alert && !m_showAlertMove &&
+           !m_showAlertResize && m_dragOffset == 0 && !m_hoveredSprintID && !m_isUpdating;
+}
+
 // ---- move -----------------------------------------------------------------------------
 
 void EventView::onMoveTo(QPointF position)
