@@ -9,7 +9,7 @@ SprintRef SprintRef::of(const records::Sprint &sprint)
 
 qsizetype SprintRef::indexIn(const QList<records::Sprint> &shown, qsizetype hint) const
 {
-    const auto matchesKey = [&](qsizetype i) { return WeekAssembly::mergeKey(shown[i]) == key; };
+    const auto matchesKey = [&](qsizetype i) { return WeekAssembly::hasMergeKey(shown[i], key); };
     if (hint >= 0 && hint < shown.size() && shown[hint].id == id && matchesKey(hint))
         return hint;
     qsizetype first = -1;

@@ -195,6 +195,28 @@ QString mergeKey(const records::Sprint &s)
     return key;
 }
 
+bool hasMergeKey(const records::Sprint &s, QStringView key)
+{
+    const auto trivial = [](const std::optional<QString> &text) { return !text || text::isTriviallyNfc(*text); };
+    if (!text::isTriviallyNfc(s.title) || !text::isTriviallyNfc(s.start_date) || !text::isTriviallyNfc(s.end_date) ||
+        !trivial(s.start_hour) || !trivial(s.end_hour))
+        return mergeKey(s) == key;
+    // The key's parts in order, each taken off the front of what is left.
+    const QChar sep(0x1F);
+    const auto take = [&key](QStringView part) {
+        if (!key.startsWith(part))
+            return false;
+        key = key.mid(part.size());
+        return true;
+    };
+    const auto takeHour = [&](const std::optional<QString> &hour) {
+        return hour ? take(u"+") && take(*hour) : take(u"-");
+    };
+    return take(s.title) && take(QStringView(&sep, 1)) && take(s.start_date) && take(QStringView(&sep, 1)) &&
+           takeHour(s.start_hour) && take(QStringView(&sep, 1)) && take(s.end_date) && take(QStringView(&sep, 1)) &&
+           takeHour(s.end_hour) && key.isEmpty();
+}
+
 bool isTimed(const records::Sprint &sprint)
 {
     return sprint.start_hour.has_value() && !(sprint.end_hour.has_value() && sprint.end_hour->isEmpty());

@@ -15,6 +15,8 @@ namespace WeekAssembly {
 // The key that merges copies of one shared sprint: title, days and hours, texts by canonical
 // equivalence, an absent hour apart from an empty one.
 QString mergeKey(const records::Sprint &sprint);
+// mergeKey(sprint) == key, without building the key when the sprint's texts are already NFC.
+bool hasMergeKey(const records::Sprint &sprint, QStringView key);
 
 // Copies of sprints with equal title, days and hours merged into the first one, whose
 // `_users` lists everybody's pseudo in load order.

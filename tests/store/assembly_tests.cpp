@@ -142,6 +142,40 @@ TEST(WeekAssemblyTest, MergeAndFilter)
               QStringList{"Z"});
 }
 
+TEST(WeekAssemblyTest, HasMergeKeyAnswersAsTheBuiltKeyDoes)
+{
+    const QString decomposed = QStringLiteral("Re\u0301union"); // "Réunion" with a combining accent
+    const QString composed = QStringLiteral("R\u00E9union");
+    Sprint plain = timed("1", "lea", "09:00", "10:00", "Revue");
+    Sprint accented = plain;
+    accented.title = decomposed;
+    Sprint noEnd = timed("1", "lea", "09:00", nullptr, "Revue");
+    Sprint emptyEnd = noEnd;
+    emptyEnd.end_hour = QString();
+    Sprint otherDay = timed("1", "lea", "09:00", "10:00", "Revue", "2026-03-03");
+    Sprint separatorInTitle = plain;
+    separatorInTitle.title = QStringLiteral("Revue") + QChar(0x1F) + QStringLiteral("2026");
+    const QList<Sprint> sprints{plain, accented, noEnd, emptyEnd, otherDay, separatorInTitle};
+
+    // Every sprint's key against every other's, and keys cut, lengthened or changed by one letter.
+    QStringList keys;
+    for (const Sprint &s : sprints)
+        keys.append(mergeKey(s));
+    keys.append(mergeKey(plain).chopped(1));
+    keys.append(mergeKey(plain) + QLatin1Char('0'));
+    keys.append(mergeKey(plain).replace(QLatin1String("09:00"), QLatin1String("09:30")));
+    keys.append(mergeKey(accented).replace(decomposed, composed));
+    keys.append(QString());
+    for (const Sprint &s : sprints) {
+        for (const QString &key : keys) {
+            SCOPED_TRACE((s.title + QLatin1String(" / ") + key).toStdString());
+            EXPECT_EQ(hasMergeKey(s, key), mergeKey(s) == key);
+        }
+    }
+    // Canonically equal titles have one key.
+    EXPECT_TRUE(hasMergeKey(accented, mergeKey(accented).replace(decomposed, composed)));
+}
+
 TEST(WeekAssemblyTest, BookingsAreLaidOutByTime)
 {
     const QList<Reservation> bookings{booking("1", "2026-03-02 09:00:00", "2026-03-02 12:00:00"),
