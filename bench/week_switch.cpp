@@ -5,7 +5,9 @@
 // WeekSwitch250 reports x_floor against the week assembly of the same 250 sprints (what the
 // store computes before it publishes); WeekSwitch1000 against the 250-sprint switch, as the
 // ratio of one run to one run (near-linear growth stays under 5). Goal: a 250-sprint switch
-// inside one frame at 60 Hz (16 ms).
+// inside one frame at 60 Hz (16 ms). WeekChange250 is the change of week as the user makes it
+// (the rows made anew for the other week, then its 250 sprints published), back and forth
+// between two weeks, against the same floor as WeekSwitch250.
 
 #include "benchdata.h"
 #include "ratio.h"
@@ -94,6 +96,17 @@ public:
         settle();
     }
 
+    // A change of week as the user makes it: the pane's rows are made anew for the week of
+    // `weekDate` (its reload fails at once without a back end and keeps the list shown), then
+    // the store publishes that week.
+    void change(const QDateTime &weekDate, const QList<records::Sprint> &displayed)
+    {
+        m_state->setWeekDate(weekDate);
+        settle();
+        StoreSeed::publishDisplayedWeek(*m_api, displayed);
+        settle();
+    }
+
     int blockCount() const { return int(m_view->daysGrid()->sprintBlocks().size()); }
     // Paint events the blocks received since the last call.
     int takeBlockPaints() { return std::exchange(m_paints.count, 0); }
@@ -144,6 +157,19 @@ const QList<records::Sprint> &displayed(int count)
     return count == 250 ? small : large;
 }
 
+// The same sprints a week later.
+QList<records::Sprint> weekLater(QList<records::Sprint> sprints)
+{
+    const auto later = [](const QString &day) {
+        return QDate::fromString(day, Qt::ISODate).addDays(7).toString(Qt::ISODate);
+    };
+    for (records::Sprint &s : sprints) {
+        s.start_date = later(s.start_date);
+        s.end_date = later(s.end_date);
+    }
+    return sprints;
+}
+
 void WeekAssembly250(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -167,6 +193,31 @@ void WeekSwitch250(benchmark::State &state)
     state.counters["paints"] = pane->takeBlockPaints();
 }
 BENCHMARK(WeekSwitch250)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Back and forth between the benchmark week and the next one, each shown with 250 sprints.
+void WeekChange250(benchmark::State &state)
+{
+    static const QList<records::Sprint> next = weekLater(displayed(250));
+    const QDateTime weeks[2] = {QDateTime(QDate(2026, 3, 4), QTime(10, 30)),
+                                QDateTime(QDate(2026, 3, 11), QTime(10, 30))};
+    int shown = 0;
+    runAgainstFloor(
+        state,
+        [&] {
+            shown = 1 - shown;
+            pane->change(weeks[shown], shown ? next : displayed(250));
+        },
+        [] {
+            auto week = assemble(loaded(250));
+            benchmark::DoNotOptimize(week);
+        });
+    pane->takeBlockPaints();
+    pane->change(weeks[1 - shown], shown ? displayed(250) : next);
+    state.counters["blocks"] = pane->blockCount();
+    state.counters["paints"] = pane->takeBlockPaints();
+    pane->change(weeks[0], displayed(250));
+}
+BENCHMARK(WeekChange250)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void WeekSwitch1000(benchmark::State &state)
 {
