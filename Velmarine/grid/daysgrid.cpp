@@ -251,6 +251,9 @@ void DaysGrid::onWeekDateChanged()
     // Another week: the rows are made anew. The blocks that hold nothing of their own move
     // to the new rows, hidden, for the new week's sprints; the others go with the old rows.
     TimeGrid *old = m_timeGrid;
+    // Hidden first: its blocks then leave it without a repaint of each one's place.
+    if (old)
+        old->hide();
     m_timeGrid = new TimeGrid(identity, this);
     m_timeGrid->setHoursOff(hoursOff());
     m_timeGrid->show();
