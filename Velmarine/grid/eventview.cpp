@@ -36,18 +36,11 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
                      bool checkEnable, QWidget *parent)
     : QWidget(parent)
     , m_api(api)
-    , m_ref(SprintRef::of(shown))
-    , m_columnWidth(columnWidth)
-    , m_hourHeight(hourHeight)
-    , m_checkEnable(checkEnable)
     , m_origSprint(SprintKind::placeholder())
-    , m_checkColor(NamedColors::gray())
     , m_drag(new BlockDragController(*this, this))
 {
     setObjectName(QStringLiteral("sprintBlock"));
     setMouseTracking(false);
-    // A block made anew while its sprint is still being written (the rebuild comes before
-    // the end of the change) keeps the progress indicator until the change is over.
     ScheduleChanges &changes = m_api.changes();
     connect(&changes, &ScheduleChanges::changeStarted, this, [this](const QString &id, ScheduleChanges::Record record) {
         if (record == ScheduleChanges::Record::sprint)
@@ -58,11 +51,10 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
                 if (record == ScheduleChanges::Record::sprint)
                     onChangeFinished(id);
             });
-    setUpdating(changes.isChanging(m_ref.id));
     // A quote title or a project fetched in the background changes the second line.
     connect(&m_api, &DadudedAPI::localCopiesChanged, this, &EventView::onSprintChanged);
     connect(&m_api, &DadudedAPI::projectsChanged, this, &EventView::onSprintChanged);
-    refreshBlock();
+    rebind(shown, columnWidth, hourHeight, checkEnable);
 }
 
 void EventView::rebind(const records::Sprint &shown, double columnWidth, double hourHeight, bool checkEnable)
@@ -75,6 +67,8 @@ void EventView::rebind(const records::Sprint &shown, double columnWidth, double 
     m_origSprint = SprintKind::placeholder();
     m_checkColor = NamedColors::gray();
     m_moveCopy = false;
+    // A block given a sprint that is still being written (the rebuild comes before the end
+    // of the change) keeps the progress indicator until the change is over.
     setUpdating(m_api.changes().isChanging(m_ref.id));
     refreshBlock();
 }

@@ -57,7 +57,8 @@ public:
     // Whether a retired block holds nothing of its sprint but what rebind() sets again: no
     // gesture, question, drag offset or write under way, and not hovered.
     bool isReusable() const;
-    // A retired block takes another sprint of the displayed week, as if made anew for it.
+    // The block takes that sprint of the displayed week, as when it was made (a retired block
+    // is given another one this way).
     void rebind(const records::Sprint &shown, double columnWidth, double hourHeight, bool checkEnable);
 
     // ---- the block's state ----
@@ -182,9 +183,9 @@ private:
     DadudedAPI &m_api;
     SprintRef m_ref;
     mutable qsizetype m_indexHint = -1;
-    double m_columnWidth;
-    double m_hourHeight;
-    bool m_checkEnable;
+    double m_columnWidth = 0;
+    double m_hourHeight = 0;
+    bool m_checkEnable = false;
 
     BlockLayout m_layout;
     double m_dragOffset = 0;
