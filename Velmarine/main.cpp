@@ -53,6 +53,8 @@ int main(int argc, char *argv[])
     // The calendar account's client, from the installation's "googleClientID".
     GoogleSignInClient::configureShared(Settings::shared());
     DadudedAPI &api = DadudedAPI::shared();
+    // The keychain answers on a thread of its own while the window is built.
+    api.readTokenAhead();
     // No icon is made before the warm-up's are: the window's toolbar makes the first ones.
     warmup.awaitIcons();
     MainWindow window(api, updates);

@@ -145,6 +145,9 @@ public:
 
     // ---- login and token upkeep ------------------------------------------------------------
     void startTokenTimer();
+    // Starts reading the stored token from the keychain now, for the start-up load's token
+    // check to find it read: the one read of the token that check would start, begun sooner.
+    void readTokenAhead();
     QCoro::Task<void> checkToken();
     // The token check of a request; cancelling the token aborts the login it may send.
     QCoro::Task<void> ensureValidToken(CancelToken cancel = CancelToken::none());

@@ -81,10 +81,15 @@ QCoro::Task<bool> DadudedAPI::loadToken()
     co_return true;
 }
 
-QCoro::Task<void> DadudedAPI::ensureSecretsLoaded(CancelToken cancel)
+void DadudedAPI::readTokenAhead()
 {
     if (!m_tokenLoad)
         m_tokenLoad = std::make_unique<SharedResult<bool>>(loadToken());
+}
+
+QCoro::Task<void> DadudedAPI::ensureSecretsLoaded(CancelToken cancel)
+{
+    readTokenAhead();
     co_await m_tokenLoad->result(cancel);
 }
 

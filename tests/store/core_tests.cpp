@@ -207,6 +207,24 @@ TEST_F(StoreTest, ExpiredTokenIsRenewedBeforeAnAuthorisedRequest)
     EXPECT_EQ(fake.requests().last().status, 200);
 }
 
+// The token read ahead (at launch, while the window is built) is the read the start-up
+// load's check then uses: the keychain is asked once, and what it gave then goes out.
+TEST_F(StoreTest, TheTokenReadAheadIsTheReadTheChecksUse)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
+    signIn(clock.now().addSecs(3600));
+    const QString token = secrets.values.value(QStringLiteral("dadudedToken"));
+    DadudedAPI &api = store();
+    api.readTokenAhead();
+    api.readTokenAhead();
+    // Gone from the keychain after that read: a read now would find nothing and log in.
+    secrets.values.remove(QStringLiteral("dadudedToken"));
+    runTask(api.checkToken());
+    runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
+    EXPECT_EQ(requestSummary(fake), (QStringList{"GET /api/v2/user/"}));
+    EXPECT_EQ(fake.requests().last().header("F-Auth-Token"), token.toUtf8());
+}
+
 TEST_F(StoreTest, KeychainWithoutTokenMeansLogInWhateverTheStoredExpiry)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
