@@ -44,7 +44,8 @@ demo_backend_start "$backend" "$work" || exit 1
 
 demo_settings "$work" "$url"
 
-# One run of a probe: "<µs from exec to paint> <peak KiB> <µs of the loopback phase>".
+# One run of a probe: "<µs from exec to paint> <peak KiB> <µs of the loopback phase>". A probe
+# that has not painted within 20 s is stopped, and the measure fails with "no first paint".
 measure() {
   local t0 line painted rss first="" last="" now
   t0=${EPOCHREALTIME/./}
@@ -55,7 +56,7 @@ measure() {
       *"update week"*) last=$now ;;
       *"Appel API - "*) [ -n "$first" ] || first=$now ;;
     esac
-  done < <("$@" 2>/dev/null)
+  done < <(timeout 20 "$@" 2>/dev/null)
   [ -n "${painted:-}" ] || { echo "no first paint from $1" >&2; exit 1; }
   local phase=0
   [ -n "$first" ] && [ -n "$last" ] && phase=$((last - first))
