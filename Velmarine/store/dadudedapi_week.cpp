@@ -13,20 +13,57 @@
 #include "syncstore.h"
 #include "weekassembly.h"
 
-#include <QTimer>
-#include <qcoro/qcorotimer.h>
+#include <QCoreApplication>
+#include <coroutine>
+#include <memory>
 
 namespace {
 
-// Resumes after one turn of the event loop. The timer is awaited as a timer, not through its
-// timeout signal: that signal's private tag argument cannot be bound by a signal awaiter.
-QCoro::Task<void> nextTurn()
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(0);
-    co_await timer;
-}
+// Two turns of the event loop, asked for together when made: each turn is an event posted to
+// the application object at the normal priority. A repaint asked for in the same turn (the
+// lists or the post-its that the rebuild follows) is posted at a lower one and so comes after
+// both: a rebuild's two publications are drawn once, with no paint of the emptied week or of
+// the state it replaces in between. Each turn resumes its awaiter once, on the main thread.
+class TwoTurns {
+    struct State {
+        int arrived = 0;
+        int awaited = 0;
+        std::coroutine_handle<> waiting;
+    };
+
+public:
+    TwoTurns()
+        : m_state(std::make_shared<State>())
+    {
+        for (int i = 0; i < 2; ++i) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [state = m_state] {
+                    ++state->arrived;
+                    if (state->waiting && state->arrived >= state->awaited)
+                        std::exchange(state->waiting, {}).resume();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    struct Turn {
+        std::shared_ptr<State> state;
+        int number;
+        bool await_ready() const noexcept { return state->arrived >= number; }
+        void await_suspend(std::coroutine_handle<> awaiter) const
+        {
+            state->awaited = number;
+            state->waiting = awaiter;
+        }
+        void await_resume() const noexcept {}
+    };
+    Turn first() const { return {m_state, 1}; }
+    Turn second() const { return {m_state, 2}; }
+
+private:
+    std::shared_ptr<State> m_state;
+};
 
 records::Sprint holidaySprint(const records::Holiday &h)
 {
@@ -146,12 +183,13 @@ QCoro::Task<void> DadudedAPI::updateWeek()
 
     // Empty lists first, then the new ones, so that every view builds its blocks anew.
     QPointer<DadudedAPI> self(this);
-    co_await nextTurn();
+    const TwoTurns turns;
+    co_await turns.first();
     if (!self)
         co_return;
     setSprints({});
     setReservations({});
-    co_await nextTurn();
+    co_await turns.second();
     if (!self)
         co_return;
     setSprints(sprints);

@@ -200,10 +200,27 @@ TEST_F(WeekTest, LoadedWeekIsPublishedEmptyThenFull)
         {records::Reservation{"5", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}}}, 10,
         2026);
     reservationSizes.clear();
+    // A repaint asked for in the same turn (Qt posts those at a low priority) comes after both
+    // publications: no paint of the emptied week, or of the one it replaces, between them.
+    struct RepaintStandIn : QObject {
+        std::function<void()> onEvent;
+        bool event(QEvent *e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            onEvent();
+            return true;
+        }
+    } repaint;
+    std::optional<qsizetype> publishedAtRepaint;
+    repaint.onEvent = [&] { publishedAtRepaint = published.size(); };
     auto rebuild = api.updateWeek();
+    QCoreApplication::postEvent(&repaint, new QEvent(QEvent::User), Qt::LowEventPriority);
     EXPECT_TRUE(published.isEmpty()); // nothing before the loop turns
     runTask(std::move(rebuild));
     EXPECT_EQ(published, (QList<qsizetype>{0, 4}));
+    QCoreApplication::sendPostedEvents(&repaint);
+    EXPECT_EQ(publishedAtRepaint, 2);
     EXPECT_EQ(reservationSizes, (QList<qsizetype>{0, 1}));
     EXPECT_EQ(api.reservations().first()._totalColumns, 1);
 }
