@@ -8,6 +8,7 @@
 #include "mainview.h"
 #include "mainwindow.h"
 #include "passwordcommand.h"
+#include "qttranslations.h"
 #include "secretstore.h"
 #include "settings.h"
 #include "singleinstance.h"
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmarine"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmarine"));
     QApplication::setDesktopFileName(QStringLiteral("velmarine"));
+    // Qt's own dialogs and menus speak the interface's language, not the system's.
+    QtTranslations::installFrench();
 
     // Started now, to run while the instance, the settings and the store are set up.
     StartupWarmup warmup;
