@@ -17,6 +17,8 @@
 #include <QtEndian>
 #include <cerrno>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,17 +28,28 @@ constexpr int writeTimeoutMs = 3000;
 // A connection that has not delivered its whole message by then is dropped.
 constexpr int readTimeoutMs = 5000;
 
+// Where the socket file of a server name is, as QLocalSocket finds it.
+QString socketPathFor(const QString &serverName)
+{
+    return QDir::isAbsolutePath(serverName) ? serverName : QDir::temp().filePath(serverName);
+}
+
 QString lockPathFor(const QString &serverName)
 {
-    const QString socketPath = QDir::isAbsolutePath(serverName) ? serverName : QDir::temp().filePath(serverName);
-    return socketPath + QStringLiteral(".lock");
+    return socketPathFor(serverName) + QStringLiteral(".lock");
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(QString serverName, QObject *parent)
+    : SingleInstance(std::move(serverName), ::getuid(), parent)
+{
+}
+
+SingleInstance::SingleInstance(QString serverName, uid_t owner, QObject *parent)
     : QObject(parent)
     , m_serverName(std::move(serverName))
+    , m_owner(owner)
 {
 }
 
@@ -135,6 +148,14 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments, const Q
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (socket.waitForConnected(connectTimeoutMs)) {
+        // In the shared temporary folder anybody may have taken the name first: paths and
+        // sign-in addresses go only to an instance of the owner's.
+        if (const QString why = whyNotTheOwners(socket); !why.isEmpty()) {
+            Diagnostics::print(
+                QStringLiteral("⚠️ Instance unique : %1, arguments non transmis, démarrage seul").arg(why));
+            socket.abort();
+            return Role::Standalone;
+        }
         if (message.size() - 4 > maxMessageSize)
             Diagnostics::print(QStringLiteral("❌ Instance unique : arguments trop longs, non transmis"));
         else if (!handOver(socket, message))
@@ -145,6 +166,25 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments, const Q
     // Nobody answers: whatever socket file is there was left by an instance that died.
     QLocalServer::removeServer(m_serverName);
     return listen() ? Role::Primary : Role::Standalone;
+}
+
+QString SingleInstance::whyNotTheOwners(const QLocalSocket &socket) const
+{
+    // The listener's user as the system saw it listen: nothing the other end can pretend.
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return QStringLiteral("utilisateur de l'instance en cours inconnu");
+    if (peer.uid != m_owner)
+        return QStringLiteral("l'instance en cours est celle d'un autre utilisateur (%1)").arg(peer.uid);
+    // And a socket file that only the owner can reach, as this class makes it.
+    const QString path = socketPathFor(m_serverName);
+    struct stat file {};
+    if (::lstat(QFile::encodeName(path).constData(), &file) != 0 || !S_ISSOCK(file.st_mode))
+        return QStringLiteral("pas de socket à %1").arg(Diagnostics::outside(path));
+    if (file.st_uid != m_owner || (file.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QStringLiteral("socket %1 ouvert à d'autres utilisateurs").arg(Diagnostics::outside(path));
+    return {};
 }
 
 bool SingleInstance::handOver(QLocalSocket &socket, const QByteArray &message)

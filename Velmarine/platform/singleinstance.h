@@ -1,12 +1,14 @@
 #pragma once
 // One running Velmarine per user: the first launch listens on a per-user local socket; a
-// later launch hands its arguments (files made absolute) to it over that socket and exits.
+// later launch hands its arguments (files made absolute) to it over that socket and exits,
+// once it has made sure the listener is this user's own.
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <sys/types.h>
 
 class QLocalServer;
 class QLocalSocket;
@@ -17,7 +19,7 @@ public:
     enum class Role {
         Primary,   // this process listens and receives later launches' arguments
         Secondary, // another instance runs and got the arguments: exit
-        Standalone // neither worked (diagnostic printed): carry on alone
+        Standalone // neither worked, or the listener is not the user's (diagnostic printed): carry on alone
     };
 
     // Largest accepted message (the JSON list, after its 4-byte length).
@@ -27,6 +29,9 @@ public:
 
     // `serverName`: a plain name (in the temporary folder) or an absolute socket path.
     explicit SingleInstance(QString serverName = defaultServerName(), QObject *parent = nullptr);
+    // `owner`: the user whose instance alone may be handed arguments (this process's user
+    // for the other constructor).
+    SingleInstance(QString serverName, uid_t owner, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // "velmarine-<uid>" in the user's private runtime folder.
@@ -56,6 +61,8 @@ Q_SIGNALS:
     void argumentsReceived(const QStringList &arguments);
 
 private:
+    // Why the instance at the other end of `socket` is not the owner's; empty when it is.
+    QString whyNotTheOwners(const QLocalSocket &socket) const;
     bool handOver(QLocalSocket &socket, const QByteArray &message);
     bool listen();
     void accept();
@@ -63,6 +70,7 @@ private:
     void drop(QLocalSocket *socket, const QString &why);
 
     QString m_serverName;
+    uid_t m_owner;
     QLocalServer *m_server = nullptr;
     QHash<QLocalSocket *, QByteArray> m_pending; // connections whose message is not complete yet
 };

@@ -14,7 +14,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <cstring>
+
+#include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -51,6 +56,50 @@ protected:
 private:
     int m_sink = 0;
 };
+
+// A socket bound at `path`, the file owned by this user.
+int boundSocket(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || size_t(encoded.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+uid_t nobody()
+{
+    const passwd *entry = ::getpwnam("nobody");
+    return entry ? entry->pw_uid : 65534;
+}
+
+// What a raw listener got from the first connection made to it: the bytes sent before the
+// other end closed.
+QByteArray firstConnectionBytes(int listener)
+{
+    pollfd waiting{listener, POLLIN, 0};
+    if (::poll(&waiting, 1, 1000) != 1)
+        return "(no connection)";
+    const int connection = ::accept(listener, nullptr, nullptr);
+    QByteArray bytes;
+    char chunk[4096];
+    pollfd reading{connection, POLLIN, 0};
+    while (::poll(&reading, 1, 1000) == 1) {
+        const ssize_t got = ::read(connection, chunk, sizeof(chunk));
+        if (got <= 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    ::close(connection);
+    return bytes;
+}
 
 QByteArray framed(const QByteArray &payload)
 {
@@ -124,14 +173,8 @@ TEST_F(SingleInstanceTest, ASecondInstanceHandsItsArgumentsToTheFirst)
 TEST_F(SingleInstanceTest, ASocketLeftByACrashedInstanceDoesNotBlockTheStart)
 {
     // A bound socket file that nobody listens on, as a killed instance leaves behind.
-    const QByteArray path = QFile::encodeName(name());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int fd = boundSocket(name());
     ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(name()));
 
@@ -142,6 +185,73 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashedInstanceDoesNotBlockTheStart)
     EXPECT_EQ(later.start({QStringLiteral("b.ics")}, QStringLiteral("/d")), SingleInstance::Role::Secondary);
     ASSERT_TRUE(testing_support::spinUntil([&] { return received.count() == 1; }, std::chrono::seconds(5)));
     EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/d/b.ics")});
+}
+
+// A later launch hands its paths and sign-in addresses only to the user's own instance:
+// a listener of another user (who took the name first in the shared temporary folder) gets
+// nothing, and the launch carries on with a window of its own.
+TEST_F(SingleInstanceTest, ArgumentsGoOnlyToTheUsersOwnInstance)
+{
+    enum class Listener { AnotherUsersProcess, SocketOpenToOthers, SocketOfAnotherUser, ExpectingAnotherUser };
+    struct Case {
+        const char *name;
+        Listener listener;
+        bool needsRoot; // to act as another user
+    };
+    const Case cases[] = {
+        {"a process of another user listens", Listener::AnotherUsersProcess, true},
+        {"the socket file is open to other users", Listener::SocketOpenToOthers, false},
+        {"the socket file belongs to another user", Listener::SocketOfAnotherUser, true},
+        {"the instance must be another user's", Listener::ExpectingAnotherUser, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        const QString path = m_dir.filePath(QStringLiteral("owner-%1").arg(++n));
+        const QByteArray encoded = QFile::encodeName(path);
+        std::unique_ptr<SingleInstance> first;
+        std::unique_ptr<QSignalSpy> received;
+        int raw = -1;
+        if (c.listener == Listener::AnotherUsersProcess) {
+            // The file is this user's, private; the system records the user who listens.
+            raw = boundSocket(path);
+            ASSERT_GE(raw, 0) << c.name;
+            ASSERT_EQ(::chmod(encoded.constData(), 0700), 0);
+            ASSERT_EQ(::seteuid(nobody()), 0);
+            const int listening = ::listen(raw, 4);
+            ASSERT_EQ(::seteuid(0), 0);
+            ASSERT_EQ(listening, 0);
+        } else {
+            first = std::make_unique<SingleInstance>(path);
+            ASSERT_EQ(first->start({}, QStringLiteral("/")), SingleInstance::Role::Primary) << c.name;
+            received = std::make_unique<QSignalSpy>(first.get(), &SingleInstance::argumentsReceived);
+        }
+        if (c.listener == Listener::SocketOpenToOthers) {
+            ASSERT_EQ(::chmod(encoded.constData(), 0777), 0);
+        }
+        if (c.listener == Listener::SocketOfAnotherUser) {
+            ASSERT_EQ(::lchown(encoded.constData(), nobody(), gid_t(-1)), 0);
+        }
+        const uid_t owner = c.listener == Listener::ExpectingAnotherUser ? ::getuid() + 1 : ::getuid();
+
+        lines.clear();
+        SingleInstance later(path, owner);
+        const QStringList arguments{QStringLiteral("invite.ics"),
+                                    QStringLiteral("http://127.0.0.1:5123/?code=c-1&state=s-1")};
+        EXPECT_EQ(later.start(arguments, QStringLiteral("/home/ana")), SingleInstance::Role::Standalone) << c.name;
+        EXPECT_EQ(lines.filter(QStringLiteral("arguments non transmis, démarrage seul")).size(), 1)
+            << c.name << ": " << lines.join(u'|').toStdString();
+        if (raw >= 0) {
+            EXPECT_EQ(firstConnectionBytes(raw), QByteArray()) << c.name;
+            ::close(raw);
+        } else {
+            pumpEvents(std::chrono::milliseconds(300));
+            EXPECT_EQ(received->count(), 0) << c.name;
+        }
+        // The other user's socket is left where it is.
+        EXPECT_TRUE(QFileInfo::exists(path)) << c.name;
+    }
 }
 
 TEST_F(SingleInstanceTest, MalformedMessagesAreDroppedAndTheNextOneStillArrives)
