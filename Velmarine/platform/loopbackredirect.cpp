@@ -12,12 +12,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-namespace {
+#include <algorithm>
 
-// How long a browser connection may take to send its request.
-constexpr int connectionTimeoutMs = 10'000;
-// The most connections the listener keeps open at once.
-constexpr int maxConnections = 8;
+namespace {
 
 // One form-encoded value ("+" is a blank, then "%XX" sequences), decoded exactly once.
 QString decodeFormValue(QByteArray raw)
@@ -155,35 +152,61 @@ std::optional<LoopbackRedirect::TokenReply> LoopbackRedirect::takeTokenReply(con
 void LoopbackRedirect::acceptConnections()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        // Turning the newcomer away would let a few connections held open keep the
+        // browser's redirect out for the whole wait: the idlest one makes room instead.
+        if (m_connections.size() >= maxConnections)
+            dropIdlest();
         socket->setParent(this);
-        if (findChildren<QTcpSocket *>().size() > maxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
+        m_connections[socket].idle.start();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(connectionTimeoutMs, socket, [socket] { socket->abort(); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
+        // A browser sends its request line at once; a connection that has not is no browser.
+        QTimer::singleShot(requestLineTimeout, socket, [this, socket] {
+            const auto it = m_connections.constFind(socket);
+            if (it != m_connections.constEnd() && !it->answered && !it->head.contains("\r\n"))
+                drop(socket);
+        });
+        QTimer::singleShot(requestTimeout, socket, [this, socket] { drop(socket); });
     }
+}
+
+void LoopbackRedirect::dropIdlest()
+{
+    const auto idlest =
+        std::max_element(m_connections.cbegin(), m_connections.cend(),
+                         [](const auto &a, const auto &b) { return a.idle.elapsed() < b.idle.elapsed(); });
+    if (idlest != m_connections.cend())
+        drop(idlest.key());
+}
+
+void LoopbackRedirect::drop(QTcpSocket *socket)
+{
+    if (!m_connections.remove(socket))
+        return;
+    socket->abort();
+    socket->deleteLater();
 }
 
 void LoopbackRedirect::readRequest(QTcpSocket *socket)
 {
-    if (socket->property("answered").toBool()) {
-        socket->readAll();
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end())
         return;
-    }
-    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    Connection &connection = *it;
+    const QByteArray bytes = socket->readAll();
+    if (connection.answered || bytes.isEmpty())
+        return;
+    connection.idle.start();
+    connection.head += bytes;
+    const qsizetype headEnd = connection.head.indexOf("\r\n\r\n");
     if (headEnd < 0) {
-        if (buffer.size() > maxRequestBytes)
+        if (connection.head.size() > maxRequestBytes)
             answer(socket, 431, QStringLiteral("Requête trop longue."));
-        else
-            socket->setProperty("buffer", buffer);
         return;
     }
-    socket->setProperty("buffer", QVariant());
-    handleRequest(socket, buffer.left(headEnd));
+    const QByteArray head = connection.head.left(headEnd);
+    connection.head.clear();
+    handleRequest(socket, head);
 }
 
 void LoopbackRedirect::handleRequest(QTcpSocket *socket, const QByteArray &head)
@@ -234,7 +257,10 @@ void LoopbackRedirect::handleRequest(QTcpSocket *socket, const QByteArray &head)
 
 void LoopbackRedirect::answer(QTcpSocket *socket, int status, const QString &message)
 {
-    socket->setProperty("answered", true);
+    if (const auto it = m_connections.find(socket); it != m_connections.end()) {
+        it->answered = true;
+        it->head.clear();
+    }
     const QByteArray page = QStringLiteral("<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\">"
                                            "<title>Velmarine</title></head><body><p>%1</p></body></html>")
                                 .arg(message.toHtmlEscaped())

@@ -3,10 +3,13 @@
 // browser's redirect on 127.0.0.1 only, on a port the system picks, for one sign-in at a
 // time: a redirect counts only with the state that sign-in sent (each parameter decoded
 // once), gets a short page in the browser, and ends the wait; the listener then closes, as
-// it does after a timeout. It also reads the token endpoint's replies, so that a refused
-// exchange or refresh is reported with its error code ("invalid_grant").
+// it does after a timeout. Connections that hold a place without sending a request give it
+// up: a full listener drops the one idle the longest for a newcomer. It also reads the token
+// endpoint's replies, so that a refused exchange or refresh is reported with its error code
+// ("invalid_grant").
 
 #include <QAbstractOAuthReplyHandler>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -39,6 +42,11 @@ public:
 
     // The most a browser's request head may hold.
     static constexpr qsizetype maxRequestBytes = 16 * 1024;
+    // The most connections kept open at once.
+    static constexpr int maxConnections = 8;
+    // How long a connection may take to send its request line, and its whole request head.
+    static constexpr std::chrono::milliseconds requestLineTimeout{2000};
+    static constexpr std::chrono::milliseconds requestTimeout{10'000};
 
     explicit LoopbackRedirect(QObject *parent = nullptr);
     ~LoopbackRedirect() override;
@@ -69,7 +77,16 @@ Q_SIGNALS:
     void tokenReplyReceived();
 
 private:
+    // A browser connection until it is answered and closed.
+    struct Connection {
+        QByteArray head; // what came of the request head so far
+        bool answered = false;
+        QElapsedTimer idle; // since the last bytes came
+    };
+
     void acceptConnections();
+    void dropIdlest();
+    void drop(QTcpSocket *socket);
     void readRequest(QTcpSocket *socket);
     void handleRequest(QTcpSocket *socket, const QByteArray &head);
     void answer(QTcpSocket *socket, int status, const QString &message);
@@ -79,6 +96,7 @@ private:
     QTimer *m_timeout;
     QString m_state;
     quint16 m_port = 0;
+    QHash<QTcpSocket *, Connection> m_connections;
     QHash<QString, Redirect> m_redirects;
     QHash<const QNetworkReply *, TokenReply> m_tokenReplies;
 };
