@@ -94,7 +94,8 @@ public:
     std::optional<QString> secondLineText() const { return m_secondLine; }
     QString hoursText() const;
     // Where the texts go at the block's size now: the title's and the second line's lines
-    // (whole words), and the hours (nothing when they do not fit whole).
+    // (whole words), and the hours (nothing when they do not fit whole, or not with the
+    // title's first line above them).
     struct TextLayout {
         QList<BlockText::Line> title;
         QList<BlockText::Line> secondLine;
