@@ -177,6 +177,36 @@ TEST_F(AllDayBandTest, ARefusedMettreAuPlanningPutsTheChipBackAndSaysSo)
     EXPECT_TRUE(store().sprints().at(chip("20")->ref().indexIn(store().sprints())).isAllDay());
 }
 
+// On a slow connection the sprint never vanishes: its block is drawn at its new hours while
+// the write is on its way, and a refusal puts the chip back in its place.
+TEST_F(AllDayBandTest, MettreAuPlanningDrawsTheBlockBeforeTheReply)
+{
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        showBandWeek();
+        const FakeBackend::Script held = FakeBackend::Script{}.held();
+        fake.script("PUT", "/sprint/", "update",
+                    accepted ? held : held.withBody(R"({"success":false,"message":{"error":"refusé"}})"));
+        chooseInChipMenu(chip("20"), QStringLiteral("Mettre au planning"));
+        ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+        pumpEvents(30ms);
+        EXPECT_EQ(chip("20"), nullptr);
+        EventView *drawn = block("20");
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(drawn->isVisible());
+        EXPECT_EQ(drawn->hoursText(), QStringLiteral("09:00 - 13:00"));
+        // Tuesday 09:00, four hours high.
+        const double hour = grid->hourHeight();
+        EXPECT_EQ(drawn->eventPosition(), QPointF(40 + 200, hour));
+        EXPECT_DOUBLE_EQ(drawn->eventHeight(), 4 * hour - 2);
+
+        fake.releaseHeld();
+        ASSERT_TRUE(settleUntil([&] { return fake.heldCount() == 0; }));
+        EXPECT_EQ(chip("20") != nullptr, !accepted);
+        EXPECT_EQ(block("20") != nullptr, accepted);
+    }
+}
+
 TEST_F(AllDayBandTest, AChipOpensTheEditorAndItsDeleteAsksFirst)
 {
     showBandWeek();
