@@ -10,6 +10,7 @@
 #include "menulook.h"
 #include "namedcolors.h"
 
+#include "postitstatusbutton.h"
 #include "symbolbutton.h"
 #include "symbolicon.h"
 
@@ -175,6 +176,49 @@ TEST_F(AllDayBandTest, ARefusedMettreAuPlanningPutsTheChipBackAndSaysSo)
     ASSERT_NE(chip("20"), nullptr);
     EXPECT_EQ(block("20"), nullptr);
     EXPECT_TRUE(store().sprints().at(chip("20")->ref().indexIn(store().sprints())).isAllDay());
+}
+
+// The status symbol sits in its 10 × 10 frame, 10 points in, and darkens the post-it's
+// colour beneath it: no pixel of it is lighter than the row, in any channel, even where the
+// symbol's own colour is (an orange circle on hugo's pale blue).
+TEST_F(AllDayBandTest, APostItsStatusSymbolIsTenByTenAndDarkensTheRow)
+{
+    showWeek(QJsonArray{});
+    loadPostits(QJsonArray{postitJson("405", "hugo", "2026-03-02", "1"), postitJson("406", "lea", "2026-03-03", "0")});
+    for (const char *id : {"405", "406"}) {
+        SCOPED_TRACE(id);
+        PostItRow *row = postItRow(QString::fromLatin1(id));
+        ASSERT_NE(row, nullptr);
+        PostItStatusButton *button = row->statusButton();
+        const QRect frame = button->symbolRect().translated(button->pos());
+        EXPECT_EQ(frame.size(), QSize(10, 10));
+        EXPECT_EQ(frame.left(), 10);
+        const QImage drawn = row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(drawn.size(), row->size());
+        const QColor background = row->background();
+        int darker = 0;
+        for (int y = button->y(); y < button->y() + button->height(); ++y) {
+            for (int x = button->x(); x < button->x() + button->width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                if (!frame.contains(x, y)) {
+                    // Nothing of the symbol outside its frame.
+                    EXPECT_LE(std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+                                  std::abs(pixel.blue() - background.blue()),
+                              3)
+                        << x << "," << y;
+                    continue;
+                }
+                EXPECT_LE(pixel.red(), background.red() + 1) << x << "," << y;
+                EXPECT_LE(pixel.green(), background.green() + 1) << x << "," << y;
+                EXPECT_LE(pixel.blue(), background.blue() + 1) << x << "," << y;
+                darker += pixel.red() + pixel.green() + pixel.blue() <
+                                  background.red() + background.green() + background.blue() - 60
+                              ? 1
+                              : 0;
+            }
+        }
+        EXPECT_GT(darker, 8); // the symbol is drawn
+    }
 }
 
 // On a slow connection the sprint never vanishes: its block is drawn at its new hours while
