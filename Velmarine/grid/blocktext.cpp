@@ -43,8 +43,10 @@ QList<Line> wrap(const QString &text, const QFont &font, const Column &column)
         QString words = text.mid(line.textStart(), line.textLength());
         while (!words.isEmpty() && words.back().isSpace())
             words.chop(1);
-        // A line that reaches below the column shows its top only.
+        // A line that reaches below the column shows its top only, or not at all.
         const bool cut = y + line.height() > column.bottom;
+        if (cut && column.wholeLines)
+            break;
         const double height = cut ? column.bottom - y : line.height();
         lines.append(Line{words, QRectF(column.left, y, width, height), line.naturalTextWidth(), cut});
         y += line.height();
@@ -80,8 +82,9 @@ TitleAndHours titleAndHours(const QString &title, const QFont &titleFont, Column
     if (out.hours) {
         Column above = column;
         above.bottom = std::min(column.bottom, out.hours->box.top());
+        above.wholeLines = true;
         out.title = wrap(title, titleFont, above);
-        if (title.isEmpty() || (!out.title.isEmpty() && !out.title.first().cut)) {
+        if (title.isEmpty() || !out.title.isEmpty()) {
             out.column = above;
             return out;
         }

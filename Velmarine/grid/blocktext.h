@@ -34,6 +34,9 @@ struct Column {
     double bottom = 0; // no line starts below it
     double besideRight = 0;
     double besideBottom = 0; // 0: nothing beside
+    // A line that would reach below `bottom` is left out rather than cut there (above the
+    // hours row, where the top of a line would sit against the digits).
+    bool wholeLines = false;
 };
 
 // One line of wrapped text: whole words, the box it is drawn in (clipped to it) and the
@@ -60,10 +63,10 @@ struct Hours {
 std::optional<Hours> placeHours(const QString &text, const QFont &font, QSizeF content);
 
 // A block's title and hours: the hours row is laid out first, in the bottom-right corner, and
-// the column ends above it, so no line reaches the hours. When the title's first line does
-// not fit whole above the hours, the hours go and the column keeps the whole height (an
-// empty title keeps the hours whenever they fit). The column given back is the one the
-// title was wrapped in, for the lines that follow it.
+// the column ends above it, holding whole lines only, so no line reaches the hours. When the
+// title's first line does not fit above the hours, the hours go and the column keeps the
+// whole height (an empty title keeps the hours whenever they fit). The column given back is
+// the one the title was wrapped in, for the lines that follow it.
 struct TitleAndHours {
     QList<Line> title;
     Column column;

@@ -1,7 +1,7 @@
 // The hours row of sprint blocks in a week from the loopback back end: blocks of every usual
 // height and width, with and without a meeting button, at several text sizes, never draw a
-// text line over their hours; the hours give way when the title's first line cannot fit
-// above them.
+// text line over their hours: above the hours there are whole lines only, and the hours
+// give way when the title's first line cannot fit above them.
 
 #include "blocktext.h"
 #include "fonts.h"
@@ -81,6 +81,8 @@ TEST_F(BlockHoursRowTest, NoTextLineMeetsTheHours)
             EXPECT_LE(texts.title.first().box.bottom(), hours.top());
             for (const QList<BlockText::Line> *lines : {&texts.title, &texts.secondLine}) {
                 for (const BlockText::Line &line : *lines) {
+                    // Whole lines only above the hours: no half-letters against the digits.
+                    EXPECT_FALSE(line.cut) << line.text.toStdString();
                     EXPECT_FALSE(line.box.intersects(hours)) << line.text.toStdString();
                     EXPECT_LE(line.box.bottom(), hours.top()) << line.text.toStdString();
                 }
@@ -94,22 +96,34 @@ TEST_F(BlockHoursRowTest, NoTextLineMeetsTheHours)
     EXPECT_GT(secondLinesBesideHours, 10);
 }
 
-TEST_F(BlockHoursRowTest, AnHourLongBlockShowsItsTitleSecondLineAndHoursApart)
+TEST_F(BlockHoursRowTest, AnHourLongBlockShowsWholeLinesAboveItsHours)
 {
-    settings->setValue(QStringLiteral("fontSize"), 16);
-    showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "10:00", "11:00", "Point client Boulangerie Pétrin")});
-    EventView *b = block("1");
-    ASSERT_NE(b, nullptr);
-    const EventView::TextLayout texts = b->textLayout();
-    ASSERT_TRUE(texts.hours);
-    EXPECT_EQ(texts.hours->text, QStringLiteral("10:00 - 11:00"));
-    ASSERT_FALSE(texts.secondLine.isEmpty());
-    // Lines that do not fit above the hours are cut at the row's top, never drawn over it.
-    const BlockText::Line &last = texts.secondLine.isEmpty() ? texts.title.last() : texts.secondLine.last();
-    EXPECT_LE(last.box.bottom(), texts.hours->box.top());
+    showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "10:00", "11:00", "Point client"),
+                        sprintJson("2", "lea", "2026-03-03", "10:00", "10:15", "Revue")});
+    EventView *hour = block("1");
+    ASSERT_NE(hour, nullptr);
+    struct Case {
+        double fontSize;
+        bool secondLine; // whole above the hours, or left out
+    };
+    for (const Case c : {Case{12, true}, Case{20, false}}) {
+        SCOPED_TRACE(c.fontSize);
+        settings->setValue(QStringLiteral("fontSize"), c.fontSize);
+        const EventView::TextLayout texts = hour->textLayout();
+        ASSERT_TRUE(texts.hours);
+        EXPECT_EQ(texts.hours->text, QStringLiteral("10:00 - 11:00"));
+        ASSERT_EQ(texts.title.size(), 1);
+        EXPECT_FALSE(texts.title.first().cut);
+        ASSERT_EQ(texts.secondLine.size(), c.secondLine ? 1 : 0);
+        if (c.secondLine) {
+            EXPECT_EQ(texts.secondLine.first().text, QStringLiteral("Site vitrine"));
+            EXPECT_FALSE(texts.secondLine.first().cut);
+            EXPECT_LE(texts.secondLine.first().box.bottom(), texts.hours->box.top());
+        }
+    }
 
-    // Shorter, the block cannot hold the first line and the hours: the hours go, the title stays.
-    showWeek(QJsonArray{sprintJson("2", "lea", "2026-03-02", "10:00", "10:15", "Revue")});
+    // A quarter hour cannot hold the first line and the hours: the hours go, the title stays.
+    settings->setValue(QStringLiteral("fontSize"), 12);
     ASSERT_NE(block("2"), nullptr);
     const EventView::TextLayout quarter = block("2")->textLayout();
     EXPECT_FALSE(quarter.hours);
