@@ -25,7 +25,8 @@ public:
         // The grid's measures the block is laid out with.
         virtual double dragColumnWidth() const = 0;
         virtual double dragHourHeight() const = 0;
-        // Where the block is drawn now (its top-left point in the rows): a move starts there.
+        // Where a move starts: the left edge of the block's day column, at the block's top
+        // (not where a block in an overlap column is drawn, which would shift its day).
         virtual QPointF dragAnchor() const = 0;
         // Whether a press at that point of the widget is on the bottom strip.
         virtual bool isOnResizeStrip(QPointF widgetPoint) const = 0;

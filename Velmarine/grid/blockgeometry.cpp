@@ -54,8 +54,8 @@ Placement placeInDay(qint64 day, QTime startTime, QTime endTime, double eventHei
     const double y = (h - window.calStart / 2.0) * hourHeight + m / 60.0 * hourHeight;
     const qint64 overlapColumn = columnIndex.value_or(0);
     const double gap = totalColumns && *totalColumns > 1 ? 5 : 15;
-    const double x = GridGutter::width + double(day) * columnWidth + double(overlapColumn) * (eventWidth + gap);
-    out.point = QPointF(x, y);
+    out.dayLeft = GridGutter::width + double(day) * columnWidth;
+    out.point = QPointF(out.dayLeft + double(overlapColumn) * (eventWidth + gap), y);
     return out;
 }
 
@@ -74,6 +74,7 @@ BlockLayout layoutAt(qint64 durationMinutes, std::optional<qint64> day, QTime st
                                         totalColumns, columnWidth, hourHeight, window);
     out.eventHeight = placed.eventHeight;
     out.eventPosition = placed.point.value_or(QPointF(0, 0));
+    out.dayLeft = placed.point ? placed.dayLeft : 0;
     return out;
 }
 
@@ -137,6 +138,11 @@ BlockLayout layout(const records::Reservation &reservation, const QDateTime &wee
     const QDateTime end = reservation.endDateValue();
     return layoutOf(start, end, start.secsTo(end) / 60, startOfWeek(weekDate), reservation._columnIndex,
                     reservation._totalColumns, columnWidth, hourHeight, window);
+}
+
+QPointF dragOrigin(const BlockLayout &layout)
+{
+    return QPointF(layout.dayLeft, layout.eventPosition.y());
 }
 
 QRectF frameRect(const BlockLayout &layout)

@@ -17,6 +17,9 @@ struct BlockLayout {
     double eventWidth = 10;
     double eventHeight = 10;
     QPointF eventPosition; // (0, 0) when the record does not start Monday to Friday
+    // The left edge of the block's day column: eventPosition.x() less the overlap column's
+    // offset (0 when the record does not start Monday to Friday).
+    double dayLeft = 0;
 };
 
 namespace BlockGeometry {
@@ -38,6 +41,7 @@ std::optional<qint64> workdayColumn(const QDateTime &weekMonday, const QDateTime
 struct Placement {
     std::optional<QPointF> point; // nothing outside Monday to Friday of the week
     double eventHeight = 0;       // shortened to the visible rows
+    double dayLeft = 0;           // the left edge of the day column, with a point
 };
 // The top-left point of a block from its start and end instants, its day counted from
 // `weekMonday`; shortens the height by what lies above the first or below the last visible
@@ -51,6 +55,10 @@ BlockLayout layout(const records::Sprint &sprint, double columnWidth, double hou
 // The whole layout of a booking's block, in the week of `weekDate` (the grid's week).
 BlockLayout layout(const records::Reservation &reservation, const QDateTime &weekDate, double columnWidth,
                    double hourHeight, SlotWindow window);
+
+// Where a move of the block starts: the left edge of its day column, at the block's top. A
+// block in an overlap column keeps its day until the pointer has gone half a column.
+QPointF dragOrigin(const BlockLayout &layout);
 
 // The block's frame: max(width, 1) × max(height − 5, 1), centred at
 // (x + width ÷ 2 + 5, y + height ÷ 2 − 2).

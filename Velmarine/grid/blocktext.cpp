@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace BlockText {
 
@@ -42,7 +43,12 @@ QList<Line> wrap(const QString &text, const QFont &font, const Column &column)
         QString words = text.mid(line.textStart(), line.textLength());
         while (!words.isEmpty() && words.back().isSpace())
             words.chop(1);
-        lines.append(Line{words, QRectF(column.left, y, width, line.height()), line.naturalTextWidth()});
+        // A line that reaches below the column shows its top only, or not at all.
+        const bool cut = y + line.height() > column.bottom;
+        if (cut && column.wholeLines)
+            break;
+        const double height = cut ? column.bottom - y : line.height();
+        lines.append(Line{words, QRectF(column.left, y, width, height), line.naturalTextWidth(), cut});
         y += line.height();
     }
     layout.endLayout();
@@ -66,6 +72,27 @@ std::optional<Hours> placeHours(const QString &text, const QFont &font, QSizeF c
     if (box.left() < padding || baseline - metrics.capHeight() < 0)
         return std::nullopt;
     return Hours{text, QPointF(box.left(), baseline), box};
+}
+
+TitleAndHours titleAndHours(const QString &title, const QFont &titleFont, Column column, const QString &hours,
+                            const QFont &hoursFont, QSizeF content)
+{
+    TitleAndHours out;
+    out.hours = placeHours(hours, hoursFont, content);
+    if (out.hours) {
+        Column above = column;
+        above.bottom = std::min(column.bottom, out.hours->box.top());
+        above.wholeLines = true;
+        out.title = wrap(title, titleFont, above);
+        if (title.isEmpty() || !out.title.isEmpty()) {
+            out.column = above;
+            return out;
+        }
+        out.hours.reset();
+    }
+    out.title = wrap(title, titleFont, column);
+    out.column = column;
+    return out;
 }
 
 void draw(QPainter &painter, const QList<Line> &lines)

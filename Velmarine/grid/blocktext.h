@@ -2,7 +2,8 @@
 // Where the texts of a sprint or a booking block go, worked out without a widget: texts
 // wrapped at word boundaries only (a word wider than its line is cut at the line's edge,
 // never broken into letters), narrower only beside a sprint's meeting button, and the hours
-// written whole or not at all. Coordinates are the block content's own.
+// written whole or not at all, in a row of their own at the bottom that no text line
+// reaches. Coordinates are the block content's own.
 
 #include <QFont>
 #include <QList>
@@ -33,14 +34,19 @@ struct Column {
     double bottom = 0; // no line starts below it
     double besideRight = 0;
     double besideBottom = 0; // 0: nothing beside
+    // A line that would reach below `bottom` is left out rather than cut there (above the
+    // hours row, where the top of a line would sit against the digits).
+    bool wholeLines = false;
 };
 
 // One line of wrapped text: whole words, the box it is drawn in (clipped to it) and the
 // width the words take, which is more than the box's for a word too long for the line.
+// The last line may be cut: its box ends at the column's bottom, short of its height.
 struct Line {
     QString text;
     QRectF box;
     double naturalWidth = 0;
+    bool cut = false;
 };
 
 QList<Line> wrap(const QString &text, const QFont &font, const Column &column);
@@ -55,6 +61,19 @@ struct Hours {
 // The hours in the bottom-right corner of content of that size, or nothing when they do not
 // fit whole (left of the corner's padding, or digits above the content's top).
 std::optional<Hours> placeHours(const QString &text, const QFont &font, QSizeF content);
+
+// A block's title and hours: the hours row is laid out first, in the bottom-right corner, and
+// the column ends above it, holding whole lines only, so no line reaches the hours. When the
+// title's first line does not fit above the hours, the hours go and the column keeps the
+// whole height (an empty title keeps the hours whenever they fit). The column given back is
+// the one the title was wrapped in, for the lines that follow it.
+struct TitleAndHours {
+    QList<Line> title;
+    Column column;
+    std::optional<Hours> hours;
+};
+TitleAndHours titleAndHours(const QString &title, const QFont &titleFont, Column column, const QString &hours,
+                            const QFont &hoursFont, QSizeF content);
 
 // Draws the lines, each clipped to its box.
 void draw(QPainter &painter, const QList<Line> &lines);

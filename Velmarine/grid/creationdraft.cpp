@@ -29,28 +29,44 @@ QDateTime at(QDate day, int minutes)
     return datetext::localInstant(day, QTime(minutes / 60, minutes % 60));
 }
 
+// The minutes after midnight of `q` quarter hours below the first visible row, kept within
+// the day (00:00 to 24:00).
+int minutesOf(qint64 q, int calStart)
+{
+    return int(std::clamp<qint64>(qint64(calStart) * 30 + q * 15, 0, minutesPerDay));
+}
+
+// The range from minute `a` to minute `b` (either way) of the day column under x, kept to
+// Monday–Friday of the shown week.
+Range rangeIn(double x, int a, int b, double columnWidth, double hourHeight, const QDateTime &weekDate)
+{
+    Range out;
+    const double column = std::trunc((x - GridGutter::width) / columnWidth);
+    out.day = int(std::clamp(column, 0.0, double(lastDay)));
+    // The Monday of the shown week is the UTC date of its start, whatever the machine's zone.
+    const QDate day = startOfWeek(weekDate).toUTC().date().addDays(out.day);
+    out.start = at(day, std::min(a, b));
+    out.end = at(day, std::max(a, b));
+    out.height = std::abs(b - a) / 60.0 * hourHeight;
+    return out;
+}
+
 } // namespace
 
 Range fromDrag(QPointF location, QPointF start, double columnWidth, double hourHeight, int calStart,
                const QDateTime &weekDate)
 {
-    Range out;
-    const double column = std::trunc((location.x() - GridGutter::width) / columnWidth);
-    out.day = int(std::clamp(column, 0.0, double(lastDay)));
-    // The Monday of the shown week is the UTC date of its start, whatever the machine's zone.
-    const QDate day = startOfWeek(weekDate).toUTC().date().addDays(out.day);
+    const int a = minutesOf(quarters(start.y(), hourHeight), calStart);
+    const int b = minutesOf(quarters(location.y(), hourHeight), calStart);
+    return rangeIn(location.x(), a, b, columnWidth, hourHeight, weekDate);
+}
 
-    const qint64 first = quarters(start.y(), hourHeight);
-    const qint64 second = quarters(location.y(), hourHeight);
-    const auto minutesOf = [&](qint64 q) {
-        return int(std::clamp<qint64>(qint64(calStart) * 30 + q * 15, 0, minutesPerDay));
-    };
-    const int a = minutesOf(first);
-    const int b = minutesOf(second);
-    out.start = at(day, std::min(a, b));
-    out.end = at(day, std::max(a, b));
-    out.height = std::abs(b - a) / 60.0 * hourHeight;
-    return out;
+Range fromPress(QPointF point, double columnWidth, double hourHeight, int calStart, const QDateTime &weekDate)
+{
+    // The quarter hour under the pointer, and at the latest the day's last one.
+    const qint64 pressed = qint64(std::floor(point.y() / hourHeight * 4));
+    const int start = std::min(minutesOf(pressed, calStart), minutesPerDay - 15);
+    return rangeIn(point.x(), start, std::min(start + 60, minutesPerDay), columnWidth, hourHeight, weekDate);
 }
 
 records::Sprint drafted(records::Sprint slot, const Range &range)

@@ -31,6 +31,11 @@ struct Range {
 Range fromDrag(QPointF location, QPointF start, double columnWidth, double hourHeight, int calStart,
                const QDateTime &weekDate);
 
+// A press held and released in place: one hour from the quarter hour under the pointer (the
+// day's last quarter at the latest) in the day column under it, kept to Monday–Friday, and
+// ending at 24:00 at the latest, as a drag over that hour drafts it.
+Range fromPress(QPointF point, double columnWidth, double hourHeight, int calStart, const QDateTime &weekDate);
+
 // The slot with the range's days and hours written in, every other field kept. Days and
 // hours are the local ones of the instants, as a moved block writes them.
 records::Sprint drafted(records::Sprint slot, const Range &range);

@@ -1,6 +1,5 @@
 #include "creationdrag.h"
 
-#include "creationdraft.h"
 #include "daysgrid.h"
 #include "mainviewstate.h"
 #include "sprintkind.h"
@@ -78,6 +77,9 @@ void CreationDrag::handle(const Step &step)
         newEventFromDrag(step.location, step.start);
         return;
     case Step::Kind::ended:
+        // Held and released in place: the pressed hour is drafted, as a drag over it would.
+        if (!step.moved)
+            draftPressedHour(step.start);
         finish();
         return;
     }
@@ -87,17 +89,29 @@ void CreationDrag::newEventFromDrag(QPointF location, QPointF start)
 {
     if (m_grid.columnWidth() <= 0 || m_grid.hourHeight() <= 0)
         return;
-    const CreationDraft::Range range =
-        CreationDraft::fromDrag(location, start, m_grid.columnWidth(), m_grid.hourHeight(), m_grid.calStart(),
-                                m_grid.mainViewState().weekDate());
+    setDraft(CreationDraft::fromDrag(location, start, m_grid.columnWidth(), m_grid.hourHeight(), m_grid.calStart(),
+                                     m_grid.mainViewState().weekDate()));
+}
+
+void CreationDrag::draftPressedHour(QPointF point)
+{
+    if (m_grid.columnWidth() <= 0 || m_grid.hourHeight() <= 0)
+        return;
+    setDraft(CreationDraft::fromPress(point, m_grid.columnWidth(), m_grid.hourHeight(), m_grid.calStart(),
+                                      m_grid.mainViewState().weekDate()));
+}
+
+void CreationDrag::setDraft(const CreationDraft::Range &range)
+{
     m_grid.setSprintViewEvent(CreationDraft::drafted(m_grid.sprintViewEvent(), range));
     m_grid.setNewEventSize(range.height);
 }
 
 void CreationDrag::finish()
 {
-    // Held without a drag: the editor opens on the edit slot, which must not still hold a
-    // sprint an earlier sheet or confirmation left there (saving it would create a copy).
+    // Nothing drafted (the grid has no measures yet): the editor opens on the edit slot, which
+    // must not still hold a sprint an earlier sheet or confirmation left there (saving it
+    // would create a copy).
     if (m_grid.sprintViewEvent() == SprintKind::placeholder())
         m_grid.setSprintViewEventUpdate(SprintKind::placeholder());
     m_grid.setSprintViewType(m_grid.mainViewState().carEnable() ? records::SprintViewType::reservation

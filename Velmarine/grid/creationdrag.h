@@ -2,8 +2,10 @@
 // Creating a sprint (or, in vehicle mode, a booking) by dragging on the empty rows of the
 // week grid: it watches the rows' pointer events, runs them through the long-press-and-drag
 // recogniser, writes the drafted day and hours into the grid's new-sprint slot at every
-// change and, at the release, asks the grid for the editor in creation or booking mode.
+// change and, at the release, asks the grid for the editor in creation or booking mode. A
+// press held and released without a drag drafts the hour from the pressed quarter hour.
 
+#include "creationdraft.h"
 #include "longpressdrag.h"
 
 #include <QObject>
@@ -22,6 +24,8 @@ public:
     void attach(QWidget *rows);
     // The drag's change: the range from `start` to `location` goes into the new-sprint slot.
     void newEventFromDrag(QPointF location, QPointF start);
+    // A press held and released in place: the hour from the pressed point goes into the slot.
+    void draftPressedHour(QPointF point);
     // The gesture's end after the press was held: the editor is asked for.
     void finish();
 
@@ -32,6 +36,7 @@ protected:
 
 private:
     void handle(const LongPressDragRecognizer::Step &step);
+    void setDraft(const CreationDraft::Range &range);
 
     DaysGrid &m_grid;
     LongPressDragRecognizer m_recognizer;

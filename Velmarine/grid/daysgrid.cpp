@@ -52,10 +52,7 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     // Blocks: let go and given out anew when the displayed week is replaced, repainted when
     // one sprint changes in place, kept in step with the choice of people and the display modes.
     connect(&m_api, &DadudedAPI::sprintsChanged, this, &DaysGrid::rebuildSprintBlocks);
-    connect(&m_api, &DadudedAPI::sprintChanged, this, [this](qsizetype index) {
-        for (EventView *block : BlockSync::holding(m_blocks, index))
-            block->onSprintChanged();
-    });
+    connect(&m_api, &DadudedAPI::sprintChanged, this, &DaysGrid::onSprintChanged);
     connect(&m_api, &DadudedAPI::selectPeopleChanged, this, &DaysGrid::syncSprintBlocks);
     connect(&m_api, &DadudedAPI::usersChanged, this, &DaysGrid::repaintBlocks);
     connect(&m_api, &DadudedAPI::userChanged, this, &DaysGrid::repaintBlocks);

@@ -173,6 +173,9 @@ private:
     void rebuildSprintBlocks();
     // Blocks for exactly the sprints shown now; the blocks of sprints still shown stay.
     void syncSprintBlocks();
+    // One sprint changed in place: its block repaints, and a sprint without a block that is
+    // shown now (an all-day sprint given hours) gets one at once.
+    void onSprintChanged(qsizetype index);
     // A block let go is kept hidden in the rows for the next sprint shown, when it holds
     // nothing of its own (see EventView::isReusable()); otherwise retired and deleted.
     void spareOrRetire(EventView *block);

@@ -113,6 +113,17 @@ void DaysGrid::syncSprintBlocks()
     m_blocks = BlockSync::sync(m_blocks, shown, [&](qsizetype i) { return sprintBlock(sprints[i]); });
 }
 
+void DaysGrid::onSprintChanged(qsizetype index)
+{
+    const QList<EventView *> holding = BlockSync::holding(m_blocks, index);
+    for (EventView *block : holding)
+        block->onSprintChanged();
+    const QList<records::Sprint> &sprints = m_api.sprints();
+    if (holding.isEmpty() && index >= 0 && index < sprints.size() && !m_state.carEnable() &&
+        isTimedSprintShown(sprints.at(index), selectedPseudos()))
+        syncSprintBlocks();
+}
+
 void DaysGrid::updateBlockMeasures(bool force)
 {
     for (EventView *block : sprintBlocks())

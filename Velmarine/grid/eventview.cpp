@@ -249,13 +249,17 @@ EventView::TextLayout EventView::textLayout() const
         column.besideRight = column.right - visioButton()->width();
         column.besideBottom = visioButton()->height();
     }
+    BlockText::TitleAndHours first =
+        BlockText::titleAndHours(titleText(), fonts.relative(0, QFont::Medium), column, hoursText(),
+                                 Fonts::system(BlockText::hoursFontSize), size);
     TextLayout out;
-    out.title = BlockText::wrap(titleText(), fonts.relative(0, QFont::Medium), column);
+    out.title = std::move(first.title);
+    out.hours = first.hours;
     if (m_secondLine) {
+        column = first.column;
         column.top = BlockText::bottomOf(out.title, column) + BlockText::lineSpacing;
         out.secondLine = BlockText::wrap(*m_secondLine, fonts.relative(-2, QFont::Light, true), column);
     }
-    out.hours = BlockText::placeHours(hoursText(), Fonts::system(BlockText::hoursFontSize), size);
     return out;
 }
 

@@ -94,7 +94,8 @@ public:
     std::optional<QString> secondLineText() const { return m_secondLine; }
     QString hoursText() const;
     // Where the texts go at the block's size now: the title's and the second line's lines
-    // (whole words), and the hours (nothing when they do not fit whole).
+    // (whole words), and the hours (nothing when they do not fit whole, or not with the
+    // title's first line above them).
     struct TextLayout {
         QList<BlockText::Line> title;
         QList<BlockText::Line> secondLine;
@@ -120,7 +121,7 @@ public:
     // ---- move, copy and resize (driven by the shared BlockDragController) ----
     double dragColumnWidth() const override { return m_columnWidth; }
     double dragHourHeight() const override { return m_hourHeight; }
-    QPointF dragAnchor() const override { return m_layout.eventPosition; }
+    QPointF dragAnchor() const override { return BlockGeometry::dragOrigin(m_layout); }
     bool isOnResizeStrip(QPointF widgetPoint) const override;
     bool canDrag() const override;
     void onBlockClicked() override;

@@ -3,7 +3,7 @@
 #include "fonts.h"
 #include "helpers.h"
 #include "namedcolors.h"
-#include "symbolbutton.h"
+#include "postitstatusbutton.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,7 +15,7 @@ namespace {
 constexpr double cornerRadius = 4;
 constexpr double iconLeading = 10; // the icon's frame: 10 × 10 points after 10 of padding
 constexpr double iconFrame = 10;
-constexpr int iconButton = 14;
+constexpr int iconButton = 14; // a little more than the symbol, to be easier to hit
 constexpr double spacing = 6;
 constexpr double textPadding = 2;
 constexpr double textTrailing = 7;
@@ -38,18 +38,18 @@ PostItRow::PostItRow(const records::PostIt &postit, const std::optional<QString>
     , m_background(background)
     , m_fontSize(fontSize)
     , m_maximumWidth(maximumWidth)
-    , m_button(new SymbolButton(QString(), this))
+    , m_button(new PostItStatusButton(this))
 {
     setObjectName(QStringLiteral("postItRow"));
     m_button->setObjectName(QStringLiteral("postItStatus"));
     m_button->setSymbol(m_ticked ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
                         m_ticked ? NamedColors::green() : NamedColors::orange());
     m_button->setFixedSize(iconButton, iconButton);
-    m_button->setIconSize(QSize(12, 12));
+    m_button->setIconSize(QSize(int(iconFrame), int(iconFrame)));
     const QString action = m_ticked ? QStringLiteral("Rouvrir le post-it") : QStringLiteral("Cocher le post-it");
     m_button->setAccessibleName(action);
     m_button->setToolTip(action);
-    connect(m_button, &SymbolButton::clicked, this, [this] { Q_EMIT toggleRequested(m_id); });
+    connect(m_button, &PostItStatusButton::clicked, this, [this] { Q_EMIT toggleRequested(m_id); });
     setToolTip(m_itemLabel ? m_text + u'\n' + *m_itemLabel : m_text);
     setAccessibleName(m_text);
     resize(sizeHint());

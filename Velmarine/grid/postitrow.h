@@ -1,8 +1,8 @@
 #pragma once
 // One post-it in a column of the all-day band: a round status button (a green check for a
-// ticked post-it, an orange circle otherwise) and its text on the post-it's colour, with the
-// item it is attached to below. Texts are plain and kept to one line each, elided when the
-// column is too narrow; only the button takes clicks.
+// ticked post-it, an orange circle otherwise, 10 × 10 and darkening the row's colour) and its text on the post-it's
+// colour, with the item it is attached to below. Texts are plain and kept to one line each, elided when the column is
+// too narrow; only the button takes clicks.
 
 #include "records.h"
 
@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <optional>
 
-class SymbolButton;
+class PostItStatusButton;
 
 class PostItRow : public QWidget {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     const QString &text() const { return m_text; }
     const std::optional<QString> &itemLabel() const { return m_itemLabel; }
     QColor background() const { return m_background; }
-    SymbolButton *statusButton() const { return m_button; }
+    PostItStatusButton *statusButton() const { return m_button; }
     // The first line as drawn (elided to the row's width).
     QString shownText() const;
 
@@ -51,5 +51,5 @@ private:
     QColor m_background;
     double m_fontSize;
     double m_maximumWidth;
-    SymbolButton *m_button;
+    PostItStatusButton *m_button;
 };

@@ -88,7 +88,7 @@ public:
     // ---- move, copy and resize (driven by the shared BlockDragController) ----
     double dragColumnWidth() const override { return m_columnWidth; }
     double dragHourHeight() const override { return m_hourHeight; }
-    QPointF dragAnchor() const override { return m_layout.eventPosition; }
+    QPointF dragAnchor() const override { return BlockGeometry::dragOrigin(m_layout); }
     bool isOnResizeStrip(QPointF widgetPoint) const override;
     bool canDrag() const override;
     void onBlockClicked() override {}

@@ -10,6 +10,7 @@
 #include "menulook.h"
 #include "namedcolors.h"
 
+#include "postitstatusbutton.h"
 #include "symbolbutton.h"
 #include "symbolicon.h"
 
@@ -175,6 +176,79 @@ TEST_F(AllDayBandTest, ARefusedMettreAuPlanningPutsTheChipBackAndSaysSo)
     ASSERT_NE(chip("20"), nullptr);
     EXPECT_EQ(block("20"), nullptr);
     EXPECT_TRUE(store().sprints().at(chip("20")->ref().indexIn(store().sprints())).isAllDay());
+}
+
+// The status symbol sits in its 10 × 10 frame, 10 points in, and darkens the post-it's
+// colour beneath it: no pixel of it is lighter than the row, in any channel, even where the
+// symbol's own colour is (an orange circle on hugo's pale blue).
+TEST_F(AllDayBandTest, APostItsStatusSymbolIsTenByTenAndDarkensTheRow)
+{
+    showWeek(QJsonArray{});
+    loadPostits(QJsonArray{postitJson("405", "hugo", "2026-03-02", "1"), postitJson("406", "lea", "2026-03-03", "0")});
+    for (const char *id : {"405", "406"}) {
+        SCOPED_TRACE(id);
+        PostItRow *row = postItRow(QString::fromLatin1(id));
+        ASSERT_NE(row, nullptr);
+        PostItStatusButton *button = row->statusButton();
+        const QRect frame = button->symbolRect().translated(button->pos());
+        EXPECT_EQ(frame.size(), QSize(10, 10));
+        EXPECT_EQ(frame.left(), 10);
+        const QImage drawn = row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(drawn.size(), row->size());
+        const QColor background = row->background();
+        int darker = 0;
+        for (int y = button->y(); y < button->y() + button->height(); ++y) {
+            for (int x = button->x(); x < button->x() + button->width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                if (!frame.contains(x, y)) {
+                    // Nothing of the symbol outside its frame.
+                    EXPECT_LE(std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+                                  std::abs(pixel.blue() - background.blue()),
+                              3)
+                        << x << "," << y;
+                    continue;
+                }
+                EXPECT_LE(pixel.red(), background.red() + 1) << x << "," << y;
+                EXPECT_LE(pixel.green(), background.green() + 1) << x << "," << y;
+                EXPECT_LE(pixel.blue(), background.blue() + 1) << x << "," << y;
+                darker += pixel.red() + pixel.green() + pixel.blue() <
+                                  background.red() + background.green() + background.blue() - 60
+                              ? 1
+                              : 0;
+            }
+        }
+        EXPECT_GT(darker, 8); // the symbol is drawn
+    }
+}
+
+// On a slow connection the sprint never vanishes: its block is drawn at its new hours while
+// the write is on its way, and a refusal puts the chip back in its place.
+TEST_F(AllDayBandTest, MettreAuPlanningDrawsTheBlockBeforeTheReply)
+{
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        showBandWeek();
+        const FakeBackend::Script held = FakeBackend::Script{}.held();
+        fake.script("PUT", "/sprint/", "update",
+                    accepted ? held : held.withBody(R"({"success":false,"message":{"error":"refusé"}})"));
+        chooseInChipMenu(chip("20"), QStringLiteral("Mettre au planning"));
+        ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 5s));
+        pumpEvents(30ms);
+        EXPECT_EQ(chip("20"), nullptr);
+        EventView *drawn = block("20");
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(drawn->isVisible());
+        EXPECT_EQ(drawn->hoursText(), QStringLiteral("09:00 - 13:00"));
+        // Tuesday 09:00, four hours high.
+        const double hour = grid->hourHeight();
+        EXPECT_EQ(drawn->eventPosition(), QPointF(40 + 200, hour));
+        EXPECT_DOUBLE_EQ(drawn->eventHeight(), 4 * hour - 2);
+
+        fake.releaseHeld();
+        ASSERT_TRUE(settleUntil([&] { return fake.heldCount() == 0; }));
+        EXPECT_EQ(chip("20") != nullptr, !accepted);
+        EXPECT_EQ(block("20") != nullptr, accepted);
+    }
 }
 
 TEST_F(AllDayBandTest, AChipOpensTheEditorAndItsDeleteAsksFirst)

@@ -11,6 +11,13 @@ namespace {
 
 class CreationTest : public GridEditTest {};
 
+// A drafted sprint's id, then "start_date start_hour → end_date end_hour".
+QString draftOf(const records::Sprint &s)
+{
+    return s.id + u' ' + s.start_date + u' ' + s.start_hour.value_or(QString()) + QStringLiteral(" → ") + s.end_date +
+           u' ' + s.end_hour.value_or(QString());
+}
+
 TEST_F(CreationTest, ADragOverTuesdayOpensTheCreationSheetAndSavingCreatesOneSprint)
 {
     showWeek(QJsonArray{sprintJson("1", "hugo", "2026-03-02", "09:00", "10:30")});
@@ -117,30 +124,51 @@ TEST_F(CreationTest, InVehicleModeTheSameGestureOpensTheBookingForm)
     EXPECT_EQ(sheet(), nullptr);
 }
 
-// A press held and released where it was drafts nothing: the editor opens in creation mode
-// on the edit slot, which must hold the placeholder, not the sprint an earlier confirmation
-// left there (saving would create a copy of it).
-TEST_F(CreationTest, AHeldPressReleasedInPlaceOpensCreationOnAnEmptyEditSlot)
+// A press held and released where it was drafts the pressed hour, as a drag over it would:
+// the editor opens in creation mode on that new sprint, never on the sprint an earlier
+// confirmation left in the edit slot (saving would create a copy of it).
+TEST_F(CreationTest, AHeldPressReleasedInPlaceDraftsThePressedHour)
 {
     showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});
     grid->requestDelete(block("1")->ref());
     answer(QStringLiteral("Annuler"));
     ASSERT_EQ(grid->sprintViewEventUpdate().id, QLatin1String("1")); // "Annuler" leaves it there
 
-    press(at(2, 14));
+    // Wednesday, in the quarter hour from 14:00.
+    press(at(2, 14, 10));
     QTest::qWait(260);
-    release(at(2, 14));
+    release(at(2, 14, 12));
     pumpEvents(20ms);
     ASSERT_NE(sheet(), nullptr);
-    EXPECT_FALSE(grid->sheetOpener()->isNewSprintSheet());
+    EXPECT_TRUE(grid->sheetOpener()->isNewSprintSheet());
     EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::creation);
-    EXPECT_EQ(grid->sprintViewEventUpdate(), SprintKind::placeholder());
-    EXPECT_EQ(sheet()->sprint().id, QLatin1String("x"));
-    EXPECT_FALSE(ghost()->isVisible());
+    EXPECT_EQ(draftOf(sheet()->sprint()), QStringLiteral("x 2026-03-04 14:00 → 2026-03-04 15:00"));
+    EXPECT_EQ(grid->newEventSize(), 60);
+    // The ghost covers the hour, as after a drag over it.
+    ASSERT_TRUE(ghost()->isVisible());
+    EXPECT_EQ(ghost()->hoursText(), QStringLiteral("14:00 - 15:00"));
+    EXPECT_EQ(ghost()->contentRect(), QRectF(450, 360.5, 180, 60));
+
+    typeTitle(QStringLiteral("Atelier logo"));
+    ASSERT_TRUE(saveSheet());
+    EXPECT_EQ(writes(), QStringList{"POST create lea"});
+    const QJsonObject sent = writeData(0);
+    EXPECT_EQ(QStringList({sent["start_date"].toString(), sent["start_hour"].toString(), sent["end_hour"].toString()}),
+              (QStringList{"2026-03-04", "14:00", "15:00"}));
+    ASSERT_TRUE(settle());
+
+    // In vehicle mode the same press opens the booking form on that hour.
+    state->setCarEnable(true);
+    pumpEvents(20ms);
+    press(at(1, 16));
+    QTest::qWait(260);
+    release(at(1, 16));
+    pumpEvents(20ms);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->sprintViewType(), records::SprintViewType::reservation);
+    EXPECT_EQ(draftOf(sheet()->sprint()), QStringLiteral("x 2026-03-03 16:00 → 2026-03-03 17:00"));
     closeSheet();
     EXPECT_EQ(sheet(), nullptr);
-    pumpEvents(50ms);
-    EXPECT_TRUE(writes().isEmpty());
 }
 
 TEST_F(CreationTest, AQuickOrWanderingPressOpensNothing)

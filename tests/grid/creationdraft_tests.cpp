@@ -97,6 +97,40 @@ TEST(CreationDraft, DayAndQuarterHoursOfADrag)
               QStringLiteral("2026-03-02 08:30 → 2026-03-02 09:00"));
 }
 
+TEST(CreationDraft, APressHeldInPlaceDraftsAnHourFromThePressedQuarter)
+{
+    const QDateTime wednesday = local(2026, 3, 4, 10, 30);
+    struct Case {
+        const char *name;
+        QPointF point;
+        const char *range;
+        double height;
+    };
+    const Case cases[] = {
+        {"Thursday 16:00", {column(3), 8 * hourHeight}, "2026-03-05 16:00 → 2026-03-05 17:00", 40},
+        {"anywhere in a quarter hour is that quarter",
+         {column(1), 8 * hourHeight + 9.9},
+         "2026-03-03 16:00 → 2026-03-03 17:00",
+         40},
+        {"the next quarter", {column(1), 8 * hourHeight + 10}, "2026-03-03 16:15 → 2026-03-03 17:15", 40},
+        {"the gutter is Monday", {10, 0}, "2026-03-02 08:00 → 2026-03-02 09:00", 40},
+        {"ends at the day's end at the latest",
+         {column(4), 15.5 * hourHeight},
+         "2026-03-06 23:30 → 2026-03-07 00:00",
+         20},
+        {"the day's last quarter at the latest",
+         {column(4), 16 * hourHeight},
+         "2026-03-06 23:45 → 2026-03-07 00:00",
+         10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CreationDraft::Range r = CreationDraft::fromPress(c.point, columnWidth, hourHeight, calStart, wednesday);
+        EXPECT_EQ(range(CreationDraft::drafted(SprintKind::placeholder(), r)), QString::fromUtf8(c.range));
+        EXPECT_DOUBLE_EQ(r.height, c.height);
+    }
+}
+
 // In a zone far east of UTC, 08:00 local on Tuesday is still Monday in UTC: the drafted day
 // must be the column's day all the same.
 TEST(CreationDraft, TheDraftedDayIsTheColumnsDayInAZoneFarFromUTC)
