@@ -13,6 +13,8 @@
 #include "symbolbutton.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +163,31 @@ TEST_F(ProjectSearchTest, RateCardLinesGroupedDimmedAndFiltered)
     EXPECT_EQ(sprint().title, "Maquettes");
     EXPECT_TRUE(state().changeProjectIsValid());
     EXPECT_NE(lineRows()[0]->fill(), NamedColors::withOpacity(NamedColors::gray(), 0.1));
+}
+
+// A search text given by an assistive tool (set, or pasted through its interface) filters the
+// list as typing does.
+TEST_F(ProjectSearchTest, SearchTextSetThroughTheAccessibilityInterfaceFilters)
+{
+    showSection();
+    QLineEdit *search = section->projectColumn()->searchField();
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(search);
+    ASSERT_TRUE(field && field->editableTextInterface());
+
+    field->setText(QAccessible::Value, "CHAR");
+    EXPECT_EQ(choice().searchText(), "CHAR");
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Charte graphique"}));
+    EXPECT_TRUE(section->projectColumn()->clearAction()->isVisible());
+
+    field->editableTextInterface()->deleteText(0, 4);
+    field->editableTextInterface()->insertText(0, "cat");
+    EXPECT_EQ(choice().searchText(), "cat");
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Catalogue"}));
+
+    // The clear button's emptying is the editor's own: the field follows it.
+    section->projectColumn()->clearAction()->trigger();
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(projectRows().size(), 3);
 }
 
 // Choosing a rate-card project, then quickly another while the first one's reply is held back:
