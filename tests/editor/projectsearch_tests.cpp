@@ -41,6 +41,16 @@ ChoiceRow *rowNamed(const QList<ChoiceRow *> &rows, const QString &text)
     return nullptr;
 }
 
+// The colour a row paints at its trailing end, on its fill and clear of its texts, over a
+// transparent ground.
+QColor groundOf(ChoiceRow *row)
+{
+    QImage image(row->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    row->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.pixelColor(image.width() - 3, image.height() / 2);
+}
+
 void click(QWidget *w)
 {
     ASSERT_TRUE(w);
@@ -163,6 +173,25 @@ TEST_F(ProjectSearchTest, RateCardLinesGroupedDimmedAndFiltered)
     EXPECT_EQ(sprint().title, "Maquettes");
     EXPECT_TRUE(state().changeProjectIsValid());
     EXPECT_NE(lineRows()[0]->fill(), NamedColors::withOpacity(NamedColors::gray(), 0.1));
+}
+
+TEST_F(ProjectSearchTest, ADoneLineIsDimmedWholeItsFillIncluded)
+{
+    showSection();
+    click(rowNamed(projectRows(), "Catalogue"));
+    ASSERT_TRUE(linesShown("Maquettes"));
+    pumpEvents(20ms); // laid out
+    ChoiceRow *open = rowNamed(lineRows(), "Maquettes");
+    ChoiceRow *done = rowNamed(lineRows(), "Unités de test");
+    ASSERT_FALSE(open->size().isEmpty());
+    ASSERT_FALSE(done->size().isEmpty());
+    ASSERT_EQ(done->contentOpacity(), 0.3);
+    // Both unchosen: the same grey fill, the done line's at 0.3 of the other's.
+    const QColor fill = NamedColors::withOpacity(NamedColors::gray(), 0.1);
+    ASSERT_EQ(open->fill(), fill);
+    ASSERT_EQ(done->fill(), fill);
+    EXPECT_NEAR(groundOf(open).alphaF(), fill.alphaF(), 0.01);
+    EXPECT_NEAR(groundOf(done).alphaF(), fill.alphaF() * 0.3, 0.01);
 }
 
 // A search text given by an assistive tool (set, or pasted through its interface) filters the
