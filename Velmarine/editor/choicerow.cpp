@@ -81,6 +81,7 @@ void ChoiceRow::setContentOpacity(double opacity)
         return;
     m_opacity = opacity;
     applyTextColor();
+    update();
 }
 
 void ChoiceRow::applyTextColor()
@@ -96,7 +97,10 @@ void ChoiceRow::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    // The whole row is dimmed, its fill as well as its texts; the focus ring stays plain.
+    p.setOpacity(m_opacity);
     p.fillPath(shape, m_fill);
+    p.setOpacity(1);
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1));
         p.drawPath(shape);

@@ -1,7 +1,8 @@
 #pragma once
 // One tappable row of the project search: an optional short bold text (a rate-card line's
 // quantity), then the row's text, on a filled rounded rectangle (corner radius 4, 2 points of
-// padding), stretched to the column's width. The text is drawn at the row's opacity.
+// padding), stretched to the column's width. The texts and the fill are drawn at the row's
+// opacity.
 
 #include <QColor>
 #include <QWidget>

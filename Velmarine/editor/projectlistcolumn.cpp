@@ -40,7 +40,9 @@ ProjectListColumn::ProjectListColumn(ProjectChoice &choice, QWidget *parent)
     layout->addLayout(m_rowsLayout);
     layout->addStretch(1);
 
-    connect(m_search, &QLineEdit::textEdited, &m_choice, &ProjectChoice::setSearchText);
+    // Every change of the text, an assistive tool's included; refresh() showing the search's
+    // own text hands back the text it already has.
+    connect(m_search, &QLineEdit::textChanged, &m_choice, &ProjectChoice::setSearchText);
     connect(m_clear, &QAction::triggered, &m_choice, &ProjectChoice::clearSearch);
     connect(&m_choice, &ProjectChoice::sectionChanged, this, &ProjectListColumn::refresh);
     refresh();

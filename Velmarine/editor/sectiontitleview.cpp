@@ -53,8 +53,12 @@ SectionTitleView::SectionTitleView(EditorState &state, DadudedAPI &api, QWidget 
     row->addWidget(m_labels, 1, Qt::AlignVCenter);
     contentLayout()->addLayout(row);
 
-    connect(m_title, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_state.editSprint([&](records::Sprint &s) { s.title = text; }); });
+    // Any change of the text is the user's (typed, pasted, or set by an assistive tool through
+    // the field's accessible interface), except refresh() showing the sprint's own title.
+    connect(m_title, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text != m_state.sprint().title)
+            m_state.editSprint([&](records::Sprint &s) { s.title = text; });
+    });
     connect(&state, &EditorState::sprintChanged, this, &SectionTitleView::refresh);
 }
 

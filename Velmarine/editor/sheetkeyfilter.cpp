@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QWidget>
 
-SheetKeyFilter::SheetKeyFilter(QWidget *window)
+SheetKeyFilter::SheetKeyFilter(QWidget *window, SaveKey saveKey)
     : QObject(window)
     , m_window(window)
+    , m_saveKey(saveKey)
 {
     qApp->installEventFilter(this);
 }
@@ -15,6 +15,24 @@ SheetKeyFilter::SheetKeyFilter(QWidget *window)
 SheetKeyFilter::~SheetKeyFilter()
 {
     qApp->removeEventFilter(this);
+}
+
+bool SheetKeyFilter::isInWindow(const QWidget *widget) const
+{
+    for (const QWidget *window = widget->window(); window != m_window; window = window->parentWidget()->window()) {
+        if (window->windowType() != Qt::Popup || !window->parentWidget())
+            return false;
+    }
+    return true;
+}
+
+bool SheetKeyFilter::takeSaveKey(const QWidget *widget, const QKeyEvent &key)
+{
+    if (m_saveKey != SaveKey::window || !isInWindow(widget))
+        return false;
+    if (!key.isAutoRepeat())
+        Q_EMIT saveKeyPressed();
+    return true;
 }
 
 bool SheetKeyFilter::eventFilter(QObject *watched, QEvent *event)
@@ -27,15 +45,13 @@ bool SheetKeyFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (event->type() != QEvent::KeyPress || !widget || !m_window || widget->window() != m_window)
+    if (event->type() != QEvent::KeyPress || !widget || !m_window)
         return false;
-    if (key->key() == Qt::Key_End && key->modifiers() == Qt::ControlModifier) {
-        if (!qobject_cast<QLineEdit *>(widget) || key->isAutoRepeat())
-            return false;
-        Q_EMIT saveKeyPressed();
-        return true;
-    }
-    if (key->key() != Qt::Key_Escape || key->isAutoRepeat())
+    // Taken here rather than by a window shortcut, which the widgets that claim Ctrl+End for
+    // themselves would never let through.
+    if (key->key() == Qt::Key_End && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)
+        return takeSaveKey(widget, *key);
+    if (key->key() != Qt::Key_Escape || key->isAutoRepeat() || widget->window() != m_window)
         return false;
     // The same event again: it is on its way up to the window.
     if (event == m_press)

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 SprintFooter::SprintFooter(EditorState &state, DadudedAPI &api, std::function<void()> result,
                            std::function<void()> remove, QWidget *parent)
@@ -45,9 +44,6 @@ SprintFooter::SprintFooter(EditorState &state, DadudedAPI &api, std::function<vo
     m_save->setToolTip(QStringLiteral("Ctrl+Fin"));
     row->addWidget(m_save);
 
-    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, &SprintFooter::save);
     connect(m_save, &QPushButton::clicked, this, &SprintFooter::save);
     connect(m_delete, &QPushButton::clicked, this, [this] { m_remove(); });
     connect(&state, &EditorState::sprintChanged, this, &SprintFooter::refresh);

@@ -1,9 +1,10 @@
 #pragma once
 // The sprint editor's footer: "Supprimer" for a stored sprint (it only calls `remove`), the
 // line "Dernières modifications : " with the sprint's last update, and the save button,
-// "Ajouter" for a new sprint and "Modifier" for a stored one (Ctrl+End). Saving writes the
-// sprint for the chosen people through the store's change pipeline and calls `result` once
-// it is written; a failed save leaves the editor open with its values and shows why.
+// "Ajouter" for a new sprint and "Modifier" for a stored one (Ctrl+End, which the sheet hands
+// to save() from every field). Saving writes the sprint for the chosen people through the
+// store's change pipeline and calls `result` once it is written; a failed save leaves the
+// editor open with its values and shows why.
 
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +29,7 @@ public:
     // A title, at least one person and a complete project choice, and no save running.
     bool canSave() const;
     bool isSaving() const { return m_saving; }
-    // The save button's action (nothing while it is disabled).
+    // The save button's and Ctrl+End's action (nothing while the button is disabled).
     void save();
 
 Q_SIGNALS:

@@ -99,8 +99,10 @@ SprintView::SprintView(DadudedAPI &api, const Sprint &sprint, SprintViewType typ
     // Over the top of the list, outside the layout.
     m_header = new EditorHeader(*m_state, api.settings(), guarded(&Callbacks::cancel), this);
     m_header->raise();
-    // Escape anywhere in the sheet (text fields included) and Ctrl+Escape: the close rule.
-    auto *keys = new SheetKeyFilter(this);
+    // Escape anywhere in the sheet (text fields included) and Ctrl+Escape: the close rule;
+    // Ctrl+End from any field: the save button's action.
+    auto *keys =
+        new SheetKeyFilter(this, m_footer ? SheetKeyFilter::SaveKey::window : SheetKeyFilter::SaveKey::fieldsOwn);
     connect(keys, &SheetKeyFilter::escapePressed, m_header, &EditorHeader::requestClose);
     if (m_footer)
         connect(keys, &SheetKeyFilter::saveKeyPressed, m_footer, &SprintFooter::save);

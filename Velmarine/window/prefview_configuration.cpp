@@ -134,14 +134,14 @@ void PrefView::showMultiUser()
 
 void PrefView::showFontSize()
 {
-    // The stored value as it stands (the stepper has no bounds); the label previews it at
-    // the size the grid applies.
+    // The stored value as it stands (the stepper has no bounds); the whole stepper, its label
+    // and its buttons, previews it at the size the grid applies.
     bool ok = false;
     double size = m_settings.value(QStringLiteral("fontSize")).toDouble(&ok);
     if (!ok || !std::isfinite(size))
         size = Fonts::defaultBaseSize;
     m_fontSize->setValue(size);
-    m_fontSize->setLabelFont(Fonts::system(Fonts::baseSizeFrom(m_settings)));
+    m_fontSize->setFont(Fonts::system(Fonts::baseSizeFrom(m_settings)));
 }
 
 void PrefView::showHourSteppers()

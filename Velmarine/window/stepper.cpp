@@ -1,11 +1,19 @@
 #include "stepper.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <algorithm>
 
 namespace {
+// A button is a square around its sign's line with 4 points above and below, 22 points at
+// least whatever the font: still easy to hit.
+int buttonSide(int lineHeight)
+{
+    return std::max(22, lineHeight + 8);
+}
+
 QToolButton *stepButton(const QString &text, const QString &accessibleName, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -13,7 +21,6 @@ QToolButton *stepButton(const QString &text, const QString &accessibleName, QWid
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
     button->setAutoRepeat(true);
-    button->setFixedSize(22, 22);
     return button;
 }
 } // namespace
@@ -39,6 +46,7 @@ Stepper::Stepper(const QString &name, double step, std::optional<double> minimum
     layout->addWidget(m_plus);
     connect(m_minus, &QToolButton::clicked, this, &Stepper::stepDown);
     connect(m_plus, &QToolButton::clicked, this, &Stepper::stepUp);
+    sizeButtons();
     updateButtons();
 }
 
@@ -60,9 +68,20 @@ QString Stepper::labelText() const
     return m_label->text();
 }
 
-void Stepper::setLabelFont(const QFont &font)
+void Stepper::changeEvent(QEvent *event)
 {
-    m_label->setFont(font);
+    // The children took the new font first.
+    if (event->type() == QEvent::FontChange)
+        sizeButtons();
+    QWidget::changeEvent(event);
+}
+
+void Stepper::sizeButtons()
+{
+    for (QToolButton *button : {m_minus, m_plus}) {
+        const int side = buttonSide(button->fontMetrics().height());
+        button->setFixedSize(side, side);
+    }
 }
 
 void Stepper::stepDown()

@@ -2,7 +2,8 @@
 // A stepper: a label followed by a "−" and a "+" button that move a value by one step,
 // within optional bounds. The label is set by the owner (it often shows the value). A value
 // set from outside may lie beyond the bounds: it is kept, and a press brings it back inside.
-// The buttons' accessible names are "Diminuer <name>" and "Augmenter <name>".
+// The buttons' accessible names are "Diminuer <name>" and "Augmenter <name>". The label and
+// the buttons are drawn in the stepper's font; the buttons grow with it, 22 points at least.
 
 #include <QWidget>
 #include <optional>
@@ -22,7 +23,6 @@ public:
     void setValue(double value);
     void setLabelText(const QString &text);
     QString labelText() const;
-    void setLabelFont(const QFont &font);
 
     QLabel *label() const { return m_label; }
     QToolButton *decrementButton() const { return m_minus; }
@@ -35,7 +35,11 @@ public:
 Q_SIGNALS:
     void valueChanged(double value);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void sizeButtons();
     void change(double value);
     void updateButtons();
 

@@ -14,10 +14,33 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QTest>
 
 using namespace std::chrono_literals;
+
+// Counts the presses of one key that reach one widget.
+class KeyCounter : public QObject {
+public:
+    KeyCounter(QWidget *widget, Qt::Key key)
+        : m_key(key)
+    {
+        widget->installEventFilter(this);
+    }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_key)
+            ++presses;
+        return false;
+    }
+
+private:
+    Qt::Key m_key;
+};
 
 // A sign-in client that restores a given account (or nobody).
 class TestSignInClient : public SignInClient {

@@ -6,17 +6,27 @@
 #include "bookingfooter.h"
 #include "editortest.h"
 #include "personcapsule.h"
+#include "projectlistcolumn.h"
+#include "projectsearchsection.h"
 #include "schedulechanges.h"
 #include "sectiondateview.h"
+#include "sectiondescriptionview.h"
 #include "sectionequipmentview.h"
 #include "sectionteamview.h"
 #include "sectiontitleview.h"
+#include "sectionvisiosview.h"
 #include "segmentedpicker.h"
 #include "sprintfooter.h"
+#include "switchtoggle.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QToolButton>
 
 using Section = SprintView::Section;
@@ -105,6 +115,80 @@ TEST_F(EditorWritesTest, CreationForThreePeopleSendsThreeCreates)
         return l.startsWith("sprintSave {") && l.contains("\"id\":\"x\"");
     }));
     EXPECT_EQ(fake.collection("Sprint").size(), 3);
+}
+
+// Ctrl+End saves from whichever field holds the focus, those that take Ctrl+End for
+// themselves (text fields, the description, the date and time pickers) included.
+TEST_F(EditorWritesTest, CtrlEndSavesFromEveryKindOfField)
+{
+    struct Case {
+        const char *field;
+        bool allDay = false;
+        bool signedIn = false;
+        // Brings the field on screen when needed and gives it the focus; returns it.
+        std::function<QWidget *()> focus;
+    };
+    const auto focused = [](QWidget *w) {
+        w->setFocus(Qt::TabFocusReason);
+        return w;
+    };
+    const QList<Case> cases{
+        {"title", false, false, [&] { return focused(section<SectionTitleView>(Section::title)->titleField()); }},
+        {"project search field", false, false,
+         [&] {
+             QTest::mouseClick(section<SectionTitleView>(Section::title)->searchButton(), Qt::LeftButton);
+             auto *search = section<ProjectSearchSection>(Section::projectSearch);
+             return search ? focused(search->projectColumn()->searchField()) : nullptr;
+         }},
+        {"description", false, false,
+         [&] { return focused(section<SectionDescriptionView>(Section::description)->editor()); }},
+        {"video-meeting description", false, true,
+         [&] {
+             testing_support::spinUntil([&] { return state().isSignedIn(); }, 2s);
+             auto *visio = section<SectionVisiosView>(Section::descriptionVisio);
+             return visio ? focused(visio->editor()) : nullptr;
+         }},
+        {"day picker", false, false, [&] { return focused(section<SectionDateView>(Section::date)->dayPicker()); }},
+        {"day picker's open calendar", false, false,
+         [&] {
+             QDateEdit *day = section<SectionDateView>(Section::date)->dayPicker();
+             // A click on its arrow opens the calendar.
+             QTest::mouseClick(day, Qt::LeftButton, Qt::NoModifier, QPoint(day->width() - 6, day->height() / 2));
+             return day->calendarWidget()->isVisible() ? QApplication::focusWidget() : nullptr;
+         }},
+        {"start picker", false, false, [&] { return focused(section<SectionDateView>(Section::date)->startPicker()); }},
+        {"end picker", false, false, [&] { return focused(section<SectionDateView>(Section::date)->endPicker()); }},
+        {"all-day switch", true, false,
+         [&] { return focused(section<SectionDateView>(Section::date)->allDaySwitch()); }},
+        {"firm segment", false, false,
+         [&] { return focused(section<SectionTeamView>(Section::team)->firmPicker()->segments().first()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        signInClient.account.reset();
+        if (c.signedIn)
+            signInClient.account = GoogleUser{QStringLiteral("lea@velmarine.test")};
+        Sprint draft = draftSprint();
+        if (c.allDay) {
+            draft.start_hour.reset();
+            draft.end_hour.reset();
+        }
+        open(draft, SprintViewType::creation);
+        typeTitle("Revue");
+        QWidget *field = c.focus();
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        ASSERT_TRUE(saveButton()->isEnabled());
+        fake.clearLog();
+        results = 0;
+
+        KeyCounter counter(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(counter.presses, 0) << "the sheet's key, not the field's";
+        EXPECT_TRUE(testing_support::spinUntil([&] { return results == 1; }, 5s));
+        EXPECT_EQ(writeSummary(fake), QStringList{"POST create lea"});
+        delete sheet.data();
+    }
 }
 
 TEST_F(EditorWritesTest, EditRemovingOnePersonAndAddingAnother)
@@ -259,6 +343,19 @@ TEST_F(BookingWritesTest, BookingSendsItsKeysAndTakesTheNewId)
     EXPECT_EQ(state().sprint().id, bookings.first().toObject()["id"].toString()) << "the new id";
     EXPECT_EQ(openerSprint.id, state().sprint().id);
     EXPECT_TRUE(printed.contains("OK création Resa"));
+}
+
+TEST_F(BookingWritesTest, CtrlEndIsTheFieldsOwnKeyInABooking)
+{
+    open(draftSprint(), SprintViewType::reservation);
+    typeTitle("Livraison salon");
+    QLineEdit *title = section<SectionTitleView>(Section::title)->titleField();
+    KeyCounter counter(title, Qt::Key_End);
+    QTest::keyClick(title, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(counter.presses, 1) << "the field has the key";
+    pumpEvents(50ms);
+    EXPECT_EQ(fake.requestCount("/equipment-room-booking/", "POST"), 0);
+    EXPECT_EQ(results, 0);
 }
 
 TEST_F(BookingWritesTest, AbsentHoursAndNobodyAreLeftOut)

@@ -13,6 +13,8 @@
 #include "symbolbutton.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,16 @@ ChoiceRow *rowNamed(const QList<ChoiceRow *> &rows, const QString &text)
             return row;
     }
     return nullptr;
+}
+
+// The colour a row paints at its trailing end, on its fill and clear of its texts, over a
+// transparent ground.
+QColor groundOf(ChoiceRow *row)
+{
+    QImage image(row->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    row->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.pixelColor(image.width() - 3, image.height() / 2);
 }
 
 void click(QWidget *w)
@@ -161,6 +173,50 @@ TEST_F(ProjectSearchTest, RateCardLinesGroupedDimmedAndFiltered)
     EXPECT_EQ(sprint().title, "Maquettes");
     EXPECT_TRUE(state().changeProjectIsValid());
     EXPECT_NE(lineRows()[0]->fill(), NamedColors::withOpacity(NamedColors::gray(), 0.1));
+}
+
+TEST_F(ProjectSearchTest, ADoneLineIsDimmedWholeItsFillIncluded)
+{
+    showSection();
+    click(rowNamed(projectRows(), "Catalogue"));
+    ASSERT_TRUE(linesShown("Maquettes"));
+    pumpEvents(20ms); // laid out
+    ChoiceRow *open = rowNamed(lineRows(), "Maquettes");
+    ChoiceRow *done = rowNamed(lineRows(), "Unités de test");
+    ASSERT_FALSE(open->size().isEmpty());
+    ASSERT_FALSE(done->size().isEmpty());
+    ASSERT_EQ(done->contentOpacity(), 0.3);
+    // Both unchosen: the same grey fill, the done line's at 0.3 of the other's.
+    const QColor fill = NamedColors::withOpacity(NamedColors::gray(), 0.1);
+    ASSERT_EQ(open->fill(), fill);
+    ASSERT_EQ(done->fill(), fill);
+    EXPECT_NEAR(groundOf(open).alphaF(), fill.alphaF(), 0.01);
+    EXPECT_NEAR(groundOf(done).alphaF(), fill.alphaF() * 0.3, 0.01);
+}
+
+// A search text given by an assistive tool (set, or pasted through its interface) filters the
+// list as typing does.
+TEST_F(ProjectSearchTest, SearchTextSetThroughTheAccessibilityInterfaceFilters)
+{
+    showSection();
+    QLineEdit *search = section->projectColumn()->searchField();
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(search);
+    ASSERT_TRUE(field && field->editableTextInterface());
+
+    field->setText(QAccessible::Value, "CHAR");
+    EXPECT_EQ(choice().searchText(), "CHAR");
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Charte graphique"}));
+    EXPECT_TRUE(section->projectColumn()->clearAction()->isVisible());
+
+    field->editableTextInterface()->deleteText(0, 4);
+    field->editableTextInterface()->insertText(0, "cat");
+    EXPECT_EQ(choice().searchText(), "cat");
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Catalogue"}));
+
+    // The clear button's emptying is the editor's own: the field follows it.
+    section->projectColumn()->clearAction()->trigger();
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(projectRows().size(), 3);
 }
 
 // Choosing a rate-card project, then quickly another while the first one's reply is held back:

@@ -19,6 +19,8 @@
 #include "symbolbutton.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +91,45 @@ protected:
 };
 
 // ---- team ------------------------------------------------------------------------------------------
+
+// A title given by an assistive tool, set whole or changed in part through its interface, is
+// the user's edit: the sprint takes it, and so does the opener's copy.
+TEST_F(SectionsTest, TitleChangedThroughTheAccessibilityInterfaceIsAnEdit)
+{
+    struct Case {
+        const char *change;
+        std::function<void(QAccessibleInterface *)> apply;
+        QString title;
+    };
+    const QList<Case> cases{
+        {"set", [](QAccessibleInterface *a) { a->setText(QAccessible::Value, "Revue de maquettes"); },
+         "Revue de maquettes"},
+        {"insert", [](QAccessibleInterface *a) { a->editableTextInterface()->insertText(0, "Pré-"); },
+         "Pré-Atelier marque"},
+        {"replace", [](QAccessibleInterface *a) { a->editableTextInterface()->replaceText(8, 14, "logo"); },
+         "Atelier logo"},
+        {"delete", [](QAccessibleInterface *a) { a->editableTextInterface()->deleteText(7, 14); }, "Atelier"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        open(storedSprint(), SprintViewType::edition);
+        QLineEdit *title = section<SectionTitleView>(Section::title)->titleField();
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(title);
+        ASSERT_TRUE(field && field->editableTextInterface());
+        c.apply(field);
+        EXPECT_EQ(title->text(), c.title);
+        EXPECT_EQ(state().sprint().title, c.title);
+        EXPECT_EQ(openerSprint.title, c.title);
+        delete sheet.data();
+    }
+
+    // On a new sprint, the title so given is what makes it savable.
+    open(draftSprint(), SprintViewType::creation);
+    EXPECT_FALSE(sheet->footer()->saveButton()->isEnabled());
+    QAccessible::queryAccessibleInterface(section<SectionTitleView>(Section::title)->titleField())
+        ->setText(QAccessible::Value, "Revue");
+    EXPECT_TRUE(sheet->footer()->saveButton()->isEnabled());
+}
 
 TEST_F(SectionsTest, FirmPickerFollowsTheSettingAndListsThatFirmsPeople)
 {

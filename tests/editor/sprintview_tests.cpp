@@ -20,24 +20,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace {
-
-// Counts the Escape presses that reach one widget.
-class EscapeCounter : public QObject {
-public:
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            ++presses;
-        return false;
-    }
-};
-
-} // namespace
-
 class SheetTest : public EditorTest {
 protected:
     QLineEdit *titleField() { return section<SectionTitleView>(SprintView::Section::title)->titleField(); }
@@ -200,8 +182,7 @@ TEST_F(SheetTest, EscapeInATextFieldAppliesTheRuleAndStillReachesTheField)
 {
     open(storedSprint(), SprintViewType::edition);
     typeTitle("Atelier logo");
-    EscapeCounter counter;
-    titleField()->installEventFilter(&counter);
+    KeyCounter counter(titleField(), Qt::Key_Escape);
 
     QTest::keyClick(titleField(), Qt::Key_Escape);
     EXPECT_EQ(counter.presses, 1) << "the field still gets the key";
@@ -217,8 +198,7 @@ TEST_F(SheetTest, EscapeInATextFieldAppliesTheRuleAndStillReachesTheField)
 
     // In the description editor too.
     auto *description = section<SectionDescriptionView>(SprintView::Section::description)->editor();
-    EscapeCounter descriptionCounter;
-    description->installEventFilter(&descriptionCounter);
+    KeyCounter descriptionCounter(description, Qt::Key_Escape);
     QTest::keyClick(description, Qt::Key_Escape);
     EXPECT_EQ(descriptionCounter.presses, 1);
     EXPECT_TRUE(alertShown());

@@ -530,6 +530,42 @@ TEST_F(PrefViewTest, AFontSizeBelowOneIsKeptAndAppliedAsOne)
     EXPECT_EQ(settings->value(QStringLiteral("fontSize")).toDouble(), 0.0);
 }
 
+// "Taille des typos" previews the size on the whole stepper: its label and both buttons are
+// drawn at the size, and the buttons grow to hold their sign; the hour steppers keep theirs.
+TEST_F(PrefViewTest, TheTextSizeStepperPreviewsTheSizeOnItsButtonsToo)
+{
+    struct Case {
+        const char *stored; // nullptr: key absent
+        int pixels;
+    };
+    const QList<Case> cases{{nullptr, 12}, {"13", 13}, {"30", 30}, {"-4", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        if (c.stored)
+            settings->setValue(QStringLiteral("fontSize"), QString::fromUtf8(c.stored));
+        else
+            settings->remove(QStringLiteral("fontSize"));
+        Stepper *stepper = reopen().fontSizeStepper();
+        for (QWidget *part : std::initializer_list<QWidget *>{stepper->label(), stepper->decrementButton(),
+                                                              stepper->incrementButton()}) {
+            EXPECT_EQ(part->font().pixelSize(), c.pixels) << part->accessibleName().toStdString();
+        }
+        for (QToolButton *button : {stepper->decrementButton(), stepper->incrementButton()}) {
+            const QSize sign = button->fontMetrics().size(Qt::TextSingleLine, button->text());
+            EXPECT_GE(button->height(), sign.height()) << button->accessibleName().toStdString();
+            EXPECT_GE(button->width(), sign.width()) << button->accessibleName().toStdString();
+            EXPECT_GE(button->height(), 22) << "still easy to hit";
+        }
+    }
+    // Changed with the stepper itself, the preview follows at once.
+    settings->setValue(QStringLiteral("fontSize"), 20.0);
+    PrefView &view = reopen();
+    click(view.fontSizeStepper()->incrementButton());
+    EXPECT_EQ(view.fontSizeStepper()->decrementButton()->font().pixelSize(), 21);
+    EXPECT_EQ(view.fontSizeStepper()->incrementButton()->font().pixelSize(), 21);
+    EXPECT_NE(view.startStepper()->incrementButton()->font().pixelSize(), 21);
+}
+
 // ---- the current user -------------------------------------------------------------------------------
 
 TEST_F(PrefViewTest, TheFirmPickerListsItsPeopleAndATapMakesTheCurrentUser)
