@@ -1,0 +1,189 @@
+// The main window without a mouse: Tab and Shift+Tab through the toolbar, the chips and the
+// sidebar in reading order with a visible focus mark, and the space bar and Enter pressing
+// what has the focus.
+
+#include "accessibility.h"
+#include "colorpopover.h"
+#include "mainviewstate.h"
+#include "readingorder.h"
+#include "symbolbutton.h"
+#include "weekdatepicker.h"
+#include "windowtest.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+using namespace accessibility;
+using Item = MainToolbar::Item;
+
+namespace {
+
+// ---- reading order ------------------------------------------------------------------------------
+
+struct OrderCase {
+    const char *name;
+    QList<ReadingOrder::Item> items;
+    QList<qsizetype> order;
+};
+
+void PrintTo(const OrderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReadingOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(ReadingOrderTest, PaneByPaneThenLineByLineThenFromTheLeft)
+{
+    EXPECT_EQ(ReadingOrder::order(GetParam().items), GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ReadingOrderTest,
+    ::testing::Values(OrderCase{"nothing", {}, {}},
+                      // Made in any order, a toolbar reads from the left.
+                      OrderCase{"one row",
+                                {{0, QRect(200, 4, 30, 30)}, {0, QRect(0, 4, 30, 30)}, {0, QRect(40, 9, 60, 20)}},
+                                {1, 2, 0}},
+                      // A sidebar: the two month arrows on one line, then one row per line.
+                      OrderCase{"a column",
+                                {{1, QRect(0, 60, 50, 20)},
+                                 {1, QRect(120, 0, 20, 20)},
+                                 {1, QRect(0, 0, 20, 20)},
+                                 {1, QRect(0, 30, 80, 20)}},
+                                {2, 1, 3, 0}},
+                      // A smaller control beside a taller one, its top lower but above the taller one's middle.
+                      OrderCase{"tops above the middle",
+                                {{0, QRect(100, 14, 20, 10)}, {0, QRect(0, 0, 40, 30)}, {0, QRect(50, 12, 20, 10)}},
+                                {1, 2, 0}},
+                      OrderCase{"a top at the middle starts no line",
+                                {{0, QRect(50, 15, 20, 10)}, {0, QRect(0, 0, 40, 30)}, {0, QRect(0, 16, 20, 10)}},
+                                {1, 0, 2}},
+                      // Panes come in their order, whatever the places within them.
+                      OrderCase{"panes first",
+                                {{2, QRect(0, 0, 10, 10)}, {0, QRect(500, 500, 10, 10)}, {1, QRect(0, 0, 10, 10)}},
+                                {1, 2, 0}}));
+
+// ---- the window ---------------------------------------------------------------------------------
+
+class KeyboardWindowTest : public WindowTest {
+protected:
+    // The window shown, active, with the sidebar open, as it opens: no control focused.
+    void showWithSidebar()
+    {
+        makeWindow();
+        revealSidebar();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        pumpEvents(50ms);
+    }
+    // Presses Tab (or Shift+Tab) where the keyboard is, and returns what has the focus then.
+    QWidget *tab(bool forward = true)
+    {
+        QWidget *at = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(at, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        return QApplication::focusWidget();
+    }
+    // Tabs until `target` has the focus; false when the walk comes round without it.
+    bool tabTo(QWidget *target)
+    {
+        for (int i = 0; i < 60; ++i) {
+            if (tab() == target)
+                return true;
+        }
+        return false;
+    }
+    static QString spoken(QWidget *w) { return w ? facts(w).name : QStringLiteral("(nothing)"); }
+    // What a screen reader says of each control the walk should reach, in reading order.
+    QStringList expectedWalk()
+    {
+        QStringList out{QStringLiteral("Barre latérale")};
+        for (PersonCapsule *chip : view().toolbar()->peopleChips()->chips())
+            out.append(chip->person().pseudo);
+        for (int item = int(Item::previousWeek); item <= int(Item::preferences); ++item)
+            out.append(view().toolbar()->button(Item(item))->accessibleName());
+        out << QStringLiteral("Mois précédent") << QStringLiteral("Mois suivant");
+        for (PersonCapsule *row : view().filterView()->peopleList()->rows())
+            out.append(row->person().pseudo);
+        for (QPushButton *link : view().filterView()->linkButtons())
+            out.append(link->text());
+        return out;
+    }
+};
+
+// Tab from the window as it opens goes through every control of the toolbar and the sidebar in
+// reading order, chips and rows included although they are made after the window (when the
+// people arrive), then comes round; Shift+Tab goes back. Each control reached is on screen
+// and draws a focus mark: it looks different while it has the focus.
+TEST_F(KeyboardWindowTest, TabWalksTheToolbarTheChipsAndTheSidebarInReadingOrderWithAVisibleFocus)
+{
+    showWithSidebar();
+    const QStringList expected = expectedWalk();
+    ASSERT_GE(expected.size(), 25);
+
+    QStringList walked;
+    QList<QWidget *> reached;
+    QList<QImage> focused;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QWidget *w = tab();
+        walked.append(spoken(w));
+        if (!w)
+            break;
+        reached.append(w);
+        EXPECT_FALSE(w->visibleRegion().isEmpty()) << spoken(w).toStdString();
+        focused.append(w->grab().toImage());
+    }
+    EXPECT_EQ(walked, expected);
+    // The focus is on the last one now.
+    for (qsizetype i = 0; i + 1 < reached.size(); ++i)
+        EXPECT_NE(reached[i]->grab().toImage(), focused[i]) << "no focus mark on " << spoken(reached[i]).toStdString();
+    EXPECT_EQ(spoken(tab()), expected.first()) << "round to the start";
+    EXPECT_NE(reached.last()->grab().toImage(), focused.last()) << "no focus mark on the last";
+
+    QStringList back;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        back.prepend(spoken(tab(false)));
+    EXPECT_EQ(back, expected);
+}
+
+// The space bar and Enter (either key) press the focused control as a click does.
+TEST_F(KeyboardWindowTest, SpaceAndEnterPressTheFocusedControl)
+{
+    settings->setValue(QStringLiteral("selectPeople"), QByteArray("[]"));
+    showWithSidebar();
+    const QDateTime week = state().weekDate();
+    const auto chosen = [&](const QString &pseudo) { return store().selectPeople().contains(person(pseudo)); };
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> control;
+        Qt::Key key;
+        std::function<bool()> done;
+    };
+    const QList<Case> cases{
+        {"next week, Return", [&] { return view().toolbar()->button(Item::nextWeek); }, Qt::Key_Return,
+         [&] { return state().weekDate() == week.addSecs(604800); }},
+        {"previous week, space", [&] { return view().toolbar()->button(Item::previousWeek); }, Qt::Key_Space,
+         [&] { return state().weekDate() == week; }},
+        {"vehicle mode, Enter", [&] { return view().toolbar()->button(Item::vehicleMode); }, Qt::Key_Enter,
+         [&] { return state().carEnable(); }},
+        {"chip, space", [&] { return chip(QStringLiteral("malik")); }, Qt::Key_Space,
+         [&] { return chosen(QStringLiteral("malik")); }},
+        {"chip again, Return", [&] { return chip(QStringLiteral("malik")); }, Qt::Key_Return,
+         [&] { return !chosen(QStringLiteral("malik")); }},
+        {"sidebar row, Enter", [&] { return row(QStringLiteral("theo")); }, Qt::Key_Enter,
+         [&] { return chosen(QStringLiteral("theo")); }},
+        {"page shortcut, Return", [&] { return view().filterView()->linkButtons().first(); }, Qt::Key_Return,
+         [&] { return opened.size() == 1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *control = c.control();
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(tabTo(control));
+        QTest::keyClick(control, c.key);
+        EXPECT_TRUE(testing_support::spinUntil(c.done, 2s));
+        settle();
+    }
+}
+
+} // namespace
