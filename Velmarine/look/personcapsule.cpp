@@ -1,7 +1,9 @@
 #include "personcapsule.h"
 
+#include "accessiblecontrol.h"
 #include "focusmark.h"
 #include "fonts.h"
+#include "personcapsuleaccessible.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -20,6 +22,8 @@ PersonCapsule::PersonCapsule(const records::User &person, const CapsuleLook &loo
     , m_person(person)
     , m_look(look)
 {
+    // Before anything that makes the accessible interface (the name does).
+    PersonCapsuleAccessible::install();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab only: a click chooses without taking the focus away.
@@ -32,10 +36,16 @@ void PersonCapsule::setLook(const CapsuleLook &look)
     if (look == m_look)
         return;
     const bool resize = look.text != m_look.text || look.textStyle != m_look.textStyle;
+    const bool chosenChanged = look.chosen != m_look.chosen;
     m_look = look;
     if (resize)
         updateGeometry();
     update();
+    if (chosenChanged) {
+        QAccessible::State checked;
+        checked.checked = true;
+        AccessibleControl::announceState(this, checked);
+    }
 }
 
 void PersonCapsule::tap()

@@ -2,6 +2,7 @@
 // One person drawn as a capsule holding the pseudo (a toolbar chip, a sidebar row or a team
 // chip of the editor). The whole bounding rectangle answers a click, and the space bar, Enter
 // and Return answer it once Tab has focused it: the tap is announced with the person's record.
+// Assistive tools meet it as a check box, checked while the look shows the person chosen.
 
 #include "capsulelook.h"
 

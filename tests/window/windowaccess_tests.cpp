@@ -1,6 +1,7 @@
 // The main window without a mouse: Tab and Shift+Tab through the toolbar, the chips and the
-// sidebar in reading order with a visible focus mark, and the space bar and Enter pressing
-// what has the focus.
+// sidebar in reading order with a visible focus mark, the space bar and Enter pressing what
+// has the focus, and the people chosen through the accessibility interface, as a screen reader
+// or voice control does.
 
 #include "accessibility.h"
 #include "colorpopover.h"
@@ -184,6 +185,44 @@ TEST_F(KeyboardWindowTest, SpaceAndEnterPressTheFocusedControl)
         EXPECT_TRUE(testing_support::spinUntil(c.done, 2s));
         settle();
     }
+}
+
+// ---- the accessibility interface ------------------------------------------------------------------
+
+// A person is chosen and dropped with the toolbar's chips and the sidebar's rows as a screen
+// reader or voice control meets them: check boxes named by the pseudo, checked while chosen,
+// whose toggle does what a click does. A row also offers its "Changer la couleur".
+TEST_F(WindowTest, PeopleAreChosenThroughTheAccessibilityInterface)
+{
+    settings->setValue(QStringLiteral("selectPeople"), QByteArray("[]"));
+    makeWindow();
+    revealSidebar();
+    const auto checkBox = [](const char *pseudo, bool on, QStringList actions = {toggle}) {
+        return Facts{QAccessible::CheckBox, QString::fromUtf8(pseudo), on, actions};
+    };
+    const QStringList rowActions{toggle, QStringLiteral("Changer la couleur")};
+    EXPECT_EQ(facts(chip(QStringLiteral("malik"))), checkBox("malik", false));
+    EXPECT_EQ(facts(row(QStringLiteral("theo"))), checkBox("theo", false, rowActions));
+
+    ASSERT_TRUE(act(chip(QStringLiteral("malik")), toggle));
+    ASSERT_TRUE(act(row(QStringLiteral("theo")), toggle));
+    settle();
+    EXPECT_EQ(store().selectPeople(), (QSet<User>{person(QStringLiteral("malik")), person(QStringLiteral("theo"))}));
+    EXPECT_EQ(savedChoice(), store().selectPeople());
+    EXPECT_EQ(facts(chip(QStringLiteral("malik"))), checkBox("malik", true));
+    EXPECT_EQ(facts(row(QStringLiteral("malik"))), checkBox("malik", true, rowActions));
+    EXPECT_EQ(facts(row(QStringLiteral("theo"))), checkBox("theo", true, rowActions));
+
+    ASSERT_TRUE(act(row(QStringLiteral("malik")), toggle));
+    settle();
+    EXPECT_EQ(store().selectPeople(), QSet<User>{person(QStringLiteral("theo"))});
+    EXPECT_EQ(facts(chip(QStringLiteral("malik"))).on, false);
+
+    ASSERT_TRUE(act(row(QStringLiteral("theo")), QStringLiteral("Changer la couleur")));
+    pumpEvents(50ms);
+    EXPECT_TRUE(view().filterView()->colorPopover()->isVisible());
+    EXPECT_EQ(view().filterView()->selectedPerson(), person(QStringLiteral("theo")));
+    view().filterView()->colorPopover()->close();
 }
 
 } // namespace
