@@ -12,10 +12,10 @@ namespace {
 
 bool takesTabFocus(const QWidget *w, const QWidget *pane)
 {
-    // A widget that hands its focus to another is reached through that one; a popup or a
-    // dialog has a walk of its own.
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled() &&
-           w->window() == pane->window();
+    // A widget that hands its focus to another is reached through that one; a scroll area
+    // only frames controls, and would show no mark; a popup or a dialog has a walk of its own.
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !qobject_cast<const QScrollArea *>(w) &&
+           w->isVisible() && w->isEnabled() && w->window() == pane->window();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // or voice control does.
 
 #include "accessibility.h"
+#include "alldaychip.h"
 #include "colorpopover.h"
 #include "mainviewstate.h"
 #include "readingorder.h"
@@ -69,6 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 class KeyboardWindowTest : public WindowTest {
 protected:
+    // lea chosen, with a sprint and an all-day sprint on Wednesday 4 March.
+    void showWeekOfLea()
+    {
+        const auto sprint = [](const char *id, const char *start, const char *end, double time) {
+            return QJsonObject{{"id", id},
+                               {"title", "Maquettes"},
+                               {"time", time},
+                               {"start_date", "2026-03-04"},
+                               {"start_hour", start},
+                               {"end_date", "2026-03-04"},
+                               {"end_hour", end},
+                               {"assigned_people", "lea"},
+                               {"project_id", "0"},
+                               {"proposal_id", "0"},
+                               {"last_update", "2026-02-27 10:12:00"}};
+        };
+        ASSERT_TRUE(fake.seed(QStringLiteral("Sprint"),
+                              QJsonArray{sprint("1", "09:00", "11:00", 0.25), sprint("2", "", "", 0.5)}));
+        settings->setValue(QStringLiteral("selectPeople"),
+                           QByteArray(R"([{"id":"4","pseudo":"lea","entity":"7_tisserans","api_id":"2ECC71"}])"));
+    }
     // The window shown, active, with the sidebar open, as it opens: no control focused.
     void showWithSidebar()
     {
@@ -118,7 +140,12 @@ protected:
 // and draws a focus mark: it looks different while it has the focus.
 TEST_F(KeyboardWindowTest, TabWalksTheToolbarTheChipsAndTheSidebarInReadingOrderWithAVisibleFocus)
 {
+    // A week with blocks and an all-day band, whose scrolling area is no stop of the walk.
+    showWeekOfLea();
     showWithSidebar();
+    ASSERT_TRUE(waitForWeekLoads(1));
+    settle();
+    ASSERT_FALSE(view().findChildren<AllDayChip *>().isEmpty());
     const QStringList expected = expectedWalk();
     ASSERT_GE(expected.size(), 25);
 
@@ -145,6 +172,15 @@ TEST_F(KeyboardWindowTest, TabWalksTheToolbarTheChipsAndTheSidebarInReadingOrder
     for (qsizetype i = 0; i < expected.size(); ++i)
         back.prepend(spoken(tab(false)));
     EXPECT_EQ(back, expected);
+
+    // The sidebar hidden, its controls are left out.
+    click(view().toolbar()->sidebarToggle());
+    ASSERT_FALSE(view().isSidebarVisible());
+    const QStringList toolbarOnly = expected.mid(0, expected.indexOf(QStringLiteral("Mois précédent")));
+    QStringList again;
+    for (qsizetype i = 0; i < toolbarOnly.size(); ++i)
+        again.append(spoken(tab()));
+    EXPECT_EQ(again, toolbarOnly.mid(1) + toolbarOnly.mid(0, 1));
 }
 
 // The space bar and Enter (either key) press the focused control as a click does.
