@@ -1,7 +1,8 @@
 #pragma once
 // Tab and Shift+Tab through a window's panes in reading order (ReadingOrder): every shown,
 // enabled control that Tab may focus (scroll areas are frames, not controls), pane after
-// pane, whenever and in whatever order the controls were made. The control reached is scrolled into view in a scrolling pane.
+// pane, whenever and in whatever order the controls were made. The control reached is
+// scrolled into view in a scrolling pane.
 
 #include <QList>
 
