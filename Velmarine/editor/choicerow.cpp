@@ -1,5 +1,7 @@
 #include "choicerow.h"
 
+#include "accessiblecontrol.h"
+#include "choicerowaccessible.h"
 #include "fonts.h"
 
 #include <QHBoxLayout>
@@ -30,6 +32,8 @@ ChoiceRow::ChoiceRow(const QString &text, QWidget *parent)
     , m_leading(new QLabel(this))
     , m_text(new QLabel(text, this))
 {
+    // Before anything that makes the accessible interface (the name does).
+    ChoiceRowAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -73,6 +77,16 @@ void ChoiceRow::setFill(const QColor &fill)
         return;
     m_fill = fill;
     update();
+}
+
+void ChoiceRow::setChosen(bool chosen)
+{
+    if (chosen == m_chosen)
+        return;
+    m_chosen = chosen;
+    QAccessible::State selected;
+    selected.selected = true;
+    AccessibleControl::announceState(this, selected);
 }
 
 void ChoiceRow::setContentOpacity(double opacity)

@@ -2,7 +2,7 @@
 // One tappable row of the project search: an optional short bold text (a rate-card line's
 // quantity), then the row's text, on a filled rounded rectangle (corner radius 4, 2 points of
 // padding), stretched to the column's width. The texts and the fill are drawn at the row's
-// opacity.
+// opacity. Assistive tools meet it as a list item, selected while chosen, pressed as a click.
 
 #include <QColor>
 #include <QWidget>
@@ -23,6 +23,9 @@ public:
     QString leadingText() const;
     void setFill(const QColor &fill);
     QColor fill() const { return m_fill; }
+    // Whether the row stands for the chosen item (its owner says so).
+    void setChosen(bool chosen);
+    bool isChosen() const { return m_chosen; }
     void setContentOpacity(double opacity);
     double contentOpacity() const { return m_opacity; }
 
@@ -44,4 +47,5 @@ private:
     QColor m_fill;
     double m_opacity = 1;
     bool m_pressed = false;
+    bool m_chosen = false;
 };

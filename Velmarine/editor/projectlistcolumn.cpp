@@ -91,6 +91,7 @@ void ProjectListColumn::refresh()
         const bool chosen = m_choice.selectedProject() == project.id;
         m_rows[i]->setFill(
             NamedColors::withOpacity(chosen ? NamedColors::orange() : NamedColors::gray(), chosen ? 0.3 : 0.1));
+        m_rows[i]->setChosen(chosen);
         m_rows[i]->setVisible(ProjectFilter::titleMatches(project.title, m_choice.searchText()));
     }
 }

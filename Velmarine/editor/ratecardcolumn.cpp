@@ -104,5 +104,6 @@ void RateCardColumn::restyle()
         const bool chosen = m_choice.selectedRateCard() == m_rowLines.at(i).id;
         m_rows[i]->setFill(chosen ? NamedColors::withOpacity(NamedColors::purple(), 0.3)
                                   : NamedColors::withOpacity(NamedColors::gray(), 0.1));
+        m_rows[i]->setChosen(chosen);
     }
 }

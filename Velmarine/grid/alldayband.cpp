@@ -2,6 +2,7 @@
 
 #include "alldaychip.h"
 #include "alldayrules.h"
+#include "blockname.h"
 #include "calendarhours.h"
 #include "contextmenu.h"
 #include "dadudedapi.h"
@@ -167,7 +168,8 @@ void AllDayBand::rebuild()
                                       m_api.proposalTitle(s),
                                       AllDayRules::chipColor(users, s, m_state.checkEnable()),
                                       fontSize,
-                                      itemWidth};
+                                      itemWidth,
+                                      BlockName::ofAllDaySprint(s)};
                 auto *chip = new AllDayChip(SprintRef::of(s), std::move(look), m_content);
                 chip->setHovered(m_hoveredSprintID == s.id);
                 connect(chip, &AllDayChip::clicked, this, &AllDayBand::editRequested);

@@ -1,5 +1,6 @@
 #include "alldaychip.h"
 
+#include "blockaccessible.h"
 #include "blocklook.h"
 #include "fonts.h"
 #include "namedcolors.h"
@@ -27,8 +28,10 @@ AllDayChip::AllDayChip(const SprintRef &ref, Look look, QWidget *parent)
     , m_ref(ref)
     , m_look(std::move(look))
 {
+    // Before anything that makes the accessible interface (the name does).
+    BlockAccessible::install();
     setObjectName(QStringLiteral("allDayChip"));
-    setAccessibleName(m_look.titleLine);
+    setAccessibleName(m_look.name.isEmpty() ? m_look.titleLine : m_look.name);
     setToolTip(m_look.titleLine);
     resize(sizeHint());
 }

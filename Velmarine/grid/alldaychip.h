@@ -20,6 +20,7 @@ public:
         QColor background;
         double fontSize = 12;
         double maximumWidth = 100;
+        QString name; // what assistive tools read (none: the title line)
     };
 
     AllDayChip(const SprintRef &ref, Look look, QWidget *parent = nullptr);

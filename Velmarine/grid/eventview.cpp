@@ -2,7 +2,9 @@
 
 #include "eventview.h"
 
+#include "accessiblecontrol.h"
 #include "alertdialog.h"
+#include "blockaccessible.h"
 #include "blocklook.h"
 #include "browseropener.h"
 #include "busyindicator.h"
@@ -39,6 +41,8 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
     , m_origSprint(SprintKind::placeholder())
     , m_drag(new BlockDragController(*this, this))
 {
+    // Before anything that makes the accessible interface.
+    BlockAccessible::install();
     setObjectName(QStringLiteral("sprintBlock"));
     setMouseTracking(false);
     ScheduleChanges &changes = m_api.changes();
@@ -180,6 +184,8 @@ void EventView::onSprintChanged()
     else if (m_visioButton)
         m_visioButton->hide();
     update();
+    // The name is read from the sprint: a listening tool is told it may have changed.
+    AccessibleControl::announceName(this);
 }
 
 bool EventView::isDragPlaced() const

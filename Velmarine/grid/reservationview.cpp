@@ -3,6 +3,8 @@
 
 #include "reservationview.h"
 
+#include "accessiblecontrol.h"
+#include "blockaccessible.h"
 #include "blocklook.h"
 #include "blocktext.h"
 #include "busyindicator.h"
@@ -52,6 +54,8 @@ ReservationView::ReservationView(DadudedAPI &api, const records::Reservation &sh
     , m_drag(new BlockDragController(*this, this))
     , m_progress(new BusyIndicator(this, NamedColors::white()))
 {
+    // Before anything that makes the accessible interface.
+    BlockAccessible::install();
     setObjectName(QStringLiteral("reservationBlock"));
     m_progress->hide();
     // A block made anew while its booking is still being written (the rebuild comes before
@@ -132,7 +136,8 @@ void ReservationView::onReservationChanged()
     // the drag, which its steps add to (counting the drag once).
     if (!m_drag->isDragging() && m_dragOffset == 0)
         refreshBlock();
-    setAccessibleName(titleText());
+    // The name is read from the booking: a listening tool is told it may have changed.
+    AccessibleControl::announceName(this);
     update();
 }
 

@@ -22,6 +22,7 @@ struct CapsuleLook {
     std::optional<QColor> fill; // none: no fill at all
     double opacity = 0.3;
     Blend blend = Blend::normal;
+    bool chosen = false; // what the look shows: the person is in the choice
 
     bool operator==(const CapsuleLook &) const = default;
 

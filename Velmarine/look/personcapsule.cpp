@@ -1,8 +1,12 @@
 #include "personcapsule.h"
 
+#include "accessiblecontrol.h"
+#include "focusmark.h"
 #include "fonts.h"
+#include "personcapsuleaccessible.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,8 +22,12 @@ PersonCapsule::PersonCapsule(const records::User &person, const CapsuleLook &loo
     , m_person(person)
     , m_look(look)
 {
+    // Before anything that makes the accessible interface (the name does).
+    PersonCapsuleAccessible::install();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab only: a click chooses without taking the focus away.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(person.pseudo);
 }
 
@@ -28,10 +36,21 @@ void PersonCapsule::setLook(const CapsuleLook &look)
     if (look == m_look)
         return;
     const bool resize = look.text != m_look.text || look.textStyle != m_look.textStyle;
+    const bool chosenChanged = look.chosen != m_look.chosen;
     m_look = look;
     if (resize)
         updateGeometry();
     update();
+    if (chosenChanged) {
+        QAccessible::State checked;
+        checked.checked = true;
+        AccessibleControl::announceState(this, checked);
+    }
+}
+
+void PersonCapsule::tap()
+{
+    Q_EMIT tapped(m_person);
 }
 
 QFont PersonCapsule::labelFont() const
@@ -75,6 +94,8 @@ void PersonCapsule::paintEvent(QPaintEvent *)
     painter.setFont(labelFont());
     painter.setPen(m_look.textColor);
     painter.drawText(box, Qt::AlignCenter, m_look.text);
+    if (FocusMark::isShown(this))
+        FocusMark::paint(painter, box, box.height() / 2, palette());
 }
 
 void PersonCapsule::mousePressEvent(QMouseEvent *event)
@@ -85,9 +106,20 @@ void PersonCapsule::mousePressEvent(QMouseEvent *event)
 
 void PersonCapsule::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool release = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
-    if (tap)
-        Q_EMIT tapped(m_person);
+    if (release)
+        tap();
+}
+
+void PersonCapsule::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        event->accept();
+        tap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// One person drawn as a capsule holding the pseudo (a toolbar chip or a sidebar row). The
-// whole bounding rectangle answers a click, which is announced with the person's record.
+// One person drawn as a capsule holding the pseudo (a toolbar chip, a sidebar row or a team
+// chip of the editor). The whole bounding rectangle answers a click, and the space bar, Enter
+// and Return answer it once Tab has focused it: the tap is announced with the person's record.
+// Assistive tools meet it as a check box, checked while the look shows the person chosen.
 
 #include "capsulelook.h"
 
@@ -15,6 +17,9 @@ public:
     const CapsuleLook &look() const { return m_look; }
     void setLook(const CapsuleLook &look);
 
+    // What a click does: announces the tap.
+    void tap();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -25,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QFont labelFont() const;

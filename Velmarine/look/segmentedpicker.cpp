@@ -1,5 +1,7 @@
 #include "segmentedpicker.h"
 
+#include "segmentaccessible.h"
+
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -9,6 +11,8 @@ SegmentedPicker::SegmentedPicker(const QStringList &labels, QWidget *parent)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // Before the segments are made.
+    SegmentAccessible::install();
     setLabels(labels);
 }
 

@@ -2,7 +2,8 @@
 // A segmented picker: one checkable segment per label, side by side, at most one selected
 // (possibly none). A click on a segment selects it and announces its index; setting the
 // index from outside announces nothing. Labels are plain text ("&" is no mnemonic); each
-// segment's accessible name is its label.
+// segment's accessible name is its label, and assistive tools meet the segments as radio
+// buttons.
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,9 @@
 #include "symbolbutton.h"
 
+#include "focusmark.h"
 #include "symbolicon.h"
+
+#include <QPainter>
 
 SymbolButton::SymbolButton(const QString &symbolName, QWidget *parent)
     : QToolButton(parent)
@@ -20,4 +23,13 @@ void SymbolButton::setSymbol(const QString &name, const QColor &tint)
     setIcon(name.isEmpty() ? QIcon() : SymbolIcon::icon(name, tint));
     if (nameChanged)
         Q_EMIT symbolNameChanged(name);
+}
+
+void SymbolButton::paintEvent(QPaintEvent *event)
+{
+    QToolButton::paintEvent(event);
+    if (!FocusMark::isShown(this))
+        return;
+    QPainter painter(this);
+    FocusMark::paint(painter, QRectF(rect()), 6, palette());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A borderless icon button showing one symbol, 30 × 30 points (the toolbar's and the
-// blocks' icon buttons). Its symbol's name is the "symbolName" property.
+// blocks' icon buttons). Its symbol's name is the "symbolName" property. It takes no focus
+// unless its owner gives it a focus policy; focused, it shows the focus mark.
 
 #include <QColor>
 #include <QToolButton>
@@ -18,6 +19,9 @@ public:
 
 Q_SIGNALS:
     void symbolNameChanged(const QString &name);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QString m_symbolName;

@@ -10,6 +10,8 @@ InspectorPanel::InspectorPanel(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setBackgroundRole(QPalette::AlternateBase);
+    // Tab goes to the controls inside, which show their focus; the area itself would not.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void InspectorPanel::setContentMaker(std::function<QWidget *(QWidget *)> maker)

@@ -26,10 +26,12 @@ const ItemLook itemLooks[] = {
 };
 
 // An icon-only button is known by the name of its action, read out and shown as its tooltip.
+// Tab reaches it; a click leaves the focus where it was.
 void name(QWidget *button, const QString &text)
 {
     button->setAccessibleName(text);
     button->setToolTip(text);
+    button->setFocusPolicy(Qt::TabFocus);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "diagnostics.h"
 #include "erppages.h"
 #include "filterview.h"
+#include "focuswalk.h"
 #include "icsparser.h"
 #include "inspectorpanel.h"
 #include "maintoolbar.h"
@@ -16,9 +17,12 @@
 #include "tasks.h"
 #include "visiosview.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -56,6 +60,8 @@ MainView::MainView(DadudedAPI &api, QSize frameSize, QWidget *parent)
     m_sidebar->setWidgetResizable(true);
     m_sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sidebar->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the controls inside, which show their focus; the area itself would not.
+    m_sidebar->setFocusPolicy(Qt::NoFocus);
     // Hidden at start, the sidebar takes its content (and sizes it) when it first shows; until
     // then the content waits in place, its handlers running all the same.
     m_filterView->setParent(m_sidebar->viewport());
@@ -285,6 +291,28 @@ void MainView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_initialLoadStarted)
         startInitialLoad();
+}
+
+bool MainView::moveFocus(bool next)
+{
+    return FocusWalk::move({m_toolbar, m_sidebar, m_calendarView, m_inspector}, next);
+}
+
+bool MainView::focusNextPrevChild(bool next)
+{
+    return moveFocus(next);
+}
+
+void MainView::keyPressEvent(QKeyEvent *event)
+{
+    // A button lets Enter and Return through: they reach here.
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && button && isAncestorOf(button) &&
+        button->isEnabled()) {
+        button->animateClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainView::startInitialLoad()

@@ -75,6 +75,9 @@ public:
     // over this view.
     ICSParser &importer();
     void setImporterSource(std::function<ICSParser &()> source);
+    // Tab and Shift+Tab: the next (or previous) control of the toolbar, the sidebar, the week
+    // pane and the inspector, in reading order. False when none takes the focus.
+    bool moveFocus(bool next);
 
 Q_SIGNALS:
     // The store's start-up load has ended, however it ended.
@@ -82,6 +85,9 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    // Enter or Return on a focused button presses it, as the space bar does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void itemClicked(int item, Qt::KeyboardModifiers modifiers);

@@ -22,6 +22,9 @@ MainWindow::MainWindow(DadudedAPI &api, UpdateController &updates, QSize frameSi
     setWindowTitle(QStringLiteral("Velmarine"));
     setObjectName(QStringLiteral("main"));
     setCentralWidget(m_view);
+    // The view itself holds the focus as the window opens: no control shows a focus mark, and
+    // the first Tab reaches the first control.
+    m_view->setFocus();
     // The content has a fixed size: the window takes it and is not resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -45,6 +48,11 @@ MainWindow::MainWindow(DadudedAPI &api, UpdateController &updates, QSize frameSi
     m_view->inspector()->setContentMaker([&api, this](QWidget *parent) -> QWidget * {
         return new PrefView(api, m_checkForUpdates, Relauncher::shared(), parent);
     });
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return m_view->moveFocus(next);
 }
 
 void MainWindow::openArguments(const QStringList &arguments)

@@ -27,6 +27,10 @@ public:
     void openArguments(const QStringList &arguments);
     void receiveArguments(const QStringList &arguments);
 
+protected:
+    // Tab with no control focused yet starts the main view's walk.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void showUpdateOutcome(const UpdateCheckResult &result);
     void showAbout();

@@ -111,7 +111,7 @@ void PrefView::rebuildUserRows()
     }
     m_userRows.clear();
     m_listedPeople = listedPeople(m_api.users(), m_settings.userEntity());
-    const RoundedRow::Look look{8, 8, 0.7, 0.1};
+    const RoundedRow::Look look{8, 8, 0.7, 0.1, true};
     for (const User &person : std::as_const(m_listedPeople)) {
         auto *row = new RoundedRow(person.pseudo, look, m_userContent);
         connect(row, &RoundedRow::clicked, this, [this, person] { selectUser(person); });

@@ -1,6 +1,7 @@
 #include "roundedrow.h"
 
 #include "namedcolors.h"
+#include "roundedrowaccessible.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +10,8 @@ RoundedRow::RoundedRow(const QString &text, const Look &look, QWidget *parent)
     : QAbstractButton(parent)
     , m_look(look)
 {
+    // Before anything that makes the accessible interface (the text does).
+    RoundedRowAccessible::install();
     setText(text);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);

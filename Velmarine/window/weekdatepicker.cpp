@@ -31,6 +31,8 @@ WeekDatePicker::WeekDatePicker(MainViewState &state, QWidget *parent)
     for (SymbolButton *button : {m_previous, m_next}) {
         button->setFixedSize(20, 20);
         button->setIconSize(QSize(12, 12));
+        // Tab reaches the month arrows; the month grid itself takes no focus.
+        button->setFocusPolicy(Qt::TabFocus);
     }
     // Icon-only: named by their action, also as their tooltip.
     m_previous->setAccessibleName(QStringLiteral("Mois précédent"));

@@ -1,7 +1,8 @@
 #pragma once
 // A compact month calendar bound to the main view's week date: it shows the day of the
-// week date, and a picked day moves the week date to that day, keeping its time of day. It
-// takes no keyboard focus, so the window's arrow shortcuts always reach the window.
+// week date, and a picked day moves the week date to that day, keeping its time of day. The
+// month grid takes no keyboard focus, so the window's arrow shortcuts always reach the
+// window; Tab reaches the month arrows.
 
 #include <QDate>
 #include <QWidget>

@@ -1,6 +1,7 @@
 // The project search and the title section as the user meets them: real clicks and keys on the
 // widgets, a store on the loopback fake back end.
 
+#include "accessibility.h"
 #include "choicerow.h"
 #include "namedcolors.h"
 #include "projectchoicetest.h"
@@ -292,6 +293,41 @@ TEST_F(ProjectSearchTest, ReloadButtonFetchesAllProjects)
     click(segment("Interne"));
     click(segment("7°tisserans"));
     EXPECT_EQ(texts(projectRows()), (QStringList{"Affiche"}));
+}
+
+// The project search as a screen reader or voice control meets it: the firms are radio
+// buttons, the projects and the rate-card lines list items, selected while chosen, whose press
+// chooses as a click does; a line that cannot be chosen offers no press.
+TEST_F(ProjectSearchTest, FirmsProjectsAndLinesAreChosenThroughTheAccessibilityInterface)
+{
+    using namespace accessibility;
+    showSection();
+    ASSERT_TRUE(act(segment("Interne"), toggle));
+    EXPECT_EQ(texts(projectRows()), (QStringList{"Intranet"}));
+    EXPECT_EQ(facts(segment("Interne")), (Facts{QAccessible::RadioButton, "Interne", true, {toggle}}));
+    EXPECT_EQ(facts(segment("7°tisserans")).on, false);
+    EXPECT_EQ(facts(projectRows().first()), (Facts{QAccessible::ListItem, "Intranet", false, {press}}));
+    ASSERT_TRUE(act(projectRows().first(), press));
+    EXPECT_EQ(sprint().project_id, "20");
+    EXPECT_EQ(facts(projectRows().first()).on, true);
+
+    ASSERT_TRUE(act(segment("7°tisserans"), toggle));
+    ASSERT_TRUE(act(rowNamed(projectRows(), "Catalogue"), press));
+    ASSERT_TRUE(linesShown("Maquettes"));
+    EXPECT_EQ(facts(rowNamed(projectRows(), "Catalogue")).on, true);
+    EXPECT_EQ(facts(lineRows().first()), (Facts{QAccessible::ListItem, "2j Maquettes", false, {press}}));
+    ASSERT_TRUE(act(lineRows().first(), press));
+    EXPECT_EQ(sprint().project_rate_card_id, "111");
+    EXPECT_EQ(facts(lineRows().first()).on, true);
+
+    // Another project chosen, its lines not come yet: the lines on screen cannot be chosen.
+    holdRateCards(fake);
+    ASSERT_TRUE(act(rowNamed(projectRows(), "Charte graphique"), press));
+    EXPECT_TRUE(facts(lineRows().first()).actions.isEmpty());
+    EXPECT_FALSE(act(lineRows().first(), press));
+    ASSERT_TRUE(releaseRateCards(fake));
+    ASSERT_TRUE(linesShown("Logo"));
+    EXPECT_EQ(facts(lineRows().first()).actions, QStringList{press});
 }
 
 TEST_F(ProjectChoiceTest, LabelsUnderTheTitleFollowTheSprintAndTheStore)

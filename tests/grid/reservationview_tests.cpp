@@ -3,6 +3,7 @@
 // the resize, refused and failed writes, the delete and its confirmation, ids that are no
 // numbers, and a booking moved out of the working week.
 
+#include "accessibility.h"
 #include "alertdialog.h"
 #include "busyindicator.h"
 #include "creationdrag.h"
@@ -558,6 +559,25 @@ TEST_F(ReservationViewTest, DeleteAsksFirstAndRemovesTheBookingOnlyAfterSuccess)
     ASSERT_EQ(grid->reservationBlocks().size(), 1);
     EXPECT_NE(booking("202"), nullptr);
     EXPECT_EQ(fake.collection("EquipmentRoomBooking").size(), 1);
+}
+
+// As a screen reader or voice control meets it: a button named by its title, hours, person
+// and equipment, whose only action opens its menu (a click on a booking does nothing).
+TEST_F(ReservationViewTest, ABookingIsNamedByItsTextsAndOpensItsMenuThroughTheAccessibilityInterface)
+{
+    showBookings(QJsonArray{livraison()});
+    ReservationView *b = booking("201");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(accessibility::facts(b), (accessibility::Facts{QAccessible::Button,
+                                                             "Livraison imprimeur, 09:00 - 11:00, lea, CLIO BLANCHE",
+                                                             std::nullopt,
+                                                             {accessibility::showMenu}}));
+    ASSERT_TRUE(accessibility::act(b, accessibility::showMenu));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Supprimer"));
+    menu->close();
 }
 
 TEST_F(ReservationViewTest, ABookingWhoseIdsAreNoNumbersIsNeverSent)

@@ -3,6 +3,7 @@
 // current user found again by id, the data reset and the relaunch it offers, the browser
 // chooser, calendar access, the update button, and the window's grid following the panel.
 
+#include "accessibility.h"
 #include "alertdialog.h"
 #include "calendarhours.h"
 #include "calendarview.h"
@@ -491,6 +492,52 @@ TEST_F(PrefViewTest, WorkingSlotsToggleInTextOrderAndKeepEmptyDays)
     EXPECT_EQ(slotLabels().size(), 23); // the rows are there, all dark
     click(again.dayPicker()->segments().at(2));
     EXPECT_EQ(lightSlots().size(), 16);
+}
+
+// The working slots, the days, the firms and the people of the panel as a screen reader or
+// voice control meets them: a slot is a check box, a day, a firm and a person radio buttons,
+// each checked as shown, whose toggle does what a click does.
+TEST_F(PrefViewTest, SlotsDaysFirmsAndPeopleAnswerTheAccessibilityInterface)
+{
+    PrefView &view = panel();
+    const QString standard = CalendarHours::defaultHoursOffText();
+    EXPECT_EQ(accessibility::facts(slotRow(16)),
+              (accessibility::Facts{QAccessible::CheckBox, "8h00 - 8h30", false, {accessibility::toggle}}));
+    ASSERT_TRUE(accessibility::act(slotRow(16), accessibility::toggle));
+    EXPECT_EQ(setting("hoursOff").section(u';', 0, 0),
+              QStringLiteral("18,19,20,21,22,23,24,28,29,30,31,32,33,34,35,36,16"));
+    EXPECT_EQ(accessibility::facts(slotRow(16)).on, true);
+    ASSERT_TRUE(accessibility::act(slotRow(16), accessibility::toggle));
+    EXPECT_EQ(setting("hoursOff"), standard);
+    EXPECT_EQ(accessibility::facts(slotRow(16)).on, false);
+
+    // Radio buttons: the one chosen through the interface alone is checked, and it is chosen.
+    const auto checked = [](const auto &buttons) {
+        QStringList out;
+        for (QWidget *b : buttons) {
+            const accessibility::Facts f = accessibility::facts(b);
+            EXPECT_EQ(f.role, QAccessible::RadioButton) << f.name.toStdString();
+            EXPECT_EQ(f.actions, QStringList{accessibility::toggle}) << f.name.toStdString();
+            if (f.on == true)
+                out.append(f.name);
+        }
+        return out;
+    };
+    ASSERT_TRUE(accessibility::act(view.dayPicker()->segments().at(1), accessibility::toggle));
+    EXPECT_EQ(checked(view.dayPicker()->segments()), QStringList{"Mar"});
+    EXPECT_EQ(accessibility::facts(slotRow(20)).on, true); // Tuesday's slots now
+    ASSERT_TRUE(accessibility::act(slotRow(20), accessibility::toggle));
+    EXPECT_FALSE(setting("hoursOff").section(u';', 1, 1).split(u',').contains(QStringLiteral("20")));
+    EXPECT_EQ(setting("hoursOff").section(u';', 0, 0), standard.section(u';', 0, 0));
+
+    expandUsers();
+    ASSERT_TRUE(accessibility::act(view.entityPicker()->segments().at(1), accessibility::toggle));
+    EXPECT_EQ(checked(view.entityPicker()->segments()), QStringList{"Mirasolene"});
+    EXPECT_EQ(userRowTexts(), (QStringList{"theo", "sarah"}));
+    EXPECT_TRUE(checked(view.userRows()).isEmpty());
+    ASSERT_TRUE(accessibility::act(userRow(QStringLiteral("sarah")), accessibility::toggle));
+    EXPECT_EQ(setting("userName"), QStringLiteral("sarah"));
+    EXPECT_EQ(checked(view.userRows()), QStringList{"sarah"});
 }
 
 TEST_F(PrefViewTest, DaysTheTextDoesNotReachShowNoRowsAndExtraGroupsAreKept)
