@@ -80,8 +80,9 @@ public:
     // Whether an import is running or waiting.
     bool isImporting() const { return m_running > 0; }
 
-    // The event's start and end, corrected when its TZID is a Windows zone name, and their
-    // text; nothing when the event has no readable start or end.
+    // The event's start and end, each placed in the zone its TZID names (a Windows zone name
+    // through TZConvert), and their text; nothing when the event has no readable start or
+    // end.
     static std::optional<EventDates> eventDateText(const iCalendarParser::ICEvent &event);
 
     // The first video-meeting link of a description: a link "https://" + host + path whose
