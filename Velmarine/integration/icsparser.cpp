@@ -27,9 +27,18 @@ void print(const QString &line)
     Diagnostics::print(line);
 }
 
+// The event's texts as imported: control characters from the file (a NUL, an escape...)
+// never reach a question, a line or the back end.
+std::optional<QString> imported(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    return withoutControlCharacters(*text);
+}
+
 QString titleOf(const ICEvent &event)
 {
-    return event.unescapedSummary().value_or(QStringLiteral("sans titre"));
+    return imported(event.unescapedSummary()).value_or(QStringLiteral("sans titre"));
 }
 
 const QString undatedMessage = QStringLiteral("Cet événement n'a pas de date lisible ; il est ignoré.");
@@ -252,7 +261,8 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStr
             co_return std::nullopt;
     }
     const QString message = people.join(QStringLiteral(", ")) + QStringLiteral("\n\n") +
-                            event.unescapedLocation().value_or(QString()) + QStringLiteral("\n\n") + dates->text;
+                            imported(event.unescapedLocation()).value_or(QString()) + QStringLiteral("\n\n") +
+                            dates->text;
     const bool accepted = co_await confirmAlert(title, message, QStringLiteral("Ajouter"));
     if (!self)
         co_return std::nullopt;
@@ -278,7 +288,7 @@ records::Sprint ICSParser::sprintFor(const ICEvent &event, const EventDates &dat
     sprint.id = QStringLiteral("x"); // not sent: the back end gives the id
     sprint.title = titleOf(event);
     if (event.description)
-        sprint.description = visioURL(*event.description, meetingServiceDomain());
+        sprint.description = visioURL(*imported(event.description), meetingServiceDomain());
     const auto entity =
         json::enumFromText<records::EntityType>(m_api.settings().userEntity()).value_or(records::EntityType::tisserans);
     sprint.project_id = entity == records::EntityType::tisserans ? QStringLiteral("144") : QStringLiteral("147");

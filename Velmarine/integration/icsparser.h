@@ -82,7 +82,7 @@ public:
 
     // The event's start and end, each placed in the zone its TZID names (a Windows zone name
     // through TZConvert), and their text; nothing when the event has no readable start or
-    // end.
+    // end, or ends before it starts.
     static std::optional<EventDates> eventDateText(const iCalendarParser::ICEvent &event);
 
     // The first video-meeting link of a description: a link "https://" + host + path whose

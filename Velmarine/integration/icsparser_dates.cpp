@@ -30,6 +30,9 @@ std::optional<ICSParser::EventDates> ICSParser::eventDateText(const ICEvent &eve
     // Each date in its own zone: an invitation may give its end in another zone than its start.
     const QDateTime start = placedInItsZone(*event.dtStart);
     const QDateTime end = placedInItsZone(*event.dtEnd);
+    // An end before the start makes no sprint: such an event counts as one without dates.
+    if (end < start)
+        return std::nullopt;
 
     const QLocale french(QLocale::French, QLocale::France);
     const auto fullDate = [&](const QDateTime &t) {

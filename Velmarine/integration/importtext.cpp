@@ -1,6 +1,7 @@
 #include "importtext.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 using iCalendarParser::ICRRule;
 
@@ -27,6 +28,18 @@ QString truncatedToCharacters(const QString &text, qsizetype n)
     if (end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
         --end;
     return text.left(end);
+}
+
+QString withoutControlCharacters(const QString &text)
+{
+    const auto unwanted = [](QChar c) {
+        return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
+    };
+    if (std::none_of(text.begin(), text.end(), unwanted))
+        return text;
+    QString out = text;
+    out.removeIf(unwanted);
+    return out;
 }
 
 namespace {

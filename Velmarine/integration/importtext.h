@@ -14,6 +14,9 @@ QString truncatedToWords(const QString &text, int n);
 // At most n characters (UTF-16 units), never cutting a character in two.
 QString truncatedToCharacters(const QString &text, qsizetype n);
 
+// The text without its control characters (C0, DEL and C1), line breaks and tabs excepted.
+QString withoutControlCharacters(const QString &text);
+
 // One "name: value" line per field that has a value, in the rule's field order (byDay,
 // byDayOfMonth, byDayOfYear, byHour, byMinute, byMonth, bySecond, bySetPos, byWeekOfYear,
 // count, frequency, interval, startOfWorkweek, until); a list gives one entry per element;

@@ -210,6 +210,11 @@ TEST(EventDateText, NoDatesWithoutAReadableStartAndEnd)
     // A floating time is not read.
     EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART:20270120T130000", "DTEND:20270120T140000"})));
     EXPECT_FALSE(ICSParser::eventDateText(event({"SUMMARY:rien"})));
+    // An end before the start.
+    EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART:20270120T110000Z", "DTEND:20270120T100000Z"})));
+    EXPECT_FALSE(ICSParser::eventDateText(
+        event({"DTSTART;TZID=Europe/Paris:20270120T110000", "DTEND;TZID=Romance Standard Time:20270120T100000"})));
+    EXPECT_TRUE(ICSParser::eventDateText(event({"DTSTART:20270120T110000Z", "DTEND:20270120T110000Z"})));
 }
 
 } // namespace
