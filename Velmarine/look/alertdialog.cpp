@@ -1,6 +1,7 @@
 #include "alertdialog.h"
 
 #include "namedcolors.h"
+#include "sheetplacement.h"
 #include "tasks.h"
 
 #include <QHBoxLayout>
@@ -70,6 +71,7 @@ AlertDialog *AlertDialog::present(QWidget *parent, const QString &title, const Q
 {
     auto *dialog = new AlertDialog(title, message, buttons, parent);
     dialog->m_onChoice = std::move(onChoice);
+    SheetPlacement::centreOnOwner(dialog);
     dialog->open();
     return dialog;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A question or alert with its buttons in exactly the given order. It never blocks: it is
-// shown window-modal and returns at once; the choice arrives through a callback or is
-// awaited. Tests press the buttons like a user (button(text)) or call choose(index).
+// shown window-modal, centred on its parent's window, and returns at once; the choice
+// arrives through a callback or is awaited. Tests press the buttons like a user
+// (button(text)) or call choose(index).
 
 #include <QDialog>
 #include <QList>
