@@ -36,9 +36,6 @@ public:
     // Questions asked for one file, attendees read of one event.
     static constexpr int maxOfferedEvents = 100;
     static constexpr int maxAttendeesPerEvent = 1000;
-    // The confirmation's message is cut to this many words, then characters.
-    static constexpr int confirmationWords = 200;
-    static constexpr int confirmationCharacters = 2000;
 
     // An event's start and end as imported, and the French text that tells them:
     // "le <date>\nde <time> à <time>" on one day, "du <date> à <time>\nau  <date> à <time>".
@@ -103,11 +100,11 @@ public:
     records::Sprint sprintFor(const iCalendarParser::ICEvent &event, const EventDates &dates,
                               const QString &person) const;
 
+    // The questions are alerts (AlertDialog), which cut every title to one line and every
+    // message to 200 words and 2,000 characters.
     // A warning with one button: true when closed with it.
     QCoro::Task<bool> showAlert(QString title, QString message, QString button);
-    // A warning with the confirm button and "Annuler", the message cut to
-    // confirmationWords words and confirmationCharacters characters: true only for the
-    // confirm button.
+    // A warning with the confirm button and "Annuler": true only for the confirm button.
     QCoro::Task<bool> confirmAlert(QString title, QString message, QString confirmTitle);
 
 private:

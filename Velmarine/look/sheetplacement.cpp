@@ -21,23 +21,27 @@ QRect centredFrame(const QRect &owner, QSize size, const QRect &available)
 
 void centreOnOwner(QWidget *sheet)
 {
-    const QWidget *parent = sheet->parentWidget();
-    if (!parent)
-        return;
-    const QWidget *owner = parent->window();
     if (!sheet->testAttribute(Qt::WA_Resized))
         sheet->adjustSize();
-    // The sheet's frame is not known before it shows: the owner's stands for it, so that
-    // frame and all stay on the screen.
-    const QRect inner = owner->geometry();
-    const QRect outer = owner->frameGeometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    const QScreen *screen = owner->screen();
-    const QRect available = screen ? screen->availableGeometry().marginsRemoved(frame) : QRect();
+    const QWidget *parent = sheet->parentWidget();
+    const QWidget *owner = parent ? parent->window() : nullptr;
+    const QScreen *screen = owner ? owner->screen() : sheet->screen();
+    QRect available = screen ? screen->availableGeometry() : QRect();
+    QRect centre = available;
+    if (owner) {
+        // The sheet's frame is not known before it shows: the owner's stands for it, so that
+        // frame and all stay on the screen.
+        centre = owner->geometry();
+        const QRect outer = owner->frameGeometry();
+        available =
+            available.marginsRemoved(QMargins(centre.left() - outer.left(), centre.top() - outer.top(),
+                                              outer.right() - centre.right(), outer.bottom() - centre.bottom()));
+    }
+    if (!centre.isValid())
+        return;
     // The contents' rectangle (not the frame's) is placed, so that both centres meet. A sheet
     // that cannot be as small as the screen keeps its top-left corner on it.
-    sheet->setGeometry(centredFrame(inner, sheet->size(), available));
+    sheet->setGeometry(centredFrame(centre, sheet->size(), available));
 }
 
 } // namespace SheetPlacement

@@ -14,9 +14,9 @@ namespace SheetPlacement {
 // larger, then moved inside it. An invalid `available` bounds nothing.
 QRect centredFrame(const QRect &owner, QSize size, const QRect &available);
 
-// Places `sheet`, a window with a parent, centred on its parent's window. A sheet never
-// sized yet is first sized to its contents. Called before showing it, and again when its
-// contents change its size.
+// Places `sheet`, a window, centred on its parent's window, or on its screen when it has
+// no parent. A sheet never sized yet is first sized to its contents. Called before showing
+// it, and again when its contents change its size.
 void centreOnOwner(QWidget *sheet);
 
 } // namespace SheetPlacement
