@@ -16,6 +16,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The user's bound: one second. AddressSanitizer makes each allocation and memory access
+// several times slower; its build, which looks for memory faults, is given three.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 alertBound = 3000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr qint64 alertBound = 3000;
+#else
+constexpr qint64 alertBound = 1000;
+#endif
+#else
+constexpr qint64 alertBound = 1000;
+#endif
+
 // "1,2,...,28,1,2,..." with `count` items.
 QByteArray monthDays(int count)
 {
@@ -73,7 +87,7 @@ TEST_P(HugeFileTest, EachAlertShowsWithinASecondAndFitsTheScreen)
         SCOPED_TRACE(title.toStdString());
         AlertDialog *alert = openAlert(view, 10s);
         ASSERT_NE(alert, nullptr);
-        EXPECT_LT(clock.elapsed(), 1000) << "the alert took " << clock.elapsed() << " ms";
+        EXPECT_LT(clock.elapsed(), alertBound) << "the alert took " << clock.elapsed() << " ms";
         EXPECT_TRUE(alert->title().startsWith(title));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
 
