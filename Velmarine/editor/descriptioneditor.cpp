@@ -3,7 +3,7 @@
 #include "diagnostics.h"
 #include "editorstate.h"
 #include "fonts.h"
-#include "helpers.h"
+#include "meetinglinks.h"
 #include "namedcolors.h"
 #include "prominentbutton.h"
 #include "symbolicon.h"

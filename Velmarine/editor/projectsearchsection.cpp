@@ -1,6 +1,6 @@
 #include "projectsearchsection.h"
 
-#include "helpers.h"
+#include "entitylabel.h"
 #include "projectchoice.h"
 #include "projectfilter.h"
 #include "projectlistcolumn.h"

@@ -1,6 +1,6 @@
 #include "ratecardlines.h"
 
-#include "helpers.h"
+#include "numbertext.h"
 
 #include <QSet>
 #include <algorithm>

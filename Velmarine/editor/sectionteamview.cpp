@@ -2,7 +2,7 @@
 
 #include "dadudedapi.h"
 #include "editorstate.h"
-#include "helpers.h"
+#include "entitylabel.h"
 #include "personcapsule.h"
 #include "segmentedpicker.h"
 #include "settings.h"

@@ -1,6 +1,6 @@
 #include "blocklook.h"
 
-#include "helpers.h"
+#include "hexcolor.h"
 #include "namedcolors.h"
 #include "sprintkind.h"
 

@@ -11,7 +11,7 @@
 #include "calendarhours.h"
 #include "dadudedapi.h"
 #include "fonts.h"
-#include "helpers.h"
+#include "meetinglinks.h"
 #include "namedcolors.h"
 #include "optionmonitor.h"
 #include "projectlabel.h"

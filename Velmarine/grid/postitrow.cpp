@@ -1,7 +1,7 @@
 #include "postitrow.h"
 
 #include "fonts.h"
-#include "helpers.h"
+#include "htmltext.h"
 #include "namedcolors.h"
 #include "postitstatusbutton.h"
 

@@ -2,9 +2,10 @@
 
 #include "dadudedapi.h"
 #include "diagnostics.h"
+#include "entitylabel.h"
 #include "error.h"
 #include "googlesettings.h"
-#include "helpers.h"
+#include "meetinglinks.h"
 #include "settings.h"
 #include "signinclient.h"
 

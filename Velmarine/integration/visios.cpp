@@ -1,7 +1,7 @@
 #include "visios.h"
 
 #include "diagnostics.h"
-#include "helpers.h"
+#include "meetinglinks.h"
 
 namespace Visios {
 

@@ -1,6 +1,6 @@
 #include "capsulelook.h"
 
-#include "helpers.h"
+#include "hexcolor.h"
 
 CapsuleLook CapsuleLook::chip(const records::User &person, bool chosen, bool darkScheme)
 {

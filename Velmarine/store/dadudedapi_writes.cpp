@@ -6,7 +6,7 @@
 
 #include "diagnostics.h"
 #include "errors.h"
-#include "helpers.h"
+#include "numbertext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 #include "debugtext.h"
 #include "diagnostics.h"
 #include "errors.h"
-#include "helpers.h"
+#include "numbertext.h"
 #include "settings.h"
 #include "sprintcommitplan.h"
 #include "sprintkind.h"

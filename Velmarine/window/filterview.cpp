@@ -3,7 +3,7 @@
 #include "colorpopover.h"
 #include "dadudedapi.h"
 #include "fonts.h"
-#include "helpers.h"
+#include "hexcolor.h"
 #include "mainviewstate.h"
 #include "namedcolors.h"
 #include "peoplefilter.h"

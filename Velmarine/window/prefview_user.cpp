@@ -4,7 +4,7 @@
 #include "prefview.h"
 
 #include "dadudedapi.h"
-#include "helpers.h"
+#include "entitylabel.h"
 #include "json.h"
 #include "peoplefilter.h"
 #include "preferencetexts.h"

@@ -2,8 +2,8 @@
 // preselection, the booking's equipment id and the time-tracking page's address.
 
 #include "bookingfooter.h"
+#include "entitylabel.h"
 #include "erppages.h"
-#include "helpers.h"
 #include "sprintview.h"
 #include "teamrules.h"
 #include "testsupport.h"

@@ -1,6 +1,6 @@
 // Which projects the project search lists: the firm segments and the search text.
 
-#include "helpers.h"
+#include "entitylabel.h"
 #include "projectfilter.h"
 #include "testsupport.h"
 

@@ -5,7 +5,6 @@
 #include "bookingfooter.h"
 #include "capsulelook.h"
 #include "editortest.h"
-#include "helpers.h"
 #include "personcapsule.h"
 #include "schedulechanges.h"
 #include "sectiondateview.h"

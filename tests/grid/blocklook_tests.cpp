@@ -3,7 +3,6 @@
 // answer makes, the context menu's items and titles, the split's halves.
 
 #include "blocklook.h"
-#include "helpers.h"
 #include "namedcolors.h"
 #include "sprintcommitplan.h"
 #include "sprintkind.h"

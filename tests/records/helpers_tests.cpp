@@ -2,7 +2,10 @@
 
 #include "debugtext.h"
 #include "diagnostics.h"
-#include "helpers.h"
+#include "hexcolor.h"
+#include "htmltext.h"
+#include "meetinglinks.h"
+#include "numbertext.h"
 #include "querytext.h"
 #include "testsupport.h"
 

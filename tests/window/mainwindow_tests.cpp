@@ -9,7 +9,7 @@
 #include "datepopover.h"
 #include "diagnostics.h"
 #include "filterview.h"
-#include "helpers.h"
+#include "hexcolor.h"
 #include "inspectorpanel.h"
 #include "maintoolbar.h"
 #include "mainview.h"

@@ -7,7 +7,6 @@
 #include "calendarview.h"
 #include "diagnostics.h"
 #include "filterview.h"
-#include "helpers.h"
 #include "maintoolbar.h"
 #include "mainview.h"
 #include "mainwindow.h"
