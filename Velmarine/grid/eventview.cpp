@@ -144,8 +144,8 @@ void EventView::refreshBlock()
     const records::Sprint &s = m_origSprint;
     // The times as loadTimes() reads them; the layout comes once, from onSprintChanged(),
     // except while the block's own drag places it.
-    m_start_hour = s.start_hour.value_or(QString());
-    m_end_hour = s.end_hour.value_or(QString());
+    m_startHour = s.start_hour.value_or(QString());
+    m_endHour = s.end_hour.value_or(QString());
     if (isDragPlaced())
         updateLayout();
     m_checkColor = BlockLook::checkColor(m_api.projects(), s, m_checkColor);
@@ -155,8 +155,8 @@ void EventView::refreshBlock()
 void EventView::loadTimes()
 {
     const records::Sprint s = sprint();
-    m_start_hour = s.start_hour.value_or(QString());
-    m_end_hour = s.end_hour.value_or(QString());
+    m_startHour = s.start_hour.value_or(QString());
+    m_endHour = s.end_hour.value_or(QString());
     updateLayout();
 }
 

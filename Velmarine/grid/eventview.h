@@ -67,8 +67,8 @@ public:
     QPointF eventPosition() const { return m_layout.eventPosition; }
     double dragOffset() const { return m_dragOffset; }
     std::optional<QString> hoveredSprintID() const { return m_hoveredSprintID; }
-    QString startHour() const { return m_start_hour; }
-    QString endHour() const { return m_end_hour; }
+    QString startHour() const { return m_startHour; }
+    QString endHour() const { return m_endHour; }
     const records::Sprint &origSprint() const { return m_origSprint; }
     QColor checkColor() const { return m_checkColor; }
     bool showAlertMove() const { return m_showAlertMove; }
@@ -191,8 +191,8 @@ private:
     BlockLayout m_layout;
     double m_dragOffset = 0;
     std::optional<QString> m_hoveredSprintID;
-    QString m_start_hour;
-    QString m_end_hour;
+    QString m_startHour;
+    QString m_endHour;
     records::Sprint m_origSprint;
     QColor m_checkColor;
     bool m_showAlertMove = false;

@@ -136,7 +136,7 @@ void EventView::onResizeTo(double dragOffset)
     m_dragOffset = dragOffset;
     placeWidget();
     writeSprint(BlockDrag::resizedSprint(sprint(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
-    m_end_hour = sprint().end_hour.value_or(QString());
+    m_endHour = sprint().end_hour.value_or(QString());
 }
 
 void EventView::onResizeEnded()

@@ -18,7 +18,7 @@ struct Sprint {
     Sprint() = default;
     // `last_update` is the back end's stamp: given when the record is made, never assigned.
     explicit Sprint(QString lastUpdate)
-        : m_last_update(std::move(lastUpdate))
+        : m_lastUpdate(std::move(lastUpdate))
     {
     }
 
@@ -62,10 +62,10 @@ struct Sprint {
     qint64 durationMinutes() const;
     double numDays(double hoursPerDay) const;
 
-    const QString &last_update() const { return m_last_update; }
+    const QString &last_update() const { return m_lastUpdate; }
 
 private:
-    QString m_last_update;
+    QString m_lastUpdate;
     friend struct json::RecordTraits<Sprint>;
 };
 
@@ -94,7 +94,7 @@ struct json::RecordTraits<records::Sprint> {
         field("project_id", &R::project_id), field("time", &R::time), field("start_date", &R::start_date),
         field("start_hour", &R::start_hour), field("end_date", &R::end_date), field("end_hour", &R::end_hour),
         field("assigned_people", &R::assigned_people), field("project_rate_card_id", &R::project_rate_card_id),
-        field("last_update", &R::m_last_update), field("tags", &R::tags), field("proposal_id", &R::proposal_id),
+        field("last_update", &R::m_lastUpdate), field("tags", &R::tags), field("proposal_id", &R::proposal_id),
         field("isAbsence", &R::isAbsence), field("_users", &R::_users), field("_isAllDay", &R::_isAllDay),
         field("_columnIndex", &R::_columnIndex), field("_totalColumns", &R::_totalColumns));
 };
