@@ -1,6 +1,6 @@
 #include "icsparser.h"
 
-#include "alertdialog.h"
+#include "alertlimits.h"
 #include "dadudedapi.h"
 #include "debugtext.h"
 #include "diagnostics.h"
@@ -13,9 +13,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
 #include <QStringDecoder>
-#include <QWidget>
 
 using iCalendarParser::ICalendar;
 using iCalendarParser::ICEvent;
@@ -48,9 +48,9 @@ QString shownTitleOf(const ICEvent &event)
 {
     if (!event.summary)
         return QStringLiteral("sans titre");
-    const QStringView head = QStringView(*event.summary).left(2 * AlertDialog::titleCharacters);
+    const QStringView head = QStringView(*event.summary).left(2 * AlertLimits::titleCharacters);
     return truncatedToCharacters(withoutControlCharacters(iCalendarParser::unescapeText(head)),
-                                 AlertDialog::titleCharacters);
+                                 AlertLimits::titleCharacters);
 }
 
 const QString undatedMessage = QStringLiteral("Cet événement n'a pas de date lisible ; il est ignoré.");
@@ -76,14 +76,9 @@ ICSParser &ICSParser::shared()
     return *instance;
 }
 
-void ICSParser::setAlertParent(QWidget *parent)
+void ICSParser::setQuestions(std::shared_ptr<ImportQuestions> questions)
 {
-    m_alertParent = parent;
-}
-
-QWidget *ICSParser::alertParent() const
-{
-    return m_alertParent;
+    m_questions = std::move(questions);
 }
 
 QStringList ICSParser::firmMailDomains() const
@@ -269,7 +264,7 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStr
                                           "manuellement.\n\n") +
                                // The alert keeps 200 words at most, and an entry is two
                                // words at least: more entries than that are never seen.
-                               mirrorDescription(*event.recurrenceRule, AlertDialog::messageWords),
+                               mirrorDescription(*event.recurrenceRule, AlertLimits::messageWords),
                            QStringLiteral("OK"));
         if (!self)
             co_return std::nullopt;
@@ -350,19 +345,17 @@ QCoro::Task<QStringList> ICSParser::writeSprints(ICEvent event, EventDates dates
 
 QCoro::Task<bool> ICSParser::showAlert(QString title, QString message, QString button)
 {
-    // Escape answers too: the alert only informs. (Lists are built before co_await: this
-    // compiler cannot hold a braced list in a coroutine frame.)
-    QList<AlertButton> buttons;
-    buttons.append(AlertButton{button, AlertButton::Role::cancel});
-    const std::optional<int> choice = co_await AlertDialog::ask(m_alertParent, title, message, buttons);
-    co_return choice == 0;
+    // Held for the question's whole time: the window may hand over other questions meanwhile.
+    const std::shared_ptr<ImportQuestions> questions = m_questions;
+    if (!questions)
+        co_return false;
+    co_return co_await questions->showAlert(title, message, button);
 }
 
 QCoro::Task<bool> ICSParser::confirmAlert(QString title, QString message, QString confirmTitle)
 {
-    QList<AlertButton> buttons;
-    buttons.append(AlertButton{confirmTitle, AlertButton::Role::normal});
-    buttons.append(AlertButton{QStringLiteral("Annuler"), AlertButton::Role::cancel});
-    const std::optional<int> choice = co_await AlertDialog::ask(m_alertParent, title, message, buttons);
-    co_return choice == 0;
+    const std::shared_ptr<ImportQuestions> questions = m_questions;
+    if (!questions)
+        co_return false;
+    co_return co_await questions->confirmAlert(title, message, confirmTitle, QStringLiteral("Annuler"));
 }

@@ -9,15 +9,15 @@
 // start is the result, so that the window can show its week. Imports run one at a time: a
 // file handed over while another is being imported waits for it.
 //
-// The questions are alerts over the alert parent; they never block the event loop.
+// The questions go through the window's ImportQuestions; they never block the event loop.
 
 #include "icalendarparser.h"
+#include "importquestions.h"
 #include "records.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -26,7 +26,6 @@
 #include <qcoro/qcorotask.h>
 
 class DadudedAPI;
-class QWidget;
 
 class ICSParser : public QObject {
     Q_OBJECT
@@ -54,7 +53,7 @@ public:
         static QString ianaIdentifier(const QString &name);
     };
 
-    // The importer of `api`'s week; its questions go over `alertParent` (see setAlertParent).
+    // The importer of `api`'s week; its questions go through `questions` (see setQuestions).
     explicit ICSParser(DadudedAPI &api, QObject *parent = nullptr);
     ~ICSParser() override;
 
@@ -62,10 +61,10 @@ public:
     // for the life of the process.
     static ICSParser &shared();
 
-    // The window the questions are asked over (window-modal); without one they are windows
-    // of their own.
-    void setAlertParent(QWidget *parent);
-    QWidget *alertParent() const;
+    // Who asks the questions: the window's alerts. Kept as long as the importer needs them;
+    // without any, every question is answered as closed unchosen (nothing is imported).
+    void setQuestions(std::shared_ptr<ImportQuestions> questions);
+    ImportQuestions *questions() const { return m_questions.get(); }
 
     // Imports the file at `url` (a local regular file of at most maxFileSize bytes). The start
     // of the imported event, or nothing: the file was refused, unreadable, not UTF-8, no
@@ -100,21 +99,21 @@ public:
     records::Sprint sprintFor(const iCalendarParser::ICEvent &event, const EventDates &dates,
                               const QString &person) const;
 
-    // The questions are alerts (AlertDialog), which cut every title to one line and every
-    // message to 200 words and 2,000 characters.
+private:
+    // The questions are alerts, which cut every title to one line and every message to 200
+    // words and 2,000 characters (AlertLimits).
     // A warning with one button: true when closed with it.
     QCoro::Task<bool> showAlert(QString title, QString message, QString button);
     // A warning with the confirm button and "Annuler": true only for the confirm button.
     QCoro::Task<bool> confirmAlert(QString title, QString message, QString confirmTitle);
 
-private:
     struct Turn;
     QCoro::Task<std::optional<QDateTime>> runImport(QUrl url);
     QStringList peopleOf(const QStringList &pseudos) const;
     QCoro::Task<QStringList> writeSprints(iCalendarParser::ICEvent event, EventDates dates, QStringList people);
 
     DadudedAPI &m_api;
-    QPointer<QWidget> m_alertParent;
+    std::shared_ptr<ImportQuestions> m_questions;
     std::shared_ptr<Turn> m_lastTurn;
     int m_running = 0;
 };

@@ -9,6 +9,8 @@
 // scrolls when taller than the screen allows; the alert never outgrows the screen and its
 // buttons stay in view.
 
+#include "alertlimits.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -28,9 +30,9 @@ struct AlertButton {
 class AlertDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr qsizetype titleCharacters = 500;
-    static constexpr int messageWords = 200;
-    static constexpr qsizetype messageCharacters = 2000;
+    static constexpr qsizetype titleCharacters = AlertLimits::titleCharacters;
+    static constexpr int messageWords = AlertLimits::messageWords;
+    static constexpr qsizetype messageCharacters = AlertLimits::messageCharacters;
 
     AlertDialog(const QString &title, const QString &message, const QList<AlertButton> &buttons,
                 QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "mainview.h"
 
+#include "alertquestions.h"
 #include "calendarview.h"
 #include "clock.h"
 #include "dadudedapi.h"
@@ -261,7 +262,7 @@ ICSParser &MainView::importer()
 {
     if (!m_importer) {
         m_importer = m_importerSource ? &m_importerSource() : new ICSParser(m_api, this);
-        m_importer->setAlertParent(this);
+        m_importer->setQuestions(std::make_shared<AlertQuestions>(this));
     }
     return *m_importer;
 }

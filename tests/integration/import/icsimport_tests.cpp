@@ -3,6 +3,7 @@
 // texts and limits, the files refused, failed writes, and one import at a time.
 
 #include "alertdialog.h"
+#include "alertquestions.h"
 #include "importfixture.h"
 #include "schedulechanges.h"
 #include "tasks.h"
@@ -38,7 +39,7 @@ protected:
     {
         ImportTest::SetUp();
         importer = std::make_unique<ICSParser>(store());
-        importer->setAlertParent(&window);
+        importer->setQuestions(std::make_shared<AlertQuestions>(&window));
     }
     void TearDown() override
     {
@@ -151,7 +152,7 @@ TEST_F(ImportRulesTest, WithoutUsersOrFirmDomainsOnlyTheCurrentUserAndNeverAnEmp
     importer.reset();
     resetStore();
     importer = std::make_unique<ICSParser>(store());
-    importer->setAlertParent(&window);
+    importer->setQuestions(std::make_shared<AlertQuestions>(&window));
     ASSERT_TRUE(store().users().isEmpty());
     fake.clearLog();
     importEvents(events);
