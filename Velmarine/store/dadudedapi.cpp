@@ -211,11 +211,6 @@ QString DadudedAPI::userName() const
     return m_env.settings->userName();
 }
 
-void DadudedAPI::setUserName(const QString &name)
-{
-    m_env.settings->setValue(QStringLiteral("userName"), name);
-}
-
 bool DadudedAPI::isMultiUser() const
 {
     return m_env.settings->isMultiUser();

@@ -110,9 +110,6 @@ public:
     const QList<Reservation> &reservations() const { return m_reservations; }
     bool reservationsReady() const { return m_reservationsReady; }
     const QList<Project> &projects() const { return m_projects; }
-    // The first project of `projects` with that id (an indexed lookup), or null. The pointer
-    // is for immediate use: it is invalid once `projects` changes.
-    const Project *publishedProject(const QString &id) const;
     const QList<PostIt> &postits() const { return m_postits; }
     const QSet<User> &selectPeople() const { return m_selectPeople; }
 
@@ -122,23 +119,13 @@ public:
 
     // ---- settings the store keeps --------------------------------------------------------
     QString userName() const;
-    void setUserName(const QString &name);
     bool isMultiUser() const;
-    void setIsMultiUser(bool on);
     QByteArray selectPeopleData() const;
-    void setSelectPeopleData(const QByteArray &json);
-    // The saved form of the chosen people: a compact UTF-8 JSON array of the records ("[]" when
-    // none). The set has no order; the records are written by id, then pseudo, so that one
-    // choice always gives the same bytes.
-    static QByteArray selectPeopleJSON(const QSet<User> &people);
     QString dadudedTokenValidUntil() const;
-    void setDadudedTokenValidUntil(const QString &text);
     // The token as last loaded from or written to the keychain.
     QString dadudedToken() const { return m_token; }
-    void setDadudedToken(const QString &token);
 
     const std::optional<QUrl> &baseURL() const { return m_baseURL; }
-    const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
     Settings &settings() const { return *m_env.settings; }
     SyncStore &defaults() const { return *m_env.syncStore; }
     QDateTime now() const { return m_env.clock(); }
@@ -155,23 +142,15 @@ public:
     QCoro::Task<AuthResponse> authenticate(QString username, QString password,
                                            CancelToken cancel = CancelToken::none());
     void applyAuthResponse(const AuthResponse &response);
-    // The expiry read from "dadudedTokenValidUntil" (nothing: no expiry, or no token).
-    std::optional<QDateTime> tokenExpiry() const;
     static QString iso8601UTC(const QDateTime &instant);
 
     // ---- requests ---------------------------------------------------------------------------
-    // The parameter map of a read: the one "query" parameter.
-    static QVariantMap queryParameter(const QString &queryText) { return {{QStringLiteral("query"), queryText}}; }
     // An authorised read: the token check, the count and line, then GET with "query".
     QCoro::Task<QByteArray> authorizedGet(QString path, QVariantMap parameters,
                                           CancelToken cancel = CancelToken::none());
     // An authorised write: the same with a JSON body and the given method.
     QCoro::Task<QByteArray> authorizedJSON(QString path, QByteArray method, QJsonObject parameters,
                                            CancelToken cancel = CancelToken::none());
-    // A read sent with the stored token as it is, without the token check (the project,
-    // rate-card, client and proposal reads).
-    QCoro::Task<QByteArray> directQuery(QString operation, QString path, QString queryText,
-                                        CancelToken cancel = CancelToken::none());
 
     // ---- start-up load, people and equipment ---------------------------------------------
     QCoro::Task<void> initialize();
@@ -181,7 +160,6 @@ public:
     QCoro::Task<void> loadProjects();
     QCoro::Task<void> fetchUsers();
     QCoro::Task<void> fetchEquipments();
-    QCoro::Task<UserUpdate> updateUser(User user);
 
     // ---- week load and assembly ------------------------------------------------------------
     // Loads the week holding `date` for the given pseudos (holidays, sprints, post-its, absence
@@ -198,31 +176,12 @@ public:
 
     // ---- post-its --------------------------------------------------------------------------------
     QCoro::Task<void> fetchWeekPostit(QStringList users, QDateTime date, CancelToken cancel = CancelToken::none());
-    QCoro::Task<PostItCreation> updatePostit(PostIt postit);
-
-    // ---- sprint writes and multi-person changes ------------------------------------------------
-    QCoro::Task<SprintCreation> updateSprint(Sprint sprint);
-    QCoro::Task<SprintCreation> createSprint(Sprint sprint);
-    QCoro::Task<DeleteResponse> deleteSprint(qint64 id);
-    QCoro::Task<void> saveSprint(Sprint original, Sprint edited, QList<User> people, QStringList targets,
-                                 bool keepUntargeted);
-    QCoro::Task<void> createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets);
-    // Never fails; gives the pseudos whose share a failed or refused request left in place.
-    QCoro::Task<QStringList> deleteSprintGroup(Sprint sprint, QStringList users);
 
     // ---- equipment bookings ------------------------------------------------------------------------
     QCoro::Task<void> fetchWeekReservations(QDateTime date, CancelToken cancel = CancelToken::none());
     void replaceReservations(const QList<Reservation> &reservations, int week, int year);
     // Vehicle mode is off: the week's bookings are no longer shown.
     void clearReservations();
-    QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title, QString startDate,
-                                                       QString endDate, std::optional<QString> startHour,
-                                                       std::optional<QString> endHour, std::optional<QString> assignTo);
-    QCoro::Task<ReservationCreation> updateReservation(Reservation reservation);
-    // A booking whose id or equipment id is no decimal integer is never sent: this fails
-    // with an InvalidRequestError for it.
-    static void requireNumericIds(const Reservation &reservation);
-    QCoro::Task<DeleteResponse> deleteReservation(qint64 id);
 
     // ---- public holidays ------------------------------------------------------------------------
     QCoro::Task<void> holidaysFR(int year, CancelToken cancel = CancelToken::none());
@@ -256,9 +215,6 @@ public:
     std::optional<QString> projectTitle(const Sprint &sprint) const;
     std::optional<QString> proposalTitle(const Sprint &sprint);
     std::optional<QString> itemLabel(const PostIt &postit);
-    // A project of the local copies: the key-value copy first, then the preferences copy; null
-    // when neither knows it. For immediate use: invalid once a copy changes.
-    const Project *cachedProject(const QString &id) const;
     // A project from the first that knows it: `projects`, the key-value copy, the preferences
     // copy (one indexed lookup); null when none does. For immediate use, as above.
     const Project *knownProject(const QString &id) const;
@@ -287,12 +243,24 @@ Q_SIGNALS:
     void postitChanged(qsizetype index);
     void selectPeopleChanged();
 
-private:
-    friend class ScheduleChanges;
-    // The preview program draws a schedule from a file, with no back end to load it from; it
-    // puts the records in place through this one door (tests/support/storeseed.h). The
-    // application never does.
-    friend class StoreSeed;
+protected:
+    // The raw writes. The application reaches them only through its change pipeline
+    // (ScheduleChanges), which restores and reports; tests reach them through a subclass.
+    QCoro::Task<UserUpdate> updateUser(User user);
+    QCoro::Task<PostItCreation> updatePostit(PostIt postit);
+    QCoro::Task<SprintCreation> updateSprint(Sprint sprint);
+    QCoro::Task<SprintCreation> createSprint(Sprint sprint);
+    QCoro::Task<DeleteResponse> deleteSprint(qint64 id);
+    QCoro::Task<void> saveSprint(Sprint original, Sprint edited, QList<User> people, QStringList targets,
+                                 bool keepUntargeted);
+    QCoro::Task<void> createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets);
+    // Never fails; gives the pseudos whose share a failed or refused request left in place.
+    QCoro::Task<QStringList> deleteSprintGroup(Sprint sprint, QStringList users);
+    QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title, QString startDate,
+                                                       QString endDate, std::optional<QString> startHour,
+                                                       std::optional<QString> endHour, std::optional<QString> assignTo);
+    QCoro::Task<ReservationCreation> updateReservation(Reservation reservation);
+    QCoro::Task<DeleteResponse> deleteReservation(qint64 id);
 
     // Published state: written by the store's own operations and by its change pipeline only.
     void setUsers(const QList<User> &users);
@@ -309,6 +277,38 @@ private:
     void setPostitAt(qsizetype index, const PostIt &postit);
     // Publishes the chosen people and saves them under "selectPeople".
     void setSelectPeople(const QSet<User> &people);
+
+    // The store's own settings and requests, for tests.
+    void setIsMultiUser(bool on);
+    void setSelectPeopleData(const QByteArray &json);
+    // The saved form of the chosen people: a compact UTF-8 JSON array of the records ("[]" when
+    // none). The set has no order; the records are written by id, then pseudo, so that one
+    // choice always gives the same bytes.
+    static QByteArray selectPeopleJSON(const QSet<User> &people);
+    const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
+    // A read sent with the stored token as it is, without the token check (the project,
+    // rate-card, client and proposal reads).
+    QCoro::Task<QByteArray> directQuery(QString operation, QString path, QString queryText,
+                                        CancelToken cancel = CancelToken::none());
+
+private:
+    friend class ScheduleChanges;
+
+    // The first project of `projects` with that id (an indexed lookup), or null. The pointer
+    // is for immediate use: it is invalid once `projects` changes.
+    const Project *publishedProject(const QString &id) const;
+    void setDadudedTokenValidUntil(const QString &text);
+    void setDadudedToken(const QString &token);
+    // The expiry read from "dadudedTokenValidUntil" (nothing: no expiry, or no token).
+    std::optional<QDateTime> tokenExpiry() const;
+    // The parameter map of a read: the one "query" parameter.
+    static QVariantMap queryParameter(const QString &queryText) { return {{QStringLiteral("query"), queryText}}; }
+    // A booking whose id or equipment id is no decimal integer is never sent: this fails
+    // with an InvalidRequestError for it.
+    static void requireNumericIds(const Reservation &reservation);
+    // A project of the local copies: the key-value copy first, then the preferences copy; null
+    // when neither knows it. For immediate use: invalid once a copy changes.
+    const Project *cachedProject(const QString &id) const;
 
     void print(const QString &line) const { m_env.diagnostics(line); }
     void setAuthenticated(bool on);

@@ -28,7 +28,6 @@
 
 #include "calendarview.h"
 #include "clock.h"
-#include "dadudedapi.h"
 #include "googlecalendarblock.h"
 #include "mainview.h"
 #include "mainviewstate.h"
@@ -40,6 +39,7 @@
 #include "sprintstamp.h"
 #include "sprintview.h"
 #include "syncstore.h"
+#include "teststore.h"
 #include "testsupport.h"
 #include "updatecontroller.h"
 #include "visiosview.h"
@@ -102,7 +102,7 @@ struct WindowExtras {
     bool visios = false;      // the "Visios du jour" sheet
 };
 
-int drawWindow(DadudedAPI &api, Settings &settings, const PreviewFixture &fixture, QSize frame, bool sidebar,
+int drawWindow(TestStore &api, Settings &settings, const PreviewFixture &fixture, QSize frame, bool sidebar,
                WindowExtras extras, const QString &out)
 {
     UpdateController updates(settings);
@@ -155,7 +155,7 @@ int drawWindow(DadudedAPI &api, Settings &settings, const PreviewFixture &fixtur
 
 // The editor's sheet on a sprint of the fixture's displayed week: the sprint itself for an
 // edition, a new sprint drafted in its slot (id "x", no title, no people) otherwise.
-int drawEditor(DadudedAPI &api, const PreviewFixture &fixture, const QString &sprintId, const QString &modeText,
+int drawEditor(TestStore &api, const PreviewFixture &fixture, const QString &sprintId, const QString &modeText,
                const QString &out)
 {
     const auto mode = json::enumFromText<records::SprintViewType>(modeText);
@@ -280,7 +280,7 @@ int main(int argc, char **argv)
     env.clock = [now] { return now; };
     if (!parser.isSet(verboseOption))
         env.diagnostics = [](const QString &) {};
-    DadudedAPI api(env);
+    TestStore api(env);
     fixture.applySettings(settings);
 
     if (editorView)
