@@ -13,7 +13,7 @@
 #include "canceltoken.h"
 #include "localcopies.h"
 #include "records.h"
-#include "replylimits.h"
+#include "storeenvironment.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -30,28 +30,11 @@
 
 class ScheduleChanges;
 class Settings;
-class SyncStore;
 class SecretStore;
+class StoreSession;
+class SyncStore;
 template <class T>
 class SharedResult;
-
-// What a store is made with. The application's store takes the shared services and the
-// addresses from the settings; tests inject their own.
-struct StoreEnvironment {
-    Settings *settings = nullptr;
-    SyncStore *syncStore = nullptr;
-    SecretStore *secrets = nullptr;
-    QNetworkAccessManager *network = nullptr;
-    // Addresses; when unset they are read from "dadudedBaseURL" and "holidaysBaseURL".
-    std::optional<QString> baseURL;
-    std::optional<QString> holidaysBaseURL;
-    std::function<QDateTime()> clock;                                     // default: Clock::now
-    std::function<void(const QString &)> diagnostics;                     // default: Diagnostics::print
-    std::chrono::milliseconds transferTimeout = std::chrono::seconds(30); // without progress
-    ReplyLimits replyLimits; // every reply: 16 MiB at most, finished within 60 s
-    bool startTokenTimer = true;
-    std::chrono::milliseconds tokenTimerInterval = std::chrono::seconds(5);
-};
 
 class DadudedAPI : public QObject {
     Q_OBJECT
@@ -97,8 +80,8 @@ public:
 
     // ---- published state -------------------------------------------------------------
     bool isAuthenticating() const { return false; }
-    bool isAuthenticated() const { return m_isAuthenticated; }
-    qint64 APICallCount() const { return m_apiCallCount; }
+    bool isAuthenticated() const;
+    qint64 APICallCount() const;
 
     const QList<User> &users() const { return m_users; }
     const QList<Sprint> &sprints() const { return m_sprints; }
@@ -123,14 +106,15 @@ public:
     QByteArray selectPeopleData() const;
     QString dadudedTokenValidUntil() const;
     // The token as last loaded from or written to the keychain.
-    QString dadudedToken() const { return m_token; }
+    QString dadudedToken() const;
 
-    const std::optional<QUrl> &baseURL() const { return m_baseURL; }
+    const std::optional<QUrl> &baseURL() const;
     Settings &settings() const { return *m_env.settings; }
     SyncStore &defaults() const { return *m_env.syncStore; }
     QDateTime now() const { return m_env.clock(); }
 
     // ---- login and token upkeep ------------------------------------------------------------
+    // The session (storesession.h) does these.
     void startTokenTimer();
     // Starts reading the stored token from the keychain now, for the start-up load's token
     // check to find it read: the one read of the token that check would start, begun sooner.
@@ -286,10 +270,7 @@ protected:
     // choice always gives the same bytes.
     static QByteArray selectPeopleJSON(const QSet<User> &people);
     const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
-    // A read sent with the stored token as it is, without the token check (the project,
-    // rate-card, client and proposal reads).
-    QCoro::Task<QByteArray> directQuery(QString operation, QString path, QString queryText,
-                                        CancelToken cancel = CancelToken::none());
+    StoreSession &session() const { return *m_session; }
 
 private:
     friend class ScheduleChanges;
@@ -297,10 +278,6 @@ private:
     // The first project of `projects` with that id (an indexed lookup), or null. The pointer
     // is for immediate use: it is invalid once `projects` changes.
     const Project *publishedProject(const QString &id) const;
-    void setDadudedTokenValidUntil(const QString &text);
-    void setDadudedToken(const QString &token);
-    // The expiry read from "dadudedTokenValidUntil" (nothing: no expiry, or no token).
-    std::optional<QDateTime> tokenExpiry() const;
     // The parameter map of a read: the one "query" parameter.
     static QVariantMap queryParameter(const QString &queryText) { return {{QStringLiteral("query"), queryText}}; }
     // A booking whose id or equipment id is no decimal integer is never sent: this fails
@@ -311,22 +288,6 @@ private:
     const Project *cachedProject(const QString &id) const;
 
     void print(const QString &line) const { m_env.diagnostics(line); }
-    void setAuthenticated(bool on);
-    // The one place where a request is counted and announced.
-    void countCall(const QString &operation);
-    QCoro::Task<void> ensureSecretsLoaded(CancelToken cancel = CancelToken::none());
-    QCoro::Task<bool> loadToken();
-    QNetworkRequest backendRequest(const QUrl &url, bool withToken) const;
-    // Counts and announces the operation, then sends: a read (the query text in the URL) or a
-    // write (a compact JSON body). The address must be configured before anything is counted.
-    QCoro::Task<QByteArray> sendRead(QString operation, QString path, QString queryText, CancelToken cancel);
-    // The one place a request of the store is sent: its tokens, its limits and the line that
-    // names a request whose reply passed the size cap.
-    QCoro::Task<QByteArray> transmit(QString operation, QNetworkRequest request, QByteArray method, QByteArray body,
-                                     CancelToken cancel);
-    QCoro::Task<QByteArray> sendJSON(QString operation, QString path, QByteArray method, QJsonObject body,
-                                     bool withToken, CancelToken cancel);
-    const QUrl &requireBaseURL() const;
     struct ProjectFetch;
     QCoro::Task<Project> projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel);
     template <class R>
@@ -339,8 +300,6 @@ private:
     template <class Reply, class Items, class R>
     QCoro::Task<bool> fetchList(QString path, QString queryText, const char *entity, int limit, QString cacheKey,
                                 Items items, void (DadudedAPI::*publish)(const QList<R> &));
-    // The expiry check of checkToken and ensureValidToken, with its own line.
-    QCoro::Task<void> checkExpiry(QString expiredLine, CancelToken cancel);
     QCoro::Task<SprintCreation> writeSprint(QString action, QByteArray method, Sprint sprint);
     // Starts a background cache fill unless one for the same key is running.
     void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
@@ -369,24 +328,13 @@ private:
     // by the two copies of "projectsData" (dropped when any of the three changes).
     mutable std::optional<LocalCopies::Projects> m_projectIndex;
     mutable std::optional<LocalCopies::Projects> m_knownProjects;
-    std::optional<QUrl> m_baseURL;
     std::optional<QUrl> m_holidaysBaseURL;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     std::unique_ptr<SecretStore> m_ownSecrets;
-    // Cancelled when the store goes: every request in flight is aborted with it.
-    CancelToken m_lifetime;
-    bool m_reportedMissingAccount = false;
+    // Declared after m_env, which it reads.
+    std::unique_ptr<StoreSession> m_session;
     QHash<QString, std::shared_ptr<ProjectFetch>> m_projectFetchRegistry;
     QSet<QString> m_backgroundFetches;
-    std::unique_ptr<SharedResult<bool>> m_tokenLoad;
-    QString m_token;
-    // Set by a login that answered without a usable token: no login is sent again before the
-    // next tick of the token timer.
-    bool m_loginHeld = false;
-    QPointer<QTimer> m_timer;
-
-    bool m_isAuthenticated = false;
-    qint64 m_apiCallCount = 0;
     QList<User> m_users;
     QList<Sprint> m_sprints;
     QList<Sprint> m_origSprints;

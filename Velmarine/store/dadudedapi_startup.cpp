@@ -8,6 +8,7 @@
 #include "listreplies.h"
 #include "querytexts.h"
 #include "settings.h"
+#include "storesession.h"
 #include "syncstore.h"
 
 #include <QJsonObject>
@@ -160,9 +161,9 @@ QCoro::Task<DadudedAPI::UserUpdate> DadudedAPI::updateUser(User user)
     const QJsonObject body{{QStringLiteral("action"), QStringLiteral("update")},
                            {QStringLiteral("data"),
                             QJsonObject{{QStringLiteral("id"), user.id}, {QStringLiteral("api_id"), user.api_id}}}};
-    co_await ensureSecretsLoaded(); // the stored token is sent as it is, without a check
-    const QByteArray bytes = co_await sendJSON(QStringLiteral("updateUser"), QStringLiteral("/user/"),
-                                               QByteArrayLiteral("POST"), body, true, CancelToken::none());
+    co_await m_session->ensureSecretsLoaded(); // the stored token is sent as it is, without a check
+    const QByteArray bytes = co_await m_session->sendJSON(QStringLiteral("updateUser"), QStringLiteral("/user/"),
+                                                          QByteArrayLiteral("POST"), body, true, CancelToken::none());
     const UserUpdate reply = json::decode<UserUpdate>(bytes);
     print(QStringLiteral("✅ updateUser"));
     QSet<User> chosen = m_selectPeople;

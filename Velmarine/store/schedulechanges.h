@@ -143,6 +143,8 @@ private:
         // Puts back what the failed write left shown; never run for a cancelled write.
         std::function<QCoro::Task<void>()> restore = {};
     };
+    // Callers name the Change before awaiting: g++ 12 destroys an aggregate temporary made
+    // inside a co_await expression twice.
     QCoro::Task<void> run(Change change);
     void begin(const QString &id, Record record);
     void finish(const QString &id, Record record, Outcome outcome);

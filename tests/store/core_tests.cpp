@@ -500,7 +500,8 @@ TEST_F(StoreTest, MissingOrUnsafeAddressFailsClosed)
         EXPECT_FALSE(api.baseURL().has_value());
         EXPECT_TRUE(lines().first().contains("dadudedBaseURL")) << lines().first().toStdString();
         expectThrows<NotConfiguredError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
-        expectThrows<NotConfiguredError>([&] { runTask(api.directQuery("fetchProject", "/project/", "{}")); });
+        expectThrows<NotConfiguredError>(
+            [&] { runTask(api.session().directQuery("fetchProject", "/project/", "{}")); });
         EXPECT_EQ(api.APICallCount(), 0);
     }
     EXPECT_EQ(fake.requestCount(), 0);

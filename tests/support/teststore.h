@@ -5,6 +5,7 @@
 // settings and requests.
 
 #include "dadudedapi.h"
+#include "storesession.h"
 
 class TestStore : public DadudedAPI {
 public:
@@ -32,9 +33,9 @@ public:
     using DadudedAPI::setSprints;
     using DadudedAPI::setUsers;
 
-    using DadudedAPI::directQuery;
     using DadudedAPI::holidaysBaseURL;
     using DadudedAPI::selectPeopleJSON;
+    using DadudedAPI::session;
     using DadudedAPI::setIsMultiUser;
     using DadudedAPI::setSelectPeopleData;
 };
