@@ -3,9 +3,9 @@
 
 #include "dadudedapi.h"
 
+#include "backendqueries.h"
 #include "datetext.h"
 #include "listreplies.h"
-#include "querytexts.h"
 
 #include <QUuid>
 
@@ -86,10 +86,10 @@ QCoro::Task<QList<DadudedAPI::Sprint>> DadudedAPI::fetchWeekAbsences(QStringList
     const QDateTime localDate = date.toLocalTime();
     const QString from = dayFormatter().format(localDate.addMonths(-1));
     const QString to = dayFormatter().format(localDate.addMonths(1));
-    const QVariantMap parameters = queryParameter(QueryTexts::absences(pseudos, from, to));
+    const QVariantMap parameters = queryParameter(BackendQueries::absences(pseudos, from, to));
     const QByteArray bytes = co_await authorizedGet(QStringLiteral("/absence/"), parameters, cancel);
     const QList<Absence> absences =
-        ListReplies::decode<AbsenceSearchResponse>(bytes, "Absence", QueryTexts::pageLimit).data.Absence;
+        ListReplies::decode<AbsenceSearchResponse>(bytes, "Absence", BackendQueries::pageLimit).data.Absence;
     print(QStringLiteral("✅ Absences trouvées : %1").arg(absences.size()));
 
     // The local week: Monday 00:00 to Saturday 00:00 in the machine's zone.

@@ -2,8 +2,8 @@
 
 #include "dadudedapi.h"
 
+#include "backendqueries.h"
 #include "listreplies.h"
-#include "querytexts.h"
 #include "schedulecalendar.h"
 
 #include <QJsonObject>
@@ -15,10 +15,10 @@ QCoro::Task<void> DadudedAPI::fetchWeekPostit(QStringList users, QDateTime date,
     if (!range)
         co_return;
     print(QStringLiteral("fetchWeekPostit"));
-    const QVariantMap parameters = queryParameter(QueryTexts::weekPostits(users, range->first, range->second));
+    const QVariantMap parameters = queryParameter(BackendQueries::weekPostits(users, range->first, range->second));
     const QByteArray bytes = co_await authorizedGet(QStringLiteral("/postit/"), parameters, cancel);
     const QList<PostIt> postits =
-        ListReplies::decode<PostItSearchResponse>(bytes, "Postit", QueryTexts::pageLimit).data.Postit;
+        ListReplies::decode<PostItSearchResponse>(bytes, "Postit", BackendQueries::pageLimit).data.Postit;
     print(QStringLiteral("✅ PostIt trouvés : %1").arg(postits.size()));
     cancel.check();
     setPostits(postits);

@@ -3,9 +3,9 @@
 
 #include "dadudedapi.h"
 
+#include "backendqueries.h"
 #include "errors.h"
 #include "listreplies.h"
-#include "querytexts.h"
 #include "settings.h"
 #include "storesession.h"
 #include "tasks.h"
@@ -23,9 +23,10 @@ struct DadudedAPI::ProjectFetch {
 
 QCoro::Task<void> DadudedAPI::fetchAllProjects()
 {
-    const QByteArray bytes = co_await m_session->directQuery(QStringLiteral("fetchAllProjects"),
-                                                             QStringLiteral("/project/"), QueryTexts::allProjects());
-    QList<Project> received = ListReplies::decode<ProjectResult>(bytes, "Project", QueryTexts::pageLimit).data.Project;
+    const QByteArray bytes = co_await m_session->directQuery(
+        QStringLiteral("fetchAllProjects"), QStringLiteral("/project/"), BackendQueries::allProjects());
+    QList<Project> received =
+        ListReplies::decode<ProjectResult>(bytes, "Project", BackendQueries::pageLimit).data.Project;
     print(QStringLiteral("✅ All Projets trouvés : %1").arg(received.size()));
     records::sortProjectsByTitle(received);
     setSyncedValue(QStringLiteral("projectsData"), json::encode(received));
@@ -35,7 +36,7 @@ QCoro::Task<void> DadudedAPI::fetchAllProjects()
 QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(QString id, CancelToken cancel)
 {
     const QByteArray bytes = co_await m_session->directQuery(
-        QStringLiteral("fetchProject"), QStringLiteral("/project/"), QueryTexts::project(id), cancel);
+        QStringLiteral("fetchProject"), QStringLiteral("/project/"), BackendQueries::project(id), cancel);
     const QList<Project> received = json::decode<ProjectResult>(bytes).data.Project;
     print(QStringLiteral("✅ Projet trouvé : %1").arg(received.size()));
     // Looked at now that the reply is here, so overlapping fetches never append a project twice.
@@ -119,9 +120,9 @@ QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard
 {
     const QByteArray bytes =
         co_await m_session->directQuery(QStringLiteral("fetchProjectRateCard"), QStringLiteral("/project-rate-card/"),
-                                        QueryTexts::rateCards(projectId));
+                                        BackendQueries::rateCards(projectId));
     const QList<ProjectRateCard> rows =
-        ListReplies::decode<ProjectRateCardResult>(bytes, "ProjectRateCard", QueryTexts::pageLimit)
+        ListReplies::decode<ProjectRateCardResult>(bytes, "ProjectRateCard", BackendQueries::pageLimit)
             .data.ProjectRateCard;
     print(QStringLiteral("✅ Projets rate cards trouvées : %1").arg(rows.size()));
     RateCards all = syncedValue<RateCards>(QStringLiteral("ratecardsData")).value_or(RateCards{});

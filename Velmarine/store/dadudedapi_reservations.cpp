@@ -3,9 +3,9 @@
 
 #include "dadudedapi.h"
 
+#include "backendqueries.h"
 #include "diagnostics.h"
 #include "listreplies.h"
-#include "querytexts.h"
 #include "schedulecalendar.h"
 #include "weekassembly.h"
 
@@ -27,10 +27,10 @@ QCoro::Task<void> DadudedAPI::fetchWeekReservations(QDateTime date, CancelToken 
         co_return;
     setReservationsReady(false);
     const QString upperBound = range->second + QStringLiteral(" 23:59:59");
-    const QVariantMap parameters = queryParameter(QueryTexts::weekBookings(range->first, upperBound));
+    const QVariantMap parameters = queryParameter(BackendQueries::weekBookings(range->first, upperBound));
     const QByteArray bytes = co_await authorizedGet(QStringLiteral("/equipment-room-booking/"), parameters, cancel);
     const QList<Reservation> bookings =
-        ListReplies::decode<ReservationSearchResponse>(bytes, "EquipmentRoomBooking", QueryTexts::pageLimit)
+        ListReplies::decode<ReservationSearchResponse>(bytes, "EquipmentRoomBooking", BackendQueries::pageLimit)
             .data.EquipmentRoomBooking;
     print(QStringLiteral("✅ Week Reservations trouvés : %1").arg(bookings.size()));
     for (const Reservation &r : bookings) {

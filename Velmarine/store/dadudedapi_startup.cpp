@@ -3,10 +3,10 @@
 
 #include "dadudedapi.h"
 
+#include "backendqueries.h"
 #include "diagnostics.h"
 #include "errors.h"
 #include "listreplies.h"
-#include "querytexts.h"
 #include "settings.h"
 #include "storesession.h"
 #include "syncstore.h"
@@ -92,14 +92,14 @@ QCoro::Task<void> DadudedAPI::fetchEquipments()
 QCoro::Task<bool> DadudedAPI::fetchUsersReporting()
 {
     co_return co_await fetchList<UserResult>(
-        QStringLiteral("/user/"), QueryTexts::people(), "User", QueryTexts::peopleLimit, QStringLiteral("usersData"),
-        [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
+        QStringLiteral("/user/"), BackendQueries::people(), "User", BackendQueries::peopleLimit,
+        QStringLiteral("usersData"), [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
 }
 
 QCoro::Task<bool> DadudedAPI::fetchEquipmentsReporting()
 {
     co_return co_await fetchList<EquipmentResult>(
-        QStringLiteral("/equipment-room/"), QueryTexts::equipment(), "EquipmentRoom", QueryTexts::peopleLimit,
+        QStringLiteral("/equipment-room/"), BackendQueries::equipment(), "EquipmentRoom", BackendQueries::peopleLimit,
         QStringLiteral("equipmentsData"), [](const EquipmentResult &r) { return r.data.EquipmentRoom; },
         &DadudedAPI::setEquipments);
 }

@@ -3,11 +3,11 @@
 
 #include "dadudedapi.h"
 
+#include "backendqueries.h"
 #include "datetext.h"
 #include "diagnostics.h"
 #include "errors.h"
 #include "listreplies.h"
-#include "querytexts.h"
 #include "schedulecalendar.h"
 #include "settings.h"
 #include "syncstore.h"
@@ -118,11 +118,11 @@ QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date
             holidays.append(holidaySprint(h));
     }
 
-    const QVariantMap parameters = queryParameter(QueryTexts::weekSprints(users, range->first, range->second));
+    const QVariantMap parameters = queryParameter(BackendQueries::weekSprints(users, range->first, range->second));
     const QByteArray bytes = co_await authorizedGet(QStringLiteral("/sprint/"), parameters, cancel);
     resume();
     const QList<Sprint> fetched =
-        ListReplies::decode<SprintSearchResponse>(bytes, "Sprint", QueryTexts::pageLimit).data.Sprint;
+        ListReplies::decode<SprintSearchResponse>(bytes, "Sprint", BackendQueries::pageLimit).data.Sprint;
     print(QStringLiteral("✅ Week Sprints trouvés : %1").arg(fetched.size()));
 
     if (withPostits) {

@@ -3,7 +3,7 @@
 #include "debugtext.h"
 #include "diagnostics.h"
 #include "helpers.h"
-#include "querytext.h"
+#include "queryutils.h"
 #include "testsupport.h"
 
 TEST(NumberText, WholeNumbersWithoutDecimals)

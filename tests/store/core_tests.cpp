@@ -2,7 +2,7 @@
 // forms, status rules, cancellation, and that no secret ever leaves the keychain.
 
 #include "errors.h"
-#include "querytext.h"
+#include "queryutils.h"
 #include "schedulechanges.h"
 #include "storefixture.h"
 
