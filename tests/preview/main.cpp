@@ -34,6 +34,7 @@
 #include "mainwindow.h"
 #include "previewfixture.h"
 #include "secretstore.h"
+#include "serviceslots.h"
 #include "settings.h"
 #include "signinclient.h"
 #include "sprintstamp.h"
@@ -226,12 +227,12 @@ int main(int argc, char **argv)
     if (parser.isSet(googleOption)) {
         const QString google = parser.value(googleOption);
         if (google == QLatin1String("signed-in"))
-            SignInClient::setShared(
+            SignInClientSlot::setShared(
                 std::make_unique<PreviewSignInClient>(true, GoogleUser{QStringLiteral("lea@velmarine.test")}));
         else if (google == QLatin1String("signed-out"))
-            SignInClient::setShared(std::make_unique<PreviewSignInClient>(true, std::nullopt));
+            SignInClientSlot::setShared(std::make_unique<PreviewSignInClient>(true, std::nullopt));
         else if (google == QLatin1String("unavailable"))
-            SignInClient::setShared(std::make_unique<PreviewSignInClient>(false, std::nullopt));
+            SignInClientSlot::setShared(std::make_unique<PreviewSignInClient>(false, std::nullopt));
         else
             return fail(QStringLiteral("unknown --google %1").arg(google));
     }
