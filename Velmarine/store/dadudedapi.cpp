@@ -8,6 +8,7 @@
 #include "secretstore.h"
 #include "settings.h"
 #include "storesession.h"
+#include "storeweek.h"
 #include "syncstore.h"
 #include "tasks.h"
 
@@ -78,6 +79,7 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
 
     m_session = std::make_unique<StoreSession>(m_env, configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL",
                                                                     QStringLiteral("/api/v2"), m_env.diagnostics));
+    m_week = std::make_unique<StoreWeek>(*this, *m_session);
     connect(m_session.get(), &StoreSession::authenticatedChanged, this, &DadudedAPI::isAuthenticatedChanged);
     connect(m_session.get(), &StoreSession::callCountChanged, this, &DadudedAPI::apiCallCountChanged);
     m_holidaysBaseURL =
@@ -336,4 +338,42 @@ void DadudedAPI::startBackgroundFetch(const QString &key, const std::function<QC
             co_await std::move(task);
         }(self, key, fetch()),
         QStringLiteral("cache ") + key);
+}
+
+// ---- the week -----------------------------------------------------------------------------------
+
+QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date, bool withPostits, CancelToken cancel)
+{
+    return m_week->fetchWeekSprints(std::move(users), std::move(date), withPostits, std::move(cancel));
+}
+
+QCoro::Task<QList<DadudedAPI::Sprint>> DadudedAPI::fetchWeekAbsences(QStringList pseudos, QDateTime date,
+                                                                     bool onlyThatDay, CancelToken cancel)
+{
+    return m_week->fetchWeekAbsences(std::move(pseudos), std::move(date), onlyThatDay, std::move(cancel));
+}
+
+QCoro::Task<void> DadudedAPI::updateWeek()
+{
+    return m_week->updateWeek();
+}
+
+QCoro::Task<void> DadudedAPI::fetchWeekPostit(QStringList users, QDateTime date, CancelToken cancel)
+{
+    return m_week->fetchWeekPostit(std::move(users), std::move(date), std::move(cancel));
+}
+
+QCoro::Task<void> DadudedAPI::fetchWeekReservations(QDateTime date, CancelToken cancel)
+{
+    return m_week->fetchWeekReservations(std::move(date), std::move(cancel));
+}
+
+void DadudedAPI::replaceReservations(const QList<Reservation> &reservations, int week, int year)
+{
+    m_week->replaceReservations(reservations, week, year);
+}
+
+void DadudedAPI::clearReservations()
+{
+    m_week->clearReservations();
 }

@@ -32,6 +32,7 @@ class ScheduleChanges;
 class Settings;
 class SecretStore;
 class StoreSession;
+class StoreWeek;
 class SyncStore;
 template <class T>
 class SharedResult;
@@ -145,7 +146,7 @@ public:
     QCoro::Task<void> fetchUsers();
     QCoro::Task<void> fetchEquipments();
 
-    // ---- week load and assembly ------------------------------------------------------------
+    // ---- week load and assembly (storeweek.h does these) ---------------------------------------
     // Loads the week holding `date` for the given pseudos (holidays, sprints, post-its, absence
     // days, missing projects), then rebuilds the displayed week. Cancelling the token aborts
     // its requests; a cancelled load publishes nothing.
@@ -274,6 +275,7 @@ protected:
 
 private:
     friend class ScheduleChanges;
+    friend class StoreWeek;
 
     // The first project of `projects` with that id (an indexed lookup), or null. The pointer
     // is for immediate use: it is invalid once `projects` changes.
@@ -333,6 +335,7 @@ private:
     std::unique_ptr<SecretStore> m_ownSecrets;
     // Declared after m_env, which it reads.
     std::unique_ptr<StoreSession> m_session;
+    std::unique_ptr<StoreWeek> m_week;
     QHash<QString, std::shared_ptr<ProjectFetch>> m_projectFetchRegistry;
     QSet<QString> m_backgroundFetches;
     QList<User> m_users;
