@@ -21,6 +21,9 @@
 #include <coroutine>
 #include <memory>
 
+// The week reads and makes records of every kind.
+using namespace records;
+
 namespace {
 
 // Two turns of the event loop, asked for together when made: each turn is an event posted to

@@ -16,16 +16,7 @@ class StoreSession;
 class StoreWeek {
 public:
     using Sprint = records::Sprint;
-    using User = records::User;
     using Reservation = records::Reservation;
-    using PostIt = records::PostIt;
-    using Absence = records::Absence;
-    using Holiday = records::Holiday;
-    using Project = records::Project;
-    using SprintSearchResponse = records::SprintSearchResponse;
-    using AbsenceSearchResponse = records::AbsenceSearchResponse;
-    using PostItSearchResponse = records::PostItSearchResponse;
-    using ReservationSearchResponse = records::ReservationSearchResponse;
 
     StoreWeek(DadudedAPI &store, StoreSession &session);
 
