@@ -13,6 +13,7 @@
 #include "sectiontitleview.h"
 #include "sectionvisiosview.h"
 #include "sheetkeyfilter.h"
+#include "sheetplacement.h"
 #include "signinclient.h"
 #include "sprintfooter.h"
 #include "tasks.h"
@@ -132,6 +133,7 @@ bool SprintView::isDismissed() const
 
 void SprintView::present()
 {
+    SheetPlacement::centreOnOwner(this);
     show();
     raise();
     activateWindow();

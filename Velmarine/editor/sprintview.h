@@ -50,7 +50,7 @@ public:
                QWidget *parent = nullptr, SignInClient *signIn = nullptr);
     ~SprintView() override;
 
-    // Shows the sheet over its parent's window, which it blocks.
+    // Shows the sheet centred on its parent's window, which it blocks.
     void present();
     // The opener closes the sheet: it hides, drops whatever arrives later and deletes itself.
     void dismiss();

@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 #include "error.h"
 #include "icalwriter.h"
+#include "importtext.h"
 #include "settings.h"
 #include "tasks.h"
 
@@ -180,6 +181,7 @@ void CalendarManager::grantAccess(Settings &settings, AccessKind kind)
 
 QCoro::Task<void> CalendarManager::addEvent(QString title, QDateTime start, QDateTime end)
 {
+    title = truncatedToCharacters(title, maxTitleLength);
     // Everything used after the first suspension comes from the shared context.
     const auto context = m_context;
     const QString directory = calendarDirectory();
@@ -206,6 +208,7 @@ QCoro::Task<void> CalendarManager::addEvent(QString title, QDateTime start, QDat
 
 QCoro::Task<void> CalendarManager::addReminder(QString title, std::optional<QDateTime> date)
 {
+    title = truncatedToCharacters(title, maxTitleLength);
     const auto context = m_context;
     const QString directory = remindersDirectory();
     co_await ensureAccess(context, AccessKind::Reminders,

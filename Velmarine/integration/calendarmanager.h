@@ -16,6 +16,9 @@ class CalendarManager {
 public:
     enum class AccessKind { Events, Reminders };
     enum class AccessStatus { NotDetermined, Denied, FullAccess };
+    // What an item and its diagnostic line keep of a title, in characters: a sprint's title
+    // has no length limit, a calendar entry needs none of that.
+    static constexpr qsizetype maxTitleLength = 1000;
     // Asks the user, once, whether Velmarine may write that kind of item; true grants it.
     // An exception it throws reaches the caller of the operation unchanged.
     using AccessRequest = std::function<QCoro::Task<bool>(AccessKind)>;
@@ -40,11 +43,12 @@ public:
     // question is not asked again.
     static void grantAccess(Settings &settings, AccessKind kind);
 
-    // Adds an event from `start` to `end`. Throws Error "CalendarAccess" 1 when access is
-    // refused or missing, the request's own error, or Error "CalendarStore" when the item
-    // cannot be saved. Prints "✅ Événement ajouté : <title>" once saved.
+    // Adds an event from `start` to `end`, its title cut to maxTitleLength. Throws Error "CalendarAccess" 1 when access
+    // is refused or missing, the request's own error, or Error "CalendarStore" when the item cannot be saved. Prints "✅
+    // Événement ajouté : <title>" once saved.
     QCoro::Task<void> addEvent(QString title, QDateTime start, QDateTime end);
-    // Adds a reminder due at `date` (to the minute), with an alarm ten minutes before it.
+    // Adds a reminder due at `date` (to the minute), with an alarm ten minutes before it, its
+    // title cut to maxTitleLength.
     // Throws Error "ReminderAccess" 1 (request refused) or 2 (access missing), the request's
     // own error, or Error "CalendarStore". Prints "✅ Rappel ajouté : <title>" once saved.
     QCoro::Task<void> addReminder(QString title, std::optional<QDateTime> date);

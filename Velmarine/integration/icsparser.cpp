@@ -4,6 +4,7 @@
 #include "dadudedapi.h"
 #include "debugtext.h"
 #include "diagnostics.h"
+#include "ictext.h"
 #include "importtext.h"
 #include "schedulechanges.h"
 #include "settings.h"
@@ -27,9 +28,29 @@ void print(const QString &line)
     Diagnostics::print(line);
 }
 
+// The event's texts as imported: control characters from the file (a NUL, an escape...)
+// never reach a question, a line or the back end.
+std::optional<QString> imported(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    return withoutControlCharacters(*text);
+}
+
 QString titleOf(const ICEvent &event)
 {
-    return event.unescapedSummary().value_or(QStringLiteral("sans titre"));
+    return imported(event.unescapedSummary()).value_or(QStringLiteral("sans titre"));
+}
+
+// The title as the questions and lines show it: the beginning of titleOf(), as much as an
+// alert keeps. Only that head of a summary of megabytes is read (an escape is two characters).
+QString shownTitleOf(const ICEvent &event)
+{
+    if (!event.summary)
+        return QStringLiteral("sans titre");
+    const QStringView head = QStringView(*event.summary).left(2 * AlertDialog::titleCharacters);
+    return truncatedToCharacters(withoutControlCharacters(iCalendarParser::unescapeText(head)),
+                                 AlertDialog::titleCharacters);
 }
 
 const QString undatedMessage = QStringLiteral("Cet événement n'a pas de date lisible ; il est ignoré.");
@@ -235,7 +256,7 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStr
         people.append(userName);
     print(QStringLiteral("attendeesArray B ") + DebugText::list(people));
 
-    const QString title = titleOf(event);
+    const QString title = shownTitleOf(event);
     const std::optional<EventDates> dates = eventDateText(event);
     if (!dates) {
         print(QStringLiteral("⚠️ Événement sans date lisible, ignoré : ") + Diagnostics::outside(title));
@@ -246,13 +267,16 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStr
         co_await showAlert(QStringLiteral("Attention"),
                            QStringLiteral("Cet événement semble inclure une récurrence…\nIl faut la recréer "
                                           "manuellement.\n\n") +
-                               mirrorDescription(*event.recurrenceRule),
+                               // The alert keeps 200 words at most, and an entry is two
+                               // words at least: more entries than that are never seen.
+                               mirrorDescription(*event.recurrenceRule, AlertDialog::messageWords),
                            QStringLiteral("OK"));
         if (!self)
             co_return std::nullopt;
     }
     const QString message = people.join(QStringLiteral(", ")) + QStringLiteral("\n\n") +
-                            event.unescapedLocation().value_or(QString()) + QStringLiteral("\n\n") + dates->text;
+                            imported(event.unescapedLocation()).value_or(QString()) + QStringLiteral("\n\n") +
+                            dates->text;
     const bool accepted = co_await confirmAlert(title, message, QStringLiteral("Ajouter"));
     if (!self)
         co_return std::nullopt;
@@ -278,7 +302,7 @@ records::Sprint ICSParser::sprintFor(const ICEvent &event, const EventDates &dat
     sprint.id = QStringLiteral("x"); // not sent: the back end gives the id
     sprint.title = titleOf(event);
     if (event.description)
-        sprint.description = visioURL(*event.description, meetingServiceDomain());
+        sprint.description = visioURL(*imported(event.description), meetingServiceDomain());
     const auto entity =
         json::enumFromText<records::EntityType>(m_api.settings().userEntity()).value_or(records::EntityType::tisserans);
     sprint.project_id = entity == records::EntityType::tisserans ? QStringLiteral("144") : QStringLiteral("147");
@@ -336,10 +360,9 @@ QCoro::Task<bool> ICSParser::showAlert(QString title, QString message, QString b
 
 QCoro::Task<bool> ICSParser::confirmAlert(QString title, QString message, QString confirmTitle)
 {
-    const QString shown = truncatedToCharacters(truncatedToWords(message, confirmationWords), confirmationCharacters);
     QList<AlertButton> buttons;
     buttons.append(AlertButton{confirmTitle, AlertButton::Role::normal});
     buttons.append(AlertButton{QStringLiteral("Annuler"), AlertButton::Role::cancel});
-    const std::optional<int> choice = co_await AlertDialog::ask(m_alertParent, title, shown, buttons);
+    const std::optional<int> choice = co_await AlertDialog::ask(m_alertParent, title, message, buttons);
     co_return choice == 0;
 }

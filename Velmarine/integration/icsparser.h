@@ -36,9 +36,6 @@ public:
     // Questions asked for one file, attendees read of one event.
     static constexpr int maxOfferedEvents = 100;
     static constexpr int maxAttendeesPerEvent = 1000;
-    // The confirmation's message is cut to this many words, then characters.
-    static constexpr int confirmationWords = 200;
-    static constexpr int confirmationCharacters = 2000;
 
     // An event's start and end as imported, and the French text that tells them:
     // "le <date>\nde <time> à <time>" on one day, "du <date> à <time>\nau  <date> à <time>".
@@ -80,8 +77,9 @@ public:
     // Whether an import is running or waiting.
     bool isImporting() const { return m_running > 0; }
 
-    // The event's start and end, corrected when its TZID is a Windows zone name, and their
-    // text; nothing when the event has no readable start or end.
+    // The event's start and end, each placed in the zone its TZID names (a Windows zone name
+    // through TZConvert), and their text; nothing when the event has no readable start or
+    // end, or ends before it starts.
     static std::optional<EventDates> eventDateText(const iCalendarParser::ICEvent &event);
 
     // The first video-meeting link of a description: a link "https://" + host + path whose
@@ -102,11 +100,11 @@ public:
     records::Sprint sprintFor(const iCalendarParser::ICEvent &event, const EventDates &dates,
                               const QString &person) const;
 
+    // The questions are alerts (AlertDialog), which cut every title to one line and every
+    // message to 200 words and 2,000 characters.
     // A warning with one button: true when closed with it.
     QCoro::Task<bool> showAlert(QString title, QString message, QString button);
-    // A warning with the confirm button and "Annuler", the message cut to
-    // confirmationWords words and confirmationCharacters characters: true only for the
-    // confirm button.
+    // A warning with the confirm button and "Annuler": true only for the confirm button.
     QCoro::Task<bool> confirmAlert(QString title, QString message, QString confirmTitle);
 
 private:

@@ -8,10 +8,17 @@ using iCalendarParser::ICEvent;
 
 namespace {
 
-// Seconds east of UTC of the device's zone at that instant.
-int deviceOffset(const QDateTime &instant)
+// The instant of one date of an event. A TZID the system does not know was read as the
+// device's wall-clock time; when it is a Windows zone name, the time as written is placed in
+// the zone it names instead (a time that zone's clocks skip moves forward, a repeated one is
+// its first occurrence).
+QDateTime placedInItsZone(const iCalendarParser::ICDateTime &value)
 {
-    return instant.toLocalTime().offsetFromUtc();
+    if (value.tzId && value.writtenWallClock) {
+        if (const auto zone = iCalendarParser::knownTimeZone(ICSParser::TZConvert::ianaIdentifier(*value.tzId)))
+            return iCalendarParser::wallClockInstant(value.writtenWallClock->day, value.writtenWallClock->time, *zone);
+    }
+    return value.date;
 }
 
 } // namespace
@@ -20,17 +27,12 @@ std::optional<ICSParser::EventDates> ICSParser::eventDateText(const ICEvent &eve
 {
     if (!event.dtStart || !event.dtEnd)
         return std::nullopt;
-    QDateTime start = event.dtStart->date;
-    QDateTime end = event.dtEnd->date;
-    // A TZID the system does not know was read as the device's wall-clock time; a Windows
-    // zone name maps to the zone the writer meant, and both dates move by the difference.
-    // The start's TZID serves for both.
-    if (event.dtStart->hasUnknownZone()) {
-        if (const auto zone = iCalendarParser::knownTimeZone(TZConvert::ianaIdentifier(*event.dtStart->tzId))) {
-            start = start.addSecs(deviceOffset(start) - zone->offsetFromUtc(start));
-            end = end.addSecs(deviceOffset(end) - zone->offsetFromUtc(end));
-        }
-    }
+    // Each date in its own zone: an invitation may give its end in another zone than its start.
+    const QDateTime start = placedInItsZone(*event.dtStart);
+    const QDateTime end = placedInItsZone(*event.dtEnd);
+    // An end before the start makes no sprint: such an event counts as one without dates.
+    if (end < start)
+        return std::nullopt;
 
     const QLocale french(QLocale::French, QLocale::France);
     const auto fullDate = [&](const QDateTime &t) {

@@ -1,47 +1,53 @@
 #include "importtext.h"
 
-#include <QTextBoundaryFinder>
+#include <algorithm>
 
 using iCalendarParser::ICRRule;
 
-QString truncatedToWords(const QString &text, int n)
+QString withoutControlCharacters(const QString &text)
 {
-    if (n < 1)
-        return QString();
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    int count = 0;
-    while (words.toNextBoundary() >= 0) {
-        if (words.boundaryReasons() & QTextBoundaryFinder::EndOfItem) {
-            if (++count == n)
-                return text.left(words.position());
-        }
-    }
-    return text;
-}
-
-QString truncatedToCharacters(const QString &text, qsizetype n)
-{
-    if (text.size() <= n)
+    const auto unwanted = [](QChar c) {
+        return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
+    };
+    if (std::none_of(text.begin(), text.end(), unwanted))
         return text;
-    qsizetype end = std::max<qsizetype>(n, 0);
-    if (end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
-        --end;
-    return text.left(end);
+    QString out = text;
+    out.removeIf(unwanted);
+    return out;
 }
 
 namespace {
 
-void entry(QString &out, QLatin1StringView name, const QString &value)
+// A dump being written, entry by entry, until it holds the entries wanted.
+struct Dump {
+    QString text;
+    qsizetype left; // entries still wanted; negative: all
+
+    bool isFull() const { return left == 0; }
+    void add(const QString &entry)
+    {
+        if (isFull())
+            return;
+        text += entry;
+        if (left > 0)
+            --left;
+    }
+};
+
+QString entry(QLatin1StringView name, const QString &value)
 {
-    out += name + QLatin1String(": ") + value + u'\n';
+    return name + QLatin1String(": ") + value + u'\n';
 }
 
-void entries(QString &out, QLatin1StringView name, const std::optional<QList<qint64>> &values)
+void entries(Dump &dump, QLatin1StringView name, const std::optional<QList<qint64>> &values)
 {
     if (!values)
         return;
-    for (const qint64 v : *values)
-        entry(out, name, QString::number(v));
+    for (const qint64 v : *values) {
+        if (dump.isFull())
+            return; // a list of millions stops here
+        dump.add(entry(name, QString::number(v)));
+    }
 }
 
 // A BYDAY item's own dump: its ordinal when it has one, then its weekday.
@@ -49,8 +55,8 @@ QString dayDump(const ICRRule::Day &day)
 {
     QString out;
     if (day.week())
-        entry(out, QLatin1String("week"), QString::number(*day.week()));
-    entry(out, QLatin1String("dayOfWeek"), caseName(day.dayOfWeek()));
+        out += entry(QLatin1String("week"), QString::number(*day.week()));
+    out += entry(QLatin1String("dayOfWeek"), caseName(day.dayOfWeek()));
     return out;
 }
 
@@ -66,29 +72,32 @@ QString untilText(const iCalendarParser::ICDateTime &until)
 
 } // namespace
 
-QString mirrorDescription(const ICRRule &rule)
+QString mirrorDescription(const ICRRule &rule, qsizetype maxEntries)
 {
-    QString out;
+    Dump dump{QString(), maxEntries};
     if (rule.byDay) {
-        for (const ICRRule::Day &day : *rule.byDay)
-            out += QLatin1String("byDay: ") + dayDump(day);
+        for (const ICRRule::Day &day : *rule.byDay) {
+            if (dump.isFull())
+                break;
+            dump.add(QLatin1String("byDay: ") + dayDump(day));
+        }
     }
-    entries(out, QLatin1String("byDayOfMonth"), rule.byDayOfMonth);
-    entries(out, QLatin1String("byDayOfYear"), rule.byDayOfYear);
-    entries(out, QLatin1String("byHour"), rule.byHour);
-    entries(out, QLatin1String("byMinute"), rule.byMinute);
-    entries(out, QLatin1String("byMonth"), rule.byMonth);
-    entries(out, QLatin1String("bySecond"), rule.bySecond);
-    entries(out, QLatin1String("bySetPos"), rule.bySetPos);
-    entries(out, QLatin1String("byWeekOfYear"), rule.byWeekOfYear);
+    entries(dump, QLatin1String("byDayOfMonth"), rule.byDayOfMonth);
+    entries(dump, QLatin1String("byDayOfYear"), rule.byDayOfYear);
+    entries(dump, QLatin1String("byHour"), rule.byHour);
+    entries(dump, QLatin1String("byMinute"), rule.byMinute);
+    entries(dump, QLatin1String("byMonth"), rule.byMonth);
+    entries(dump, QLatin1String("bySecond"), rule.bySecond);
+    entries(dump, QLatin1String("bySetPos"), rule.bySetPos);
+    entries(dump, QLatin1String("byWeekOfYear"), rule.byWeekOfYear);
     if (rule.count())
-        entry(out, QLatin1String("count"), QString::number(*rule.count()));
-    entry(out, QLatin1String("frequency"), caseName(rule.frequency));
+        dump.add(entry(QLatin1String("count"), QString::number(*rule.count())));
+    dump.add(entry(QLatin1String("frequency"), caseName(rule.frequency)));
     if (rule.interval)
-        entry(out, QLatin1String("interval"), QString::number(*rule.interval));
+        dump.add(entry(QLatin1String("interval"), QString::number(*rule.interval)));
     if (rule.startOfWorkweek)
-        entry(out, QLatin1String("startOfWorkweek"), caseName(*rule.startOfWorkweek));
+        dump.add(entry(QLatin1String("startOfWorkweek"), caseName(*rule.startOfWorkweek)));
     if (rule.until())
-        entry(out, QLatin1String("until"), untilText(*rule.until()));
-    return out;
+        dump.add(entry(QLatin1String("until"), untilText(*rule.until())));
+    return dump.text;
 }

@@ -7,6 +7,7 @@
 #include "diagnostics.h"
 #include "fonts.h"
 #include "namedcolors.h"
+#include "sheetplacement.h"
 #include "symbolbutton.h"
 #include "symbolicon.h"
 #include "tasks.h"
@@ -134,12 +135,8 @@ VisiosView::~VisiosView() = default;
 
 void VisiosView::present()
 {
-    // Over the middle of the window, as a sheet would be, whatever the window manager does.
     adjustSize();
-    if (QWidget *owner = parentWidget()) {
-        const QRect frame = owner->window()->geometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
-    }
+    SheetPlacement::centreOnOwner(this);
     show();
     raise();
     activateWindow();
@@ -221,6 +218,12 @@ void VisiosView::showVisios()
         connect(row, &VisioRow::clicked, this, [this, visio] { openVisio(visio); });
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
         m_rows.append(row);
+    }
+    // The list or the empty text takes the indicator's place: the sheet takes its new size
+    // and stays centred.
+    if (isVisible()) {
+        adjustSize();
+        SheetPlacement::centreOnOwner(this);
     }
 }
 

@@ -44,7 +44,8 @@ public:
     explicit VisiosView(DadudedAPI &api, QWidget *parent = nullptr);
     ~VisiosView() override;
 
-    // Shows the sheet over its parent's window; it deletes itself when it closes.
+    // Shows the sheet centred on its parent's window, and keeps it centred when its list
+    // arrives; it deletes itself when it closes.
     void present();
 
     // None while the first lookup runs; then the meetings found, possibly none.

@@ -1,41 +1,67 @@
 #include "alertdialog.h"
 
 #include "namedcolors.h"
+#include "sheetplacement.h"
 #include "tasks.h"
+#include "textcut.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <memory>
 #include <qcoro/qcorosignal.h>
 
+namespace {
+// The widest the title and the message ask to be; a longer title is elided.
+constexpr int titleWidth = 480;
+} // namespace
+
 AlertDialog::AlertDialog(const QString &title, const QString &message, const QList<AlertButton> &buttons,
                          QWidget *parent)
     : QDialog(parent)
-    , m_title(title)
-    , m_message(message)
+    , m_title(truncatedToCharacters(title, titleCharacters))
+    , m_message(truncatedText(message, messageWords, messageCharacters))
     , m_specs(buttons)
+    , m_titleLabel(new QLabel(this))
 {
-    setWindowTitle(title);
+    setWindowTitle(m_title);
     setAttribute(Qt::WA_DeleteOnClose);
     if (parent)
         setWindowModality(Qt::WindowModal);
 
     auto *layout = new QVBoxLayout(this);
-    auto *titleLabel = new QLabel(title, this);
-    QFont bold = titleLabel->font();
+    QFont bold = m_titleLabel->font();
     bold.setBold(true);
-    titleLabel->setFont(bold);
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setObjectName(QStringLiteral("alertTitle"));
-    layout->addWidget(titleLabel);
-    if (!message.isEmpty()) {
-        auto *messageLabel = new QLabel(message, this);
-        messageLabel->setTextFormat(Qt::PlainText);
-        messageLabel->setWordWrap(true);
-        messageLabel->setObjectName(QStringLiteral("alertMessage"));
-        layout->addWidget(messageLabel);
+    m_titleLabel->setFont(bold);
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setObjectName(QStringLiteral("alertTitle"));
+    m_titleLabel->setAccessibleName(m_title);
+    // The title follows the alert's width (elided in showTitle), never the reverse.
+    m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_titleLabel->setMinimumWidth(std::min(QFontMetrics(bold).horizontalAdvance(m_title), titleWidth));
+    showTitle();
+    layout->addWidget(m_titleLabel);
+    if (!m_message.isEmpty()) {
+        m_messageLabel = new QLabel(m_message);
+        m_messageLabel->setTextFormat(Qt::PlainText);
+        m_messageLabel->setWordWrap(true);
+        m_messageLabel->setObjectName(QStringLiteral("alertMessage"));
+        m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Taller than the screen allows, the message scrolls; the buttons stay below it.
+        auto *scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(m_messageLabel);
+        // As wide as its lines ask (up to the title's widest), the scroll bar beside them:
+        // a scroll bar does not wrap them anew.
+        scroll->setMinimumWidth(
+            std::min(m_messageLabel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(), titleWidth));
+        scroll->viewport()->setAutoFillBackground(false);
+        m_messageLabel->setAutoFillBackground(false);
+        layout->addWidget(scroll, 1);
     }
 
     // A plain row rather than a button box: a box reorders buttons by role.
@@ -70,6 +96,7 @@ AlertDialog *AlertDialog::present(QWidget *parent, const QString &title, const Q
 {
     auto *dialog = new AlertDialog(title, message, buttons, parent);
     dialog->m_onChoice = std::move(onChoice);
+    SheetPlacement::centreOnOwner(dialog);
     dialog->open();
     return dialog;
 }
@@ -116,6 +143,20 @@ void AlertDialog::choose(int index)
     if (m_onChoice)
         m_onChoice(index);
     done(QDialog::Accepted);
+}
+
+void AlertDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    showTitle();
+}
+
+void AlertDialog::showTitle()
+{
+    // One line: line breaks read as blanks, and what the width cannot hold is elided.
+    QString line = m_title;
+    line.replace(u'\n', u' ').replace(u'\r', u' ');
+    m_titleLabel->setText(m_titleLabel->fontMetrics().elidedText(line, Qt::ElideRight, m_titleLabel->width()));
 }
 
 void AlertDialog::reject()

@@ -1,7 +1,13 @@
 #pragma once
 // A question or alert with its buttons in exactly the given order. It never blocks: it is
-// shown window-modal and returns at once; the choice arrives through a callback or is
-// awaited. Tests press the buttons like a user (button(text)) or call choose(index).
+// shown window-modal, centred on its parent's window, and returns at once; the choice
+// arrives through a callback or is awaited. Tests press the buttons like a user
+// (button(text)) or call choose(index).
+//
+// Whatever it is given, it stays small: the title is cut to titleCharacters and shown on one
+// line, elided; the message is cut to messageWords words and messageCharacters characters and
+// scrolls when taller than the screen allows; the alert never outgrows the screen and its
+// buttons stay in view.
 
 #include <QDialog>
 #include <QList>
@@ -10,6 +16,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QLabel;
 class QPushButton;
 
 struct AlertButton {
@@ -21,6 +28,10 @@ struct AlertButton {
 class AlertDialog : public QDialog {
     Q_OBJECT
 public:
+    static constexpr qsizetype titleCharacters = 500;
+    static constexpr int messageWords = 200;
+    static constexpr qsizetype messageCharacters = 2000;
+
     AlertDialog(const QString &title, const QString &message, const QList<AlertButton> &buttons,
                 QWidget *parent = nullptr);
     ~AlertDialog() override;
@@ -34,8 +45,11 @@ public:
     static QCoro::Task<std::optional<int>> ask(QWidget *parent, QString title, QString message,
                                                QList<AlertButton> buttons);
 
+    // The title and message as cut for showing.
     QString title() const { return m_title; }
     QString message() const { return m_message; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QLabel *messageLabel() const { return m_messageLabel; }
     const QList<AlertButton> &buttonSpecs() const { return m_specs; }
     // The push buttons, in the given order.
     const QList<QPushButton *> &buttons() const { return m_buttons; }
@@ -48,15 +62,22 @@ public:
     // alert stays until a button is pressed.
     void reject() override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 Q_SIGNALS:
     void chosen(int index);
     // Once per alert: the chosen index, or -1 when it is destroyed unanswered.
     void answered(int index);
 
 private:
+    void showTitle();
+
     QString m_title;
     QString m_message;
     QList<AlertButton> m_specs;
+    QLabel *m_titleLabel;
+    QLabel *m_messageLabel = nullptr;
     QList<QPushButton *> m_buttons;
     std::function<void(int)> m_onChoice;
     std::optional<int> m_choice;

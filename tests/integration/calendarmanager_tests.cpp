@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -415,6 +416,34 @@ TEST_F(CalendarManagerTest, EventIsOneVeventWithUtcTimesAndTheTitleEscaped)
     // The title's line feed is written as an escape: the line stays one line.
     EXPECT_EQ(lines, QStringList{QStringLiteral("✅ Événement ajouté : ") + Diagnostics::outside(title)});
     EXPECT_TRUE(lines.first().contains(QStringLiteral("\"Dupont\\Fils\"\\nsalle 2")));
+}
+
+TEST_F(CalendarManagerTest, AHugeTitleIsCutAtACharacterInTheFilesAndTheirLines)
+{
+    settings->setValue(QStringLiteral("calendarAccess"), QStringLiteral("full"));
+    settings->setValue(QStringLiteral("remindersAccess"), QStringLiteral("full"));
+    // A megabyte of title whose 1,000th unit is the first half of an emoji.
+    const QString title = QString(999, u'a') + QStringLiteral("🎨") + QString(1'000'000, u'b');
+    const QString kept(999, u'a');
+    auto manager = makeManager(false);
+    runTask(manager->addEvent(title, local(2025, 3, 10, 9, 30), local(2025, 3, 10, 11, 0)));
+    runTask(manager->addReminder(title, local(2025, 3, 10, 9, 30)));
+
+    for (const char *folder : {"calendar", "reminders"}) {
+        SCOPED_TRACE(folder);
+        const QFileInfo file(dataRoot() + u'/' + QString::fromLatin1(folder) + u'/' +
+                             files(QString::fromLatin1(folder)).value(0));
+        EXPECT_LT(file.size(), 8'000);
+        // Still a valid file, read back whole by the strict reader.
+        const Component item = readOnly(QString::fromLatin1(folder));
+        EXPECT_EQ(summaryOf(item), kept);
+    }
+    const Component todo = readOnly(QStringLiteral("reminders"));
+    ASSERT_EQ(todo.children.size(), 1);
+    ASSERT_TRUE(todo.children.first().one(QStringLiteral("DESCRIPTION")));
+    EXPECT_EQ(unescapeText(todo.children.first().one(QStringLiteral("DESCRIPTION"))->value), kept);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("✅ Événement ajouté : ") + kept,
+                                  QStringLiteral("✅ Rappel ajouté : ") + kept}));
 }
 
 TEST_F(CalendarManagerTest, EventAcrossTheClockChangeKeepsItsInstants)

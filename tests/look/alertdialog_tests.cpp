@@ -5,8 +5,10 @@
 #include "tasks.h"
 #include "testsupport.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -114,6 +116,38 @@ TEST(AlertDialog, AnAwaitedAlertGivesThePressedButtonOrNothingWhenItGoesAway)
     parent.reset(); // the alert goes with its window, unanswered
     ASSERT_TRUE(testing_support::spinUntil([&] { return answer.has_value(); }, 2s));
     EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST(AlertDialog, AnyTitleAndMessageAreCutAndTheAlertStaysOnTheScreenWithItsButtons)
+{
+    // A title of 5,000 characters over two lines; a message of 20,000 short lines.
+    const QString title = QStringLiteral("Réunion\n") + QString(5000, u'T');
+    QStringList lines;
+    for (int i = 0; i < 20'000; ++i)
+        lines.append(QStringLiteral("byDayOfMonth: %1").arg(i % 28 + 1));
+    const QString message = lines.join(u'\n');
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    for (QWidget *parent : {&window, static_cast<QWidget *>(nullptr)}) {
+        SCOPED_TRACE(parent ? "over a window" : "without a window");
+        QPointer<AlertDialog> alert = AlertDialog::present(parent, title, message, sharedQuestion);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.data()));
+        EXPECT_EQ(alert->title(), title.left(AlertDialog::titleCharacters));
+        // 200 words: "byDayOfMonth" and a number are two.
+        EXPECT_EQ(alert->message(), lines.mid(0, 100).join(u'\n'));
+        EXPECT_TRUE(alert->screen()->availableGeometry().contains(alert->frameGeometry()));
+        for (QPushButton *button : alert->buttons())
+            EXPECT_TRUE(alert->rect().contains(QRect(button->mapTo(alert.data(), QPoint()), button->size())));
+        // The title on one line, elided to the alert's width.
+        const QLabel *label = alert->titleLabel();
+        EXPECT_TRUE(label->text().startsWith(QStringLiteral("Réunion TTT")));
+        EXPECT_TRUE(label->text().endsWith(QStringLiteral("…")));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        EXPECT_LE(label->height(), 2 * label->fontMetrics().height());
+        alert->choose(0);
+        pumpEvents(20ms);
+    }
 }
 
 TEST(AlertDialog, DestructiveButtonsAreRed)

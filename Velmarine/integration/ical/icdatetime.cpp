@@ -120,7 +120,12 @@ std::optional<ICDateTime> ICDateTime::fromProperty(QStringView name, QStringView
         return std::nullopt;
     if (type == DateTimeType::date)
         return fromDate(*instant);
-    return fromDateTime(*instant, tzId ? std::optional<QString>(tzId->toString()) : std::nullopt);
+    ICDateTime read = fromDateTime(*instant, tzId ? std::optional<QString>(tzId->toString()) : std::nullopt);
+    if (tzId && !context.zone(*tzId)) {
+        if (const auto written = parseICalDateTime(value))
+            read.writtenWallClock = ICWallClock{written->first, written->second};
+    }
+    return read;
 }
 
 std::optional<ICDateTime> ICDateTime::fromProperty(QStringView name, QStringView value)

@@ -10,10 +10,10 @@
 //   absent   yes         yyyyMMdd           midnight of that day in the device's zone
 //
 // A TZID that names no zone the system knows (see knownTimeZone) is read in the device's
-// zone, and the value keeps its TZID text, so a user that knows the zone under another name
-// (a Windows zone name) can correct the instant. Digits are read as fixed ASCII fields of the
-// Gregorian calendar, whatever the user's locale; the whole text must match. A floating time
-// (no TZID, no "Z") and a TZID value that ends in "Z" are not read.
+// zone, and the value keeps its TZID text and the date and time as written, so a user that
+// knows the zone under another name (a Windows zone name) can place them in that zone. Digits are read as fixed ASCII
+// fields of the Gregorian calendar, whatever the user's locale; the whole text must match. A floating time (no TZID, no
+// "Z") and a TZID value that ends in "Z" are not read.
 
 #include "icreadcontext.h"
 
@@ -26,6 +26,14 @@ namespace iCalendarParser {
 
 enum class DateTimeType { date, dateTime };
 
+// A date and a time of day as a value wrote them, in no zone.
+struct ICWallClock {
+    QDate day;
+    QTime time;
+
+    friend bool operator==(const ICWallClock &, const ICWallClock &) = default;
+};
+
 // "date", "dateTime"
 QString caseName(DateTimeType type);
 
@@ -34,13 +42,16 @@ struct ICDateTime {
     DateTimeType type = DateTimeType::dateTime;
     // The TZID text as written; only for dateTime values, absent without a TZID.
     std::optional<QString> tzId;
+    // Only for a dateTime value whose TZID names no zone the system knows: the date and time
+    // as written. `date` cannot give them back when they fell in a clock change of the device.
+    std::optional<ICWallClock> writtenWallClock;
 
     // A day value (type date, no zone).
-    static ICDateTime fromDate(const QDateTime &instant) { return {instant, DateTimeType::date, std::nullopt}; }
+    static ICDateTime fromDate(const QDateTime &instant) { return {instant, DateTimeType::date, std::nullopt, {}}; }
     // A date-time value, with the zone identifier it was written with.
     static ICDateTime fromDateTime(const QDateTime &instant, std::optional<QString> tzId = std::nullopt)
     {
-        return {instant, DateTimeType::dateTime, std::move(tzId)};
+        return {instant, DateTimeType::dateTime, std::move(tzId), {}};
     }
 
     // Reads a property line's value; `name` is the line's full name with its parameters

@@ -208,6 +208,23 @@ TEST(DateTimes, OnlyZoneShapedNamesAreLookedUp)
     EXPECT_TRUE(ICDateTime::fromProperty(u"DTSTART", u"20270126T100000Z")->isUtc());
 }
 
+TEST(DateTimes, AnUnknownZoneKeepsTheTimeAsWrittenAlsoWhereTheDevicesClocksSkipIt)
+{
+    // 02:30 is skipped in New York on 8 March 2026 and in Paris on 29 March 2026: whichever
+    // zone this runs in, the instant read there cannot give the written time back.
+    for (const auto &[text, day] :
+         {std::pair(u"20260308T023000", QDate(2026, 3, 8)), std::pair(u"20260329T023000", QDate(2026, 3, 29))}) {
+        const auto read = ICDateTime::fromProperty(u"DTSTART;TZID=Eastern Standard Time", text);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->writtenWallClock, (ICWallClock{day, QTime(2, 30)}));
+    }
+    // Values placed by the reader itself keep nothing of the kind.
+    EXPECT_FALSE(ICDateTime::fromProperty(u"DTSTART;TZID=Europe/Paris", u"20260329T023000")->writtenWallClock);
+    EXPECT_FALSE(ICDateTime::fromProperty(u"DTSTART", u"20260329T023000Z")->writtenWallClock);
+    EXPECT_FALSE(
+        ICDateTime::fromProperty(u"DTSTART;VALUE=DATE;TZID=Eastern Standard Time", u"20260329")->writtenWallClock);
+}
+
 TEST(DateTimes, ParsersFollowTheTableOfForms)
 {
     using P = ICalDateFormatter::Pattern;

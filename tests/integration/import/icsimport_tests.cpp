@@ -216,6 +216,42 @@ TEST_F(ImportRulesTest, AnEventWithoutReadableDatesIsPassedOverWithAWarning)
     EXPECT_EQ(people(creations()), QStringList{"lea"});
 }
 
+TEST_F(ImportRulesTest, AnEventEndingBeforeItStartsIsPassedOverLikeOneWithoutDates)
+{
+    const QList<QStringList> events{
+        {"UID:1", "SUMMARY:À rebours", "DTSTART:20270202T110000Z", "DTEND:20270202T100000Z"},
+        // Ending as it starts is a meeting of no length, still offered.
+        {"UID:2", "SUMMARY:Instant", "DTSTART:20270202T090000Z", "DTEND:20270202T090000Z"}};
+    EXPECT_EQ(importEvents(events), utc(2027, 2, 2, 9));
+    ASSERT_EQ(responder.seen.size(), 2);
+    EXPECT_EQ(responder.seen[0].title, QStringLiteral("À rebours"));
+    EXPECT_EQ(responder.seen[0].message, QStringLiteral("Cet événement n'a pas de date lisible ; il est ignoré."));
+    EXPECT_TRUE(printed.lines().contains(QStringLiteral("⚠️ Événement sans date lisible, ignoré : À rebours")));
+    EXPECT_EQ(responder.seen[1].title, QStringLiteral("Instant"));
+    const QList<Creation> made = creations();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].data["sprint_name"].toString(), QStringLiteral("Instant"));
+}
+
+TEST_F(ImportRulesTest, ControlCharactersAreRemovedFromTheImportedTexts)
+{
+    const QChar nul(u'\0');
+    importEvents({{"UID:1", QStringLiteral("SUMMARY:Ré") + nul + QStringLiteral("union\x07\x1b[2J\tfin\\nsuite"),
+                   QStringLiteral("LOCATION:Salle\x7f 4\u0085\u009b"),
+                   QStringLiteral("DESCRIPTION:https://meet.example.org/a") + nul + QStringLiteral("b"),
+                   "DTSTART:20270202T090000Z", "DTEND:20270202T100000Z"}});
+    // Tabs and line breaks stay.
+    const QString title = QStringLiteral("Réunion[2J\tfin\nsuite");
+    ASSERT_EQ(responder.seen.size(), 1);
+    EXPECT_EQ(responder.seen[0].title, title);
+    EXPECT_TRUE(responder.seen[0].message.startsWith(QStringLiteral("lea\n\nSalle 4\n\n")))
+        << responder.seen[0].message.toStdString();
+    const QList<Creation> made = creations();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].data["sprint_name"].toString(), title);
+    EXPECT_EQ(made[0].data["description"].toString(), QStringLiteral("https://meet.example.org/ab"));
+}
+
 TEST_F(ImportRulesTest, ARepeatingEventIsAnnouncedFirstAndRefusingStillWritesNothing)
 {
     responder.answerQuestions({"Annuler"});

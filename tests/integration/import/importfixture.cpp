@@ -64,7 +64,7 @@ void AlertResponder::poll()
     }
 }
 
-AlertDialog *openAlert(QWidget &parent)
+AlertDialog *openAlert(QWidget &parent, std::chrono::milliseconds limit)
 {
     AlertDialog *found = nullptr;
     testing_support::spinUntil(
@@ -75,7 +75,7 @@ AlertDialog *openAlert(QWidget &parent)
             }
             return found != nullptr;
         },
-        5s);
+        limit);
     return found;
 }
 

@@ -43,8 +43,8 @@ private:
     void timerEvent(QTimerEvent *) override { poll(); }
 };
 
-// The alert open and unanswered over `parent`, once one opens (nullptr after 5 s).
-AlertDialog *openAlert(QWidget &parent);
+// The alert open and unanswered over `parent`, once one opens (nullptr after `limit`).
+AlertDialog *openAlert(QWidget &parent, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 // One sprint creation the back end received: its data.
 struct Creation {

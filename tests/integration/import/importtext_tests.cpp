@@ -63,6 +63,21 @@ TEST(TruncatedToCharacters, CutsAtTheLimitWithoutSplittingACharacter)
     EXPECT_EQ(truncatedToCharacters(smile, 4), QStringLiteral("ab😀"));
 }
 
+TEST(TruncatedText, AHugeTextIsCutAsIfWholeByWordsThenCharacters)
+{
+    QStringList words;
+    for (int i = 0; i < 300'000; ++i)
+        words.append(QStringLiteral("mot%1").arg(i));
+    const QString many = words.join(QStringLiteral(", "));
+    const QString longWords = QString(3000, u'a') + QStringLiteral(" b");
+    for (const QString &text : {many, longWords, QStringLiteral("un, deux"), QString()}) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        EXPECT_EQ(truncatedText(text, 200, 2000), truncatedToCharacters(truncatedToWords(text, 200), 2000));
+    }
+    EXPECT_TRUE(truncatedText(many, 200, 2000).endsWith(QStringLiteral(", mot199")));
+    EXPECT_EQ(truncatedText(longWords, 200, 2000), QString(2000, u'a'));
+}
+
 // Every line of a dump (each ends with "\n").
 QStringList dumpLines(const ICRRule &rule)
 {
@@ -90,6 +105,21 @@ TEST(MirrorDescription, OneLinePerFieldInTheRuleOrder)
                            "byDayOfMonth: -1", "byDayOfYear: 100", "byHour: 9", "byMinute: 30", "byMonth: 1",
                            "byMonth: 13", "bySecond: 5", "bySetPos: -1", "byWeekOfYear: 20", "count: 3",
                            "frequency: monthly", "interval: 1", "startOfWorkweek: sunday"}));
+}
+
+TEST(MirrorDescription, AsManyEntriesAsWantedFromTheBeginning)
+{
+    const auto rule = ICRRule::fromValue(u"FREQ=MONTHLY;BYDAY=1MO,2TU;BYMONTHDAY=1,2,3;COUNT=4");
+    ASSERT_TRUE(rule);
+    const QString whole = mirrorDescription(*rule);
+    // A BYDAY item with an ordinal is one entry over two lines.
+    EXPECT_EQ(mirrorDescription(*rule, 1), QStringLiteral("byDay: week: 1\ndayOfWeek: monday\n"));
+    EXPECT_EQ(mirrorDescription(*rule, 3), QStringLiteral("byDay: week: 1\ndayOfWeek: monday\n"
+                                                          "byDay: week: 2\ndayOfWeek: tuesday\nbyDayOfMonth: 1\n"));
+    EXPECT_EQ(mirrorDescription(*rule, 7), whole);
+    EXPECT_EQ(mirrorDescription(*rule, 100), whole);
+    EXPECT_TRUE(whole.endsWith(QStringLiteral("count: 4\nfrequency: monthly\n")));
+    EXPECT_EQ(mirrorDescription(*rule, 0), QString());
 }
 
 TEST(MirrorDescription, AnEndOfTheRuleStaysOnOneLineAndEmptyListsGiveNothing)
