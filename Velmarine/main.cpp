@@ -67,6 +67,6 @@ int main(int argc, char *argv[])
     window.show();
     window.openArguments(SingleInstance::absoluteArguments(arguments, workingDirectory));
     const int status = app.exec();
-    SignInClient::setShared(nullptr); // while the application object still exists
+    SignInClient::releaseShared(); // while the application object still exists
     return status;
 }

@@ -68,7 +68,7 @@ public:
         env.startTokenTimer = false;
         env.clock = [now] { return now; };
         env.diagnostics = [](const QString &) {};
-        m_api = std::make_unique<DadudedAPI>(env);
+        m_api = std::make_unique<TestStore>(env);
         m_state = std::make_unique<MainViewState>();
         m_view = std::make_unique<CalendarView>(*m_api, *m_state);
         m_view->resize(1000, 700);
@@ -136,7 +136,7 @@ private:
     std::unique_ptr<SyncStore> m_syncStore;
     MemorySecretStore m_secrets;
     QNetworkAccessManager m_network;
-    std::unique_ptr<DadudedAPI> m_api;
+    std::unique_ptr<TestStore> m_api;
     std::unique_ptr<MainViewState> m_state;
     std::unique_ptr<CalendarView> m_view;
 };

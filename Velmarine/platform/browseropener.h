@@ -14,8 +14,12 @@ public:
     // True when a browser was started for the link.
     virtual bool open(const QUrl &url) = 0;
 
-    // The application's opener; tests replace it to record what is opened.
+    // The application's opener: the system's, made on first use.
     static BrowserOpener &shared();
+
+protected:
+    // Replaces the application's opener (none: the system's again). Tests do, through a
+    // subclass of their own, to record what is opened.
     static void setShared(std::unique_ptr<BrowserOpener> opener);
 };
 

@@ -28,6 +28,11 @@ void SignInClient::setShared(std::unique_ptr<SignInClient> client)
     sharedClient() = std::move(client);
 }
 
+void SignInClient::releaseShared()
+{
+    sharedClient().reset();
+}
+
 QCoro::Task<std::optional<GoogleUser>> SignInClient::signIn(QStringList)
 {
     throw Error(QStringLiteral("GoogleSignIn"), 1,

@@ -43,8 +43,14 @@ public:
     // to. Throws Error when nobody is signed in or the refresh fails.
     virtual QCoro::Task<QString> accessToken();
 
-    // The application's client; tests replace it.
+    // The application's client: the one installed, else a signed-out one.
     static SignInClient &shared();
+    // Drops the installed client (at exit, while the application object still exists).
+    static void releaseShared();
+
+protected:
+    // Installs the application's client: the calendar account's client does when it is
+    // configured, and tests do through a subclass of their own.
     static void setShared(std::unique_ptr<SignInClient> client);
 };
 

@@ -7,6 +7,8 @@
 #include "diagnostics.h"
 #include "secretstore.h"
 #include "settings.h"
+#include "storesession.h"
+#include "storeweek.h"
 #include "syncstore.h"
 #include "tasks.h"
 
@@ -75,8 +77,11 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
         }
     });
 
-    m_baseURL =
-        configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL", QStringLiteral("/api/v2"), m_env.diagnostics);
+    m_session = std::make_unique<StoreSession>(m_env, configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL",
+                                                                    QStringLiteral("/api/v2"), m_env.diagnostics));
+    m_week = std::make_unique<StoreWeek>(*this, *m_session);
+    connect(m_session.get(), &StoreSession::authenticatedChanged, this, &DadudedAPI::isAuthenticatedChanged);
+    connect(m_session.get(), &StoreSession::callCountChanged, this, &DadudedAPI::apiCallCountChanged);
     m_holidaysBaseURL =
         configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics);
 
@@ -89,7 +94,7 @@ DadudedAPI::~DadudedAPI()
 {
     // Abort what is in flight now, while the store is whole: the operations awaiting those
     // replies finish with a cancellation instead of resuming on a store that is gone.
-    m_lifetime.cancel();
+    m_session->cancelAll();
 }
 
 DadudedAPI &DadudedAPI::shared()
@@ -100,19 +105,14 @@ DadudedAPI &DadudedAPI::shared()
 
 // ---- published state ------------------------------------------------------------------------
 
-void DadudedAPI::setAuthenticated(bool on)
+bool DadudedAPI::isAuthenticated() const
 {
-    if (m_isAuthenticated == on)
-        return;
-    m_isAuthenticated = on;
-    Q_EMIT isAuthenticatedChanged(on);
+    return m_session->isAuthenticated();
 }
 
-void DadudedAPI::countCall(const QString &operation)
+qint64 DadudedAPI::APICallCount() const
 {
-    print(QStringLiteral("Appel API - ") + operation);
-    ++m_apiCallCount;
-    Q_EMIT apiCallCountChanged(m_apiCallCount);
+    return m_session->callCount();
 }
 
 #define PUBLISHED_LIST(Type, setter, member, signal)                                                                   \
@@ -211,11 +211,6 @@ QString DadudedAPI::userName() const
     return m_env.settings->userName();
 }
 
-void DadudedAPI::setUserName(const QString &name)
-{
-    m_env.settings->setValue(QStringLiteral("userName"), name);
-}
-
 bool DadudedAPI::isMultiUser() const
 {
     return m_env.settings->isMultiUser();
@@ -238,18 +233,70 @@ void DadudedAPI::setSelectPeopleData(const QByteArray &json)
 
 QString DadudedAPI::dadudedTokenValidUntil() const
 {
-    return m_env.settings->text(QStringLiteral("dadudedTokenValidUntil"));
+    return m_session->tokenValidUntil();
 }
 
-void DadudedAPI::setDadudedTokenValidUntil(const QString &text)
+QString DadudedAPI::dadudedToken() const
 {
-    m_env.settings->setValue(QStringLiteral("dadudedTokenValidUntil"), text);
+    return m_session->token();
 }
 
-void DadudedAPI::setDadudedToken(const QString &token)
+// ---- session --------------------------------------------------------------------------------
+
+const std::optional<QUrl> &DadudedAPI::baseURL() const
 {
-    m_token = token;
-    detach(m_env.secrets->write(QStringLiteral("dadudedToken"), token), QStringLiteral("Trousseau"));
+    return m_session->baseURL();
+}
+
+void DadudedAPI::startTokenTimer()
+{
+    m_session->startTokenTimer();
+}
+
+void DadudedAPI::readTokenAhead()
+{
+    m_session->readTokenAhead();
+}
+
+QCoro::Task<void> DadudedAPI::checkToken()
+{
+    return m_session->checkToken();
+}
+
+QCoro::Task<void> DadudedAPI::ensureValidToken(CancelToken cancel)
+{
+    return m_session->ensureValidToken(std::move(cancel));
+}
+
+QCoro::Task<void> DadudedAPI::loginIfNeeded(CancelToken cancel)
+{
+    return m_session->loginIfNeeded(std::move(cancel));
+}
+
+QCoro::Task<DadudedAPI::AuthResponse> DadudedAPI::authenticate(QString username, QString password, CancelToken cancel)
+{
+    return m_session->authenticate(std::move(username), std::move(password), std::move(cancel));
+}
+
+void DadudedAPI::applyAuthResponse(const AuthResponse &response)
+{
+    m_session->applyAuthResponse(response);
+}
+
+QString DadudedAPI::iso8601UTC(const QDateTime &instant)
+{
+    return StoreSession::iso8601UTC(instant);
+}
+
+QCoro::Task<QByteArray> DadudedAPI::authorizedGet(QString path, QVariantMap parameters, CancelToken cancel)
+{
+    return m_session->authorizedGet(std::move(path), std::move(parameters), std::move(cancel));
+}
+
+QCoro::Task<QByteArray> DadudedAPI::authorizedJSON(QString path, QByteArray method, QJsonObject parameters,
+                                                   CancelToken cancel)
+{
+    return m_session->authorizedJSON(std::move(path), std::move(method), std::move(parameters), std::move(cancel));
 }
 
 // ---- local caches -----------------------------------------------------------------------------
@@ -291,4 +338,42 @@ void DadudedAPI::startBackgroundFetch(const QString &key, const std::function<QC
             co_await std::move(task);
         }(self, key, fetch()),
         QStringLiteral("cache ") + key);
+}
+
+// ---- the week -----------------------------------------------------------------------------------
+
+QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date, bool withPostits, CancelToken cancel)
+{
+    return m_week->fetchWeekSprints(std::move(users), std::move(date), withPostits, std::move(cancel));
+}
+
+QCoro::Task<QList<DadudedAPI::Sprint>> DadudedAPI::fetchWeekAbsences(QStringList pseudos, QDateTime date,
+                                                                     bool onlyThatDay, CancelToken cancel)
+{
+    return m_week->fetchWeekAbsences(std::move(pseudos), std::move(date), onlyThatDay, std::move(cancel));
+}
+
+QCoro::Task<void> DadudedAPI::updateWeek()
+{
+    return m_week->updateWeek();
+}
+
+QCoro::Task<void> DadudedAPI::fetchWeekPostit(QStringList users, QDateTime date, CancelToken cancel)
+{
+    return m_week->fetchWeekPostit(std::move(users), std::move(date), std::move(cancel));
+}
+
+QCoro::Task<void> DadudedAPI::fetchWeekReservations(QDateTime date, CancelToken cancel)
+{
+    return m_week->fetchWeekReservations(std::move(date), std::move(cancel));
+}
+
+void DadudedAPI::replaceReservations(const QList<Reservation> &reservations, int week, int year)
+{
+    m_week->replaceReservations(reservations, week, year);
+}
+
+void DadudedAPI::clearReservations()
+{
+    m_week->clearReservations();
 }

@@ -13,7 +13,7 @@
 #include "canceltoken.h"
 #include "localcopies.h"
 #include "records.h"
-#include "replylimits.h"
+#include "storeenvironment.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -30,28 +30,12 @@
 
 class ScheduleChanges;
 class Settings;
-class SyncStore;
 class SecretStore;
+class StoreSession;
+class StoreWeek;
+class SyncStore;
 template <class T>
 class SharedResult;
-
-// What a store is made with. The application's store takes the shared services and the
-// addresses from the settings; tests inject their own.
-struct StoreEnvironment {
-    Settings *settings = nullptr;
-    SyncStore *syncStore = nullptr;
-    SecretStore *secrets = nullptr;
-    QNetworkAccessManager *network = nullptr;
-    // Addresses; when unset they are read from "dadudedBaseURL" and "holidaysBaseURL".
-    std::optional<QString> baseURL;
-    std::optional<QString> holidaysBaseURL;
-    std::function<QDateTime()> clock;                                     // default: Clock::now
-    std::function<void(const QString &)> diagnostics;                     // default: Diagnostics::print
-    std::chrono::milliseconds transferTimeout = std::chrono::seconds(30); // without progress
-    ReplyLimits replyLimits; // every reply: 16 MiB at most, finished within 60 s
-    bool startTokenTimer = true;
-    std::chrono::milliseconds tokenTimerInterval = std::chrono::seconds(5);
-};
 
 class DadudedAPI : public QObject {
     Q_OBJECT
@@ -97,8 +81,8 @@ public:
 
     // ---- published state -------------------------------------------------------------
     bool isAuthenticating() const { return false; }
-    bool isAuthenticated() const { return m_isAuthenticated; }
-    qint64 APICallCount() const { return m_apiCallCount; }
+    bool isAuthenticated() const;
+    qint64 APICallCount() const;
 
     const QList<User> &users() const { return m_users; }
     const QList<Sprint> &sprints() const { return m_sprints; }
@@ -110,9 +94,6 @@ public:
     const QList<Reservation> &reservations() const { return m_reservations; }
     bool reservationsReady() const { return m_reservationsReady; }
     const QList<Project> &projects() const { return m_projects; }
-    // The first project of `projects` with that id (an indexed lookup), or null. The pointer
-    // is for immediate use: it is invalid once `projects` changes.
-    const Project *publishedProject(const QString &id) const;
     const QList<PostIt> &postits() const { return m_postits; }
     const QSet<User> &selectPeople() const { return m_selectPeople; }
 
@@ -122,28 +103,19 @@ public:
 
     // ---- settings the store keeps --------------------------------------------------------
     QString userName() const;
-    void setUserName(const QString &name);
     bool isMultiUser() const;
-    void setIsMultiUser(bool on);
     QByteArray selectPeopleData() const;
-    void setSelectPeopleData(const QByteArray &json);
-    // The saved form of the chosen people: a compact UTF-8 JSON array of the records ("[]" when
-    // none). The set has no order; the records are written by id, then pseudo, so that one
-    // choice always gives the same bytes.
-    static QByteArray selectPeopleJSON(const QSet<User> &people);
     QString dadudedTokenValidUntil() const;
-    void setDadudedTokenValidUntil(const QString &text);
     // The token as last loaded from or written to the keychain.
-    QString dadudedToken() const { return m_token; }
-    void setDadudedToken(const QString &token);
+    QString dadudedToken() const;
 
-    const std::optional<QUrl> &baseURL() const { return m_baseURL; }
-    const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
+    const std::optional<QUrl> &baseURL() const;
     Settings &settings() const { return *m_env.settings; }
     SyncStore &defaults() const { return *m_env.syncStore; }
     QDateTime now() const { return m_env.clock(); }
 
     // ---- login and token upkeep ------------------------------------------------------------
+    // The session (storesession.h) does these.
     void startTokenTimer();
     // Starts reading the stored token from the keychain now, for the start-up load's token
     // check to find it read: the one read of the token that check would start, begun sooner.
@@ -155,23 +127,15 @@ public:
     QCoro::Task<AuthResponse> authenticate(QString username, QString password,
                                            CancelToken cancel = CancelToken::none());
     void applyAuthResponse(const AuthResponse &response);
-    // The expiry read from "dadudedTokenValidUntil" (nothing: no expiry, or no token).
-    std::optional<QDateTime> tokenExpiry() const;
     static QString iso8601UTC(const QDateTime &instant);
 
     // ---- requests ---------------------------------------------------------------------------
-    // The parameter map of a read: the one "query" parameter.
-    static QVariantMap queryParameter(const QString &queryText) { return {{QStringLiteral("query"), queryText}}; }
     // An authorised read: the token check, the count and line, then GET with "query".
     QCoro::Task<QByteArray> authorizedGet(QString path, QVariantMap parameters,
                                           CancelToken cancel = CancelToken::none());
     // An authorised write: the same with a JSON body and the given method.
     QCoro::Task<QByteArray> authorizedJSON(QString path, QByteArray method, QJsonObject parameters,
                                            CancelToken cancel = CancelToken::none());
-    // A read sent with the stored token as it is, without the token check (the project,
-    // rate-card, client and proposal reads).
-    QCoro::Task<QByteArray> directQuery(QString operation, QString path, QString queryText,
-                                        CancelToken cancel = CancelToken::none());
 
     // ---- start-up load, people and equipment ---------------------------------------------
     QCoro::Task<void> initialize();
@@ -181,9 +145,8 @@ public:
     QCoro::Task<void> loadProjects();
     QCoro::Task<void> fetchUsers();
     QCoro::Task<void> fetchEquipments();
-    QCoro::Task<UserUpdate> updateUser(User user);
 
-    // ---- week load and assembly ------------------------------------------------------------
+    // ---- week load and assembly (storeweek.h does these) ---------------------------------------
     // Loads the week holding `date` for the given pseudos (holidays, sprints, post-its, absence
     // days, missing projects), then rebuilds the displayed week. Cancelling the token aborts
     // its requests; a cancelled load publishes nothing.
@@ -198,31 +161,12 @@ public:
 
     // ---- post-its --------------------------------------------------------------------------------
     QCoro::Task<void> fetchWeekPostit(QStringList users, QDateTime date, CancelToken cancel = CancelToken::none());
-    QCoro::Task<PostItCreation> updatePostit(PostIt postit);
-
-    // ---- sprint writes and multi-person changes ------------------------------------------------
-    QCoro::Task<SprintCreation> updateSprint(Sprint sprint);
-    QCoro::Task<SprintCreation> createSprint(Sprint sprint);
-    QCoro::Task<DeleteResponse> deleteSprint(qint64 id);
-    QCoro::Task<void> saveSprint(Sprint original, Sprint edited, QList<User> people, QStringList targets,
-                                 bool keepUntargeted);
-    QCoro::Task<void> createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets);
-    // Never fails; gives the pseudos whose share a failed or refused request left in place.
-    QCoro::Task<QStringList> deleteSprintGroup(Sprint sprint, QStringList users);
 
     // ---- equipment bookings ------------------------------------------------------------------------
     QCoro::Task<void> fetchWeekReservations(QDateTime date, CancelToken cancel = CancelToken::none());
     void replaceReservations(const QList<Reservation> &reservations, int week, int year);
     // Vehicle mode is off: the week's bookings are no longer shown.
     void clearReservations();
-    QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title, QString startDate,
-                                                       QString endDate, std::optional<QString> startHour,
-                                                       std::optional<QString> endHour, std::optional<QString> assignTo);
-    QCoro::Task<ReservationCreation> updateReservation(Reservation reservation);
-    // A booking whose id or equipment id is no decimal integer is never sent: this fails
-    // with an InvalidRequestError for it.
-    static void requireNumericIds(const Reservation &reservation);
-    QCoro::Task<DeleteResponse> deleteReservation(qint64 id);
 
     // ---- public holidays ------------------------------------------------------------------------
     QCoro::Task<void> holidaysFR(int year, CancelToken cancel = CancelToken::none());
@@ -256,9 +200,6 @@ public:
     std::optional<QString> projectTitle(const Sprint &sprint) const;
     std::optional<QString> proposalTitle(const Sprint &sprint);
     std::optional<QString> itemLabel(const PostIt &postit);
-    // A project of the local copies: the key-value copy first, then the preferences copy; null
-    // when neither knows it. For immediate use: invalid once a copy changes.
-    const Project *cachedProject(const QString &id) const;
     // A project from the first that knows it: `projects`, the key-value copy, the preferences
     // copy (one indexed lookup); null when none does. For immediate use, as above.
     const Project *knownProject(const QString &id) const;
@@ -287,12 +228,24 @@ Q_SIGNALS:
     void postitChanged(qsizetype index);
     void selectPeopleChanged();
 
-private:
-    friend class ScheduleChanges;
-    // The preview program draws a schedule from a file, with no back end to load it from; it
-    // puts the records in place through this one door (tests/support/storeseed.h). The
-    // application never does.
-    friend class StoreSeed;
+protected:
+    // The raw writes. The application reaches them only through its change pipeline
+    // (ScheduleChanges), which restores and reports; tests reach them through a subclass.
+    QCoro::Task<UserUpdate> updateUser(User user);
+    QCoro::Task<PostItCreation> updatePostit(PostIt postit);
+    QCoro::Task<SprintCreation> updateSprint(Sprint sprint);
+    QCoro::Task<SprintCreation> createSprint(Sprint sprint);
+    QCoro::Task<DeleteResponse> deleteSprint(qint64 id);
+    QCoro::Task<void> saveSprint(Sprint original, Sprint edited, QList<User> people, QStringList targets,
+                                 bool keepUntargeted);
+    QCoro::Task<void> createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets);
+    // Never fails; gives the pseudos whose share a failed or refused request left in place.
+    QCoro::Task<QStringList> deleteSprintGroup(Sprint sprint, QStringList users);
+    QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title, QString startDate,
+                                                       QString endDate, std::optional<QString> startHour,
+                                                       std::optional<QString> endHour, std::optional<QString> assignTo);
+    QCoro::Task<ReservationCreation> updateReservation(Reservation reservation);
+    QCoro::Task<DeleteResponse> deleteReservation(qint64 id);
 
     // Published state: written by the store's own operations and by its change pipeline only.
     void setUsers(const QList<User> &users);
@@ -310,23 +263,33 @@ private:
     // Publishes the chosen people and saves them under "selectPeople".
     void setSelectPeople(const QSet<User> &people);
 
+    // The store's own settings and requests, for tests.
+    void setIsMultiUser(bool on);
+    void setSelectPeopleData(const QByteArray &json);
+    // The saved form of the chosen people: a compact UTF-8 JSON array of the records ("[]" when
+    // none). The set has no order; the records are written by id, then pseudo, so that one
+    // choice always gives the same bytes.
+    static QByteArray selectPeopleJSON(const QSet<User> &people);
+    const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
+    StoreSession &session() const { return *m_session; }
+
+private:
+    friend class ScheduleChanges;
+    friend class StoreWeek;
+
+    // The first project of `projects` with that id (an indexed lookup), or null. The pointer
+    // is for immediate use: it is invalid once `projects` changes.
+    const Project *publishedProject(const QString &id) const;
+    // The parameter map of a read: the one "query" parameter.
+    static QVariantMap queryParameter(const QString &queryText) { return {{QStringLiteral("query"), queryText}}; }
+    // A booking whose id or equipment id is no decimal integer is never sent: this fails
+    // with an InvalidRequestError for it.
+    static void requireNumericIds(const Reservation &reservation);
+    // A project of the local copies: the key-value copy first, then the preferences copy; null
+    // when neither knows it. For immediate use: invalid once a copy changes.
+    const Project *cachedProject(const QString &id) const;
+
     void print(const QString &line) const { m_env.diagnostics(line); }
-    void setAuthenticated(bool on);
-    // The one place where a request is counted and announced.
-    void countCall(const QString &operation);
-    QCoro::Task<void> ensureSecretsLoaded(CancelToken cancel = CancelToken::none());
-    QCoro::Task<bool> loadToken();
-    QNetworkRequest backendRequest(const QUrl &url, bool withToken) const;
-    // Counts and announces the operation, then sends: a read (the query text in the URL) or a
-    // write (a compact JSON body). The address must be configured before anything is counted.
-    QCoro::Task<QByteArray> sendRead(QString operation, QString path, QString queryText, CancelToken cancel);
-    // The one place a request of the store is sent: its tokens, its limits and the line that
-    // names a request whose reply passed the size cap.
-    QCoro::Task<QByteArray> transmit(QString operation, QNetworkRequest request, QByteArray method, QByteArray body,
-                                     CancelToken cancel);
-    QCoro::Task<QByteArray> sendJSON(QString operation, QString path, QByteArray method, QJsonObject body,
-                                     bool withToken, CancelToken cancel);
-    const QUrl &requireBaseURL() const;
     struct ProjectFetch;
     QCoro::Task<Project> projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel);
     template <class R>
@@ -339,8 +302,6 @@ private:
     template <class Reply, class Items, class R>
     QCoro::Task<bool> fetchList(QString path, QString queryText, const char *entity, int limit, QString cacheKey,
                                 Items items, void (DadudedAPI::*publish)(const QList<R> &));
-    // The expiry check of checkToken and ensureValidToken, with its own line.
-    QCoro::Task<void> checkExpiry(QString expiredLine, CancelToken cancel);
     QCoro::Task<SprintCreation> writeSprint(QString action, QByteArray method, Sprint sprint);
     // Starts a background cache fill unless one for the same key is running.
     void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
@@ -369,24 +330,14 @@ private:
     // by the two copies of "projectsData" (dropped when any of the three changes).
     mutable std::optional<LocalCopies::Projects> m_projectIndex;
     mutable std::optional<LocalCopies::Projects> m_knownProjects;
-    std::optional<QUrl> m_baseURL;
     std::optional<QUrl> m_holidaysBaseURL;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     std::unique_ptr<SecretStore> m_ownSecrets;
-    // Cancelled when the store goes: every request in flight is aborted with it.
-    CancelToken m_lifetime;
-    bool m_reportedMissingAccount = false;
+    // Declared after m_env, which it reads.
+    std::unique_ptr<StoreSession> m_session;
+    std::unique_ptr<StoreWeek> m_week;
     QHash<QString, std::shared_ptr<ProjectFetch>> m_projectFetchRegistry;
     QSet<QString> m_backgroundFetches;
-    std::unique_ptr<SharedResult<bool>> m_tokenLoad;
-    QString m_token;
-    // Set by a login that answered without a usable token: no login is sent again before the
-    // next tick of the token timer.
-    bool m_loginHeld = false;
-    QPointer<QTimer> m_timer;
-
-    bool m_isAuthenticated = false;
-    qint64 m_apiCallCount = 0;
     QList<User> m_users;
     QList<Sprint> m_sprints;
     QList<Sprint> m_origSprints;

@@ -8,6 +8,7 @@
 #include "diagnostics.h"
 #include "errors.h"
 #include "settings.h"
+#include "storesession.h"
 #include "transport.h"
 
 namespace {
@@ -54,11 +55,11 @@ QCoro::Task<QList<DadudedAPI::Holiday>> DadudedAPI::fetchHolidaysFRRemote(int ye
     QUrl url = *m_holidaysBaseURL;
     url.setPath(url.path() + QStringLiteral("/api/v3/PublicHolidays/%1/FR").arg(year));
     cancel.check();
-    countCall(QStringLiteral("fetchHolidaysFRRemote"));
+    m_session->countCall(QStringLiteral("fetchHolidaysFRRemote"));
     // A fresh request: no token, no header of the back end's.
-    const QByteArray bytes =
-        co_await transmit(QStringLiteral("fetchHolidaysFRRemote"), transport::makeRequest(url, m_env.transferTimeout),
-                          QByteArrayLiteral("GET"), QByteArray(), cancel);
+    const QByteArray bytes = co_await m_session->transmit(QStringLiteral("fetchHolidaysFRRemote"),
+                                                          transport::makeRequest(url, m_env.transferTimeout),
+                                                          QByteArrayLiteral("GET"), QByteArray(), cancel);
     QList<Holiday> holidays;
     for (const RemoteHoliday &remote : json::decode<QList<RemoteHoliday>>(bytes))
         holidays.append(remote.toHoliday());

@@ -3,10 +3,11 @@
 
 #include "dadudedapi.h"
 
+#include "backendqueries.h"
 #include "datetext.h"
 #include "diagnostics.h"
-#include "querytexts.h"
 #include "settings.h"
+#include "storesession.h"
 #include "tasks.h"
 
 using Names = QMap<QString, QString>;
@@ -28,9 +29,10 @@ QString parameterMapText(const QString &queryText)
 QCoro::Task<std::optional<DadudedAPI::Client>> DadudedAPI::fetchClient(QString id)
 {
     print(QStringLiteral("fetchClient"));
-    const QString text = QueryTexts::client(id);
+    const QString text = BackendQueries::client(id);
     print(QStringLiteral("fetchClient ") + Diagnostics::outside(parameterMapText(text)));
-    const QByteArray bytes = co_await directQuery(QStringLiteral("fetchClient"), QStringLiteral("/crm/"), text);
+    const QByteArray bytes =
+        co_await m_session->directQuery(QStringLiteral("fetchClient"), QStringLiteral("/crm/"), text);
     const QList<Client> received = json::decode<ClientsResult>(bytes).data.Clients;
     print(QStringLiteral("✅ CRM Client trouvé : %1").arg(received.size()));
     if (received.isEmpty())
@@ -41,8 +43,8 @@ QCoro::Task<std::optional<DadudedAPI::Client>> DadudedAPI::fetchClient(QString i
 QCoro::Task<std::optional<DadudedAPI::Proposal>> DadudedAPI::fetchProposal(QString id)
 {
     print(QStringLiteral("fetchProposal"));
-    const QByteArray bytes =
-        co_await directQuery(QStringLiteral("fetchProposal"), QStringLiteral("/proposal/"), QueryTexts::proposal(id));
+    const QByteArray bytes = co_await m_session->directQuery(
+        QStringLiteral("fetchProposal"), QStringLiteral("/proposal/"), BackendQueries::proposal(id));
     const QList<Proposal> received = json::decode<ProposalResult>(bytes).data.Proposal;
     print(QStringLiteral("✅ Proposal trouvé : %1").arg(received.size()));
     if (received.isEmpty())

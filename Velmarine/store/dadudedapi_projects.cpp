@@ -3,10 +3,11 @@
 
 #include "dadudedapi.h"
 
+#include "backendqueries.h"
 #include "errors.h"
 #include "listreplies.h"
-#include "querytexts.h"
 #include "settings.h"
+#include "storesession.h"
 #include "tasks.h"
 
 #include <QScopeGuard>
@@ -22,9 +23,10 @@ struct DadudedAPI::ProjectFetch {
 
 QCoro::Task<void> DadudedAPI::fetchAllProjects()
 {
-    const QByteArray bytes = co_await directQuery(QStringLiteral("fetchAllProjects"), QStringLiteral("/project/"),
-                                                  QueryTexts::allProjects());
-    QList<Project> received = ListReplies::decode<ProjectResult>(bytes, "Project", QueryTexts::pageLimit).data.Project;
+    const QByteArray bytes = co_await m_session->directQuery(
+        QStringLiteral("fetchAllProjects"), QStringLiteral("/project/"), BackendQueries::allProjects());
+    QList<Project> received =
+        ListReplies::decode<ProjectResult>(bytes, "Project", BackendQueries::pageLimit).data.Project;
     print(QStringLiteral("✅ All Projets trouvés : %1").arg(received.size()));
     records::sortProjectsByTitle(received);
     setSyncedValue(QStringLiteral("projectsData"), json::encode(received));
@@ -33,8 +35,8 @@ QCoro::Task<void> DadudedAPI::fetchAllProjects()
 
 QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(QString id, CancelToken cancel)
 {
-    const QByteArray bytes = co_await directQuery(QStringLiteral("fetchProject"), QStringLiteral("/project/"),
-                                                  QueryTexts::project(id), cancel);
+    const QByteArray bytes = co_await m_session->directQuery(
+        QStringLiteral("fetchProject"), QStringLiteral("/project/"), BackendQueries::project(id), cancel);
     const QList<Project> received = json::decode<ProjectResult>(bytes).data.Project;
     print(QStringLiteral("✅ Projet trouvé : %1").arg(received.size()));
     // Looked at now that the reply is here, so overlapping fetches never append a project twice.
@@ -117,10 +119,10 @@ void DadudedAPI::mergeProjectsIntoCache(const QList<Project> &projects)
 QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard(QString projectId)
 {
     const QByteArray bytes =
-        co_await directQuery(QStringLiteral("fetchProjectRateCard"), QStringLiteral("/project-rate-card/"),
-                             QueryTexts::rateCards(projectId));
+        co_await m_session->directQuery(QStringLiteral("fetchProjectRateCard"), QStringLiteral("/project-rate-card/"),
+                                        BackendQueries::rateCards(projectId));
     const QList<ProjectRateCard> rows =
-        ListReplies::decode<ProjectRateCardResult>(bytes, "ProjectRateCard", QueryTexts::pageLimit)
+        ListReplies::decode<ProjectRateCardResult>(bytes, "ProjectRateCard", BackendQueries::pageLimit)
             .data.ProjectRateCard;
     print(QStringLiteral("✅ Projets rate cards trouvées : %1").arg(rows.size()));
     RateCards all = syncedValue<RateCards>(QStringLiteral("ratecardsData")).value_or(RateCards{});

@@ -3,11 +3,12 @@
 
 #include "dadudedapi.h"
 
+#include "backendqueries.h"
 #include "diagnostics.h"
 #include "errors.h"
 #include "listreplies.h"
-#include "querytexts.h"
 #include "settings.h"
+#include "storesession.h"
 #include "syncstore.h"
 
 #include <QJsonObject>
@@ -91,14 +92,14 @@ QCoro::Task<void> DadudedAPI::fetchEquipments()
 QCoro::Task<bool> DadudedAPI::fetchUsersReporting()
 {
     co_return co_await fetchList<UserResult>(
-        QStringLiteral("/user/"), QueryTexts::people(), "User", QueryTexts::peopleLimit, QStringLiteral("usersData"),
-        [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
+        QStringLiteral("/user/"), BackendQueries::people(), "User", BackendQueries::peopleLimit,
+        QStringLiteral("usersData"), [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
 }
 
 QCoro::Task<bool> DadudedAPI::fetchEquipmentsReporting()
 {
     co_return co_await fetchList<EquipmentResult>(
-        QStringLiteral("/equipment-room/"), QueryTexts::equipment(), "EquipmentRoom", QueryTexts::peopleLimit,
+        QStringLiteral("/equipment-room/"), BackendQueries::equipment(), "EquipmentRoom", BackendQueries::peopleLimit,
         QStringLiteral("equipmentsData"), [](const EquipmentResult &r) { return r.data.EquipmentRoom; },
         &DadudedAPI::setEquipments);
 }
@@ -160,9 +161,9 @@ QCoro::Task<DadudedAPI::UserUpdate> DadudedAPI::updateUser(User user)
     const QJsonObject body{{QStringLiteral("action"), QStringLiteral("update")},
                            {QStringLiteral("data"),
                             QJsonObject{{QStringLiteral("id"), user.id}, {QStringLiteral("api_id"), user.api_id}}}};
-    co_await ensureSecretsLoaded(); // the stored token is sent as it is, without a check
-    const QByteArray bytes = co_await sendJSON(QStringLiteral("updateUser"), QStringLiteral("/user/"),
-                                               QByteArrayLiteral("POST"), body, true, CancelToken::none());
+    co_await m_session->ensureSecretsLoaded(); // the stored token is sent as it is, without a check
+    const QByteArray bytes = co_await m_session->sendJSON(QStringLiteral("updateUser"), QStringLiteral("/user/"),
+                                                          QByteArrayLiteral("POST"), body, true, CancelToken::none());
     const UserUpdate reply = json::decode<UserUpdate>(bytes);
     print(QStringLiteral("✅ updateUser"));
     QSet<User> chosen = m_selectPeople;

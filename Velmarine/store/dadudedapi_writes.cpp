@@ -1,6 +1,7 @@
-// Single-sprint writes (update, create, delete) and the three booking writes. None of them
-// touches the store's lists. A write never sends a made-up date-time: a start or end that
-// cannot be read refuses the write before anything is counted or sent.
+// Single-sprint writes (update, create, delete), the three booking writes and the post-it
+// status change. None of them touches the store's lists. A write never sends a made-up
+// date-time: a start or end that cannot be read refuses the write before anything is counted
+// or sent.
 
 #include "dadudedapi.h"
 
@@ -170,5 +171,16 @@ QCoro::Task<DadudedAPI::DeleteResponse> DadudedAPI::deleteReservation(qint64 id)
         co_await authorizedJSON(QStringLiteral("/equipment-room-booking/"), QByteArrayLiteral("POST"), request);
     const DeleteResponse reply = json::decode<DeleteResponse>(bytes);
     print(QStringLiteral("✅ deleteReservation"));
+    co_return reply;
+}
+
+QCoro::Task<DadudedAPI::PostItCreation> DadudedAPI::updatePostit(PostIt postit)
+{
+    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("update")},
+                           {QStringLiteral("data"),
+                            QJsonObject{{QStringLiteral("id"), postit.id}, {QStringLiteral("etat"), postit.status}}}};
+    const QByteArray bytes = co_await authorizedJSON(QStringLiteral("/postit/"), QByteArrayLiteral("PUT"), body);
+    const PostItCreation reply = json::decode<PostItCreation>(bytes);
+    print(QStringLiteral("✅ updatePostit"));
     co_return reply;
 }

@@ -115,6 +115,36 @@ void ScheduleChanges::finish(const QString &id, Record record, Outcome outcome)
     Q_EMIT changeFinished(id, outcome, record);
 }
 
+QCoro::Task<void> ScheduleChanges::run(Change change)
+{
+    begin(change.id, change.record);
+    QPointer<ScheduleChanges> self(this);
+    if (change.show)
+        change.show();
+    std::exception_ptr failure;
+    bool succeeded = false;
+    try {
+        succeeded = co_await change.write(self);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        const bool cancelled = isCancellation(failure);
+        if (change.failureLine && (!cancelled || change.reportCancellation)) {
+            const QString line = change.failureLine(failure);
+            if (!line.isEmpty())
+                print(line);
+        }
+        // A store going away cancels its requests: there is nothing left to show.
+        if (change.restore && !cancelled)
+            co_await change.restore();
+    }
+    if (self)
+        finish(change.id, change.record, !failure && succeeded ? Outcome::succeeded : Outcome::failed);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 QString ScheduleChanges::userName() const
 {
     return m_api.settings().userName();
@@ -150,17 +180,9 @@ QCoro::Task<void> ScheduleChanges::discardPreviews()
     co_await m_api.updateWeek();
 }
 
-void ScheduleChanges::showSprint(const SprintRef &ref, const Sprint &sprint)
+std::function<QCoro::Task<void>()> ScheduleChanges::rebuildWeek()
 {
-    previewSprint(ref, sprint);
-}
-
-QCoro::Task<void> ScheduleChanges::restoreWeek(std::exception_ptr failure)
-{
-    // A store going away cancels its requests: there is nothing left to show.
-    if (isCancellation(failure))
-        co_return;
-    co_await m_api.updateWeek();
+    return [this]() -> QCoro::Task<void> { co_await m_api.updateWeek(); };
 }
 
 // ---- sprints ----------------------------------------------------------------------------------
@@ -184,149 +206,136 @@ QCoro::Task<void> ScheduleChanges::commitBlock(int change, Sprint loaded, Sprint
 {
     const SprintCommit::Plan plan =
         SprintCommit::plan(SprintCommit::Change(change), forAll, SprintKind::people(loaded), userName());
-    const QString id = loaded.id;
-    begin(id, Record::sprint);
-    QPointer<ScheduleChanges> self(this);
-    // A copy leaves the sprint where it was: the block goes back before the store is called.
-    showSprint(SprintRef::of(edited), plan.restoreFirst ? loaded : edited);
-    std::exception_ptr failure;
-    try {
-        if (plan.call == SprintCommit::Plan::Call::saveSprint)
-            co_await m_api.saveSprint(loaded, edited, {}, plan.targets, plan.keepUntargeted);
-        else
-            co_await m_api.createSprintForTargets(edited, {}, plan.targets);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self) {
+    Change steps{
+        .id = loaded.id,
+        .record = Record::sprint,
+        // A copy leaves the sprint where it was: the block goes back before the store is called.
+        .show = [&] { previewSprint(SprintRef::of(edited), plan.restoreFirst ? loaded : edited); },
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
+            if (plan.call == SprintCommit::Plan::Call::saveSprint)
+                co_await m_api.saveSprint(loaded, edited, {}, plan.targets, plan.keepUntargeted);
+            else
+                co_await m_api.createSprintForTargets(edited, {}, plan.targets);
+            co_return true;
+        },
         // The block must neither spin for ever nor keep times the back end does not have.
-        print(QStringLiteral("⚠️ Modification du sprint non enregistrée : ") +
-              Diagnostics::outside(describe(failure)));
-        co_await restoreWeek(failure);
-    }
-    if (self)
-        finish(id, Record::sprint, failure ? Outcome::failed : Outcome::succeeded);
-    if (failure)
-        std::rethrow_exception(failure);
+        .failureLine =
+            [](const std::exception_ptr &failure) {
+                return QStringLiteral("⚠️ Modification du sprint non enregistrée : ") +
+                       Diagnostics::outside(describe(failure));
+            },
+        .reportCancellation = true,
+        .restore = rebuildWeek(),
+    };
+    co_await run(std::move(steps));
 }
 
 QCoro::Task<void> ScheduleChanges::splitSprint(Sprint loaded)
 {
     const QString id = loaded.id;
-    begin(id, Record::sprint);
-    QPointer<ScheduleChanges> self(this);
     // Both halves are computed before anything is written: the second half keeps the middle
     // and the people of the sprint as it was, whatever the first write changes in the lists.
     const std::pair<Sprint, Sprint> halves = SprintSplit::halves(loaded);
     const QStringList targets = SprintKind::people(loaded);
-    std::exception_ptr failure;
-    try {
-        co_await m_api.saveSprint(loaded, halves.first, {}, targets, false);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        // Nothing to undo: the week shows again what the loaded week holds.
-        if (self)
-            co_await restoreWeek(failure);
-        if (self)
-            finish(id, Record::sprint, Outcome::failed);
-        std::rethrow_exception(failure);
-    }
-    if (!self)
-        co_return;
-    try {
-        co_await m_api.createSprintForTargets(halves.second, {}, targets);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (self && !isCancellation(failure)) {
-            // The first half is written but the second is not: the sprint would lose the time
-            // of its second half. It gets its own hours back instead.
-            print(QStringLiteral("⚠️ Split interrompu : le sprint %1 reprend ses horaires")
-                      .arg(Diagnostics::outside(id)));
-            std::exception_ptr compensation;
+    // Once the first half is written, a failure has been answered by the compensation below:
+    // nothing is left to undo.
+    bool firstHalfWritten = false;
+    Change steps{
+        .id = id,
+        .record = Record::sprint,
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
+            co_await m_api.saveSprint(loaded, halves.first, {}, targets, false);
+            firstHalfWritten = true;
+            if (!self)
+                co_return true;
+            std::exception_ptr failure;
             try {
-                co_await m_api.saveSprint(halves.first, loaded, {}, targets, false);
+                co_await m_api.createSprintForTargets(halves.second, {}, targets);
             } catch (...) {
-                compensation = std::current_exception();
+                failure = std::current_exception();
             }
-            if (compensation && self) {
-                print(QStringLiteral("❌ Split : les horaires du sprint %1 n'ont pas pu être rétablis : %2")
-                          .arg(Diagnostics::outside(id), Diagnostics::outside(describe(compensation))));
-                co_await restoreWeek(compensation);
+            if (!failure) {
+                co_await m_api.updateWeek();
+                co_return true;
             }
-        }
-        if (self)
-            finish(id, Record::sprint, Outcome::failed);
-        std::rethrow_exception(failure);
+            if (self && !isCancellation(failure))
+                co_await restoreSplit(id, halves.first, loaded, targets);
+            std::rethrow_exception(failure);
+        },
+        .restore = [&]() -> QCoro::Task<void> {
+            if (!firstHalfWritten)
+                co_await m_api.updateWeek();
+        },
+    };
+    co_await run(std::move(steps));
+}
+
+QCoro::Task<void> ScheduleChanges::restoreSplit(QString id, Sprint firstHalf, Sprint loaded, QStringList targets)
+{
+    // The first half is written but the second is not: the sprint would lose the time of its
+    // second half. It gets its own hours back instead.
+    QPointer<ScheduleChanges> self(this);
+    print(QStringLiteral("⚠️ Split interrompu : le sprint %1 reprend ses horaires").arg(Diagnostics::outside(id)));
+    std::exception_ptr compensation;
+    try {
+        co_await m_api.saveSprint(firstHalf, loaded, {}, targets, false);
+    } catch (...) {
+        compensation = std::current_exception();
     }
-    co_await m_api.updateWeek();
-    if (self)
-        finish(id, Record::sprint, Outcome::succeeded);
+    if (compensation && self) {
+        print(QStringLiteral("❌ Split : les horaires du sprint %1 n'ont pas pu être rétablis : %2")
+                  .arg(Diagnostics::outside(id), Diagnostics::outside(describe(compensation))));
+        if (!isCancellation(compensation))
+            co_await m_api.updateWeek();
+    }
 }
 
 QCoro::Task<void> ScheduleChanges::editSprint(Sprint loaded, Sprint edited, QList<User> people, QStringList targets,
                                               bool keepUntargeted)
 {
-    const QString id = loaded.id;
-    begin(id, Record::sprint);
-    QPointer<ScheduleChanges> self(this);
-    showSprint(SprintRef::of(loaded), edited);
-    std::exception_ptr failure;
-    try {
-        co_await m_api.saveSprint(loaded, edited, people, targets, keepUntargeted);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self)
-        co_await restoreWeek(failure);
-    if (self)
-        finish(id, Record::sprint, failure ? Outcome::failed : Outcome::succeeded);
-    if (failure)
-        std::rethrow_exception(failure);
+    Change steps{
+        .id = loaded.id,
+        .record = Record::sprint,
+        .show = [&] { previewSprint(SprintRef::of(loaded), edited); },
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
+            co_await m_api.saveSprint(loaded, edited, people, targets, keepUntargeted);
+            co_return true;
+        },
+        .restore = rebuildWeek(),
+    };
+    co_await run(std::move(steps));
 }
 
 QCoro::Task<void> ScheduleChanges::createSprints(Sprint sprint, QList<User> people, QStringList targets)
 {
-    const QString id = sprint.id;
-    begin(id, Record::sprint);
-    QPointer<ScheduleChanges> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await m_api.createSprintForTargets(sprint, people, targets);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The sprints created before the failure are in the loaded week: the rebuild shows them.
-    if (failure && self)
-        co_await restoreWeek(failure);
-    if (self)
-        finish(id, Record::sprint, failure ? Outcome::failed : Outcome::succeeded);
-    if (failure)
-        std::rethrow_exception(failure);
+    Change steps{
+        .id = sprint.id,
+        .record = Record::sprint,
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
+            co_await m_api.createSprintForTargets(sprint, people, targets);
+            co_return true;
+        },
+        // The sprints created before the failure are in the loaded week: the rebuild shows them.
+        .restore = rebuildWeek(),
+    };
+    co_await run(std::move(steps));
 }
 
 QCoro::Task<void> ScheduleChanges::deleteSprints(Sprint loaded, QStringList users)
 {
-    const QString id = loaded.id;
-    begin(id, Record::sprint);
-    QPointer<ScheduleChanges> self(this);
-    std::exception_ptr failure;
-    try {
-        // Each refused share has its line already; the week is rebuilt either way.
-        const QStringList notDeleted = co_await m_api.deleteSprintGroup(loaded, users);
-        if (!notDeleted.isEmpty())
-            throw RefusedChangeError(QStringLiteral("Suppression refusée pour : ") +
-                                     notDeleted.join(QStringLiteral(", ")));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        finish(id, Record::sprint, failure ? Outcome::failed : Outcome::succeeded);
-    if (failure)
-        std::rethrow_exception(failure);
+    Change steps{
+        .id = loaded.id,
+        .record = Record::sprint,
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
+            // Each refused share has its line already; the week is rebuilt either way.
+            const QStringList notDeleted = co_await m_api.deleteSprintGroup(loaded, users);
+            if (!notDeleted.isEmpty())
+                throw RefusedChangeError(QStringLiteral("Suppression refusée pour : ") +
+                                         notDeleted.join(QStringLiteral(", ")));
+            co_return true;
+        },
+    };
+    co_await run(std::move(steps));
 }
 
 // ---- bookings ---------------------------------------------------------------------------------
@@ -336,25 +345,21 @@ ScheduleChanges::createReservation(qint64 equipmentRoomId, QString title, QStrin
                                    std::optional<QString> startHour, std::optional<QString> endHour,
                                    std::optional<QString> assignTo)
 {
-    const QString id; // a new booking has no id yet
-    begin(id, Record::reservation);
-    QPointer<ScheduleChanges> self(this);
     ReservationCreation reply;
-    std::exception_ptr failure;
-    try {
-        reply =
-            co_await m_api.createReservation(equipmentRoomId, title, startDate, endDate, startHour, endHour, assignTo);
-        if (!self)
-            throw CancelledError();
-        if (reply.success)
-            co_await m_api.updateWeek();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        finish(id, Record::reservation, !failure && reply.success ? Outcome::succeeded : Outcome::failed);
-    if (failure)
-        std::rethrow_exception(failure);
+    Change steps{
+        .id = QString(), // a new booking has no id yet
+        .record = Record::reservation,
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
+            reply = co_await m_api.createReservation(equipmentRoomId, title, startDate, endDate, startHour, endHour,
+                                                     assignTo);
+            if (!self)
+                throw CancelledError();
+            if (reply.success)
+                co_await m_api.updateWeek();
+            co_return reply.success;
+        },
+    };
+    co_await run(std::move(steps));
     co_return reply;
 }
 
@@ -371,108 +376,112 @@ void ScheduleChanges::restoreReservation(const Reservation &loaded, const Reserv
     m_api.setReservationAt(index, restored);
 }
 
+QCoro::Task<void> ScheduleChanges::writeReservation(const QPointer<ScheduleChanges> &self,
+                                                    QCoro::Task<ReservationCreation> write)
+{
+    const ReservationCreation reply = co_await std::move(write);
+    if (!self)
+        throw CancelledError();
+    if (!reply.success)
+        throw RefusedChangeError(refusal(reply.message));
+    co_await m_api.updateWeek();
+}
+
 QCoro::Task<void> ScheduleChanges::updateReservation(Reservation loaded, Reservation edited)
 {
-    const QString id = loaded.id;
-    begin(id, Record::reservation);
-    QPointer<ScheduleChanges> self(this);
-    previewReservation(edited);
-    std::exception_ptr failure;
-    try {
-        const ReservationCreation reply = co_await m_api.updateReservation(edited);
-        if (!self)
-            throw CancelledError();
-        if (!reply.success)
-            throw RefusedChangeError(refusal(reply.message));
-        co_await m_api.updateWeek();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self && !isCancellation(failure)) {
-        print(QStringLiteral("⚠️ Modification de la réservation non enregistrée : ") +
-              Diagnostics::outside(describe(failure)));
-        restoreReservation(loaded, edited);
-    }
-    if (self)
-        finish(id, Record::reservation, failure ? Outcome::failed : Outcome::succeeded);
-    if (failure)
-        std::rethrow_exception(failure);
+    Change steps{
+        .id = loaded.id,
+        .record = Record::reservation,
+        .show = [&] { previewReservation(edited); },
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
+            co_await writeReservation(self, m_api.updateReservation(edited));
+            co_return true;
+        },
+        .failureLine =
+            [](const std::exception_ptr &failure) {
+                return QStringLiteral("⚠️ Modification de la réservation non enregistrée : ") +
+                       Diagnostics::outside(describe(failure));
+            },
+        .restore = [&]() -> QCoro::Task<void> {
+            restoreReservation(loaded, edited);
+            co_return;
+        },
+    };
+    co_await run(std::move(steps));
 }
 
 QCoro::Task<void> ScheduleChanges::copyReservation(Reservation loaded, Reservation edited)
 {
-    const QString id = loaded.id;
-    begin(id, Record::reservation);
-    QPointer<ScheduleChanges> self(this);
-    // The booking itself stays where it was: it goes back before the copy is created.
-    {
-        const qsizetype index = reservationIndex(m_api.m_reservations, id);
-        if (index >= 0)
-            m_api.setReservationAt(index, loaded);
-    }
     const QDateTime start = edited.startDateValue();
     const QDateTime end = edited.endDateValue();
     const auto day = [](const QDateTime &t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")); };
     const auto hour = [](const QDateTime &t) { return t.toLocalTime().toString(QStringLiteral("HH:mm")); };
-    std::exception_ptr failure;
-    try {
-        DadudedAPI::requireNumericIds(edited);
-        const ReservationCreation reply =
-            co_await m_api.createReservation(decimalInteger(edited.equipment_room_id).value_or(0), edited.title,
-                                             day(start), day(end), hour(start), hour(end), edited.assign_to);
-        if (!self)
-            throw CancelledError();
-        if (!reply.success)
-            throw RefusedChangeError(refusal(reply.message));
-        co_await m_api.updateWeek();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self && !isCancellation(failure))
-        print(QStringLiteral("⚠️ Copie de la réservation non enregistrée : ") +
-              Diagnostics::outside(describe(failure)));
-    if (self)
-        finish(id, Record::reservation, failure ? Outcome::failed : Outcome::succeeded);
-    if (failure)
-        std::rethrow_exception(failure);
+    Change steps{
+        .id = loaded.id,
+        .record = Record::reservation,
+        // The booking itself stays where it was: it goes back before the copy is created.
+        .show =
+            [&] {
+                const qsizetype index = reservationIndex(m_api.m_reservations, loaded.id);
+                if (index >= 0)
+                    m_api.setReservationAt(index, loaded);
+            },
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
+            DadudedAPI::requireNumericIds(edited);
+            co_await writeReservation(
+                self, m_api.createReservation(decimalInteger(edited.equipment_room_id).value_or(0), edited.title,
+                                              day(start), day(end), hour(start), hour(end), edited.assign_to));
+            co_return true;
+        },
+        .failureLine =
+            [](const std::exception_ptr &failure) {
+                return QStringLiteral("⚠️ Copie de la réservation non enregistrée : ") +
+                       Diagnostics::outside(describe(failure));
+            },
+    };
+    co_await run(std::move(steps));
 }
 
 QCoro::Task<void> ScheduleChanges::deleteReservation(Reservation loaded)
 {
     const QString id = loaded.id;
-    begin(id, Record::reservation);
-    QPointer<ScheduleChanges> self(this);
-    std::exception_ptr failure;
-    try {
-        const auto number = decimalInteger(id);
-        if (!number)
-            throw InvalidRequestError(QStringLiteral("booking \"%1\": the id is not a number").arg(id));
-        const records::DeleteResponse reply = co_await m_api.deleteReservation(*number);
-        if (!self)
-            throw CancelledError();
-        if (!reply.success) {
-            const QString message = DebugText::map(reply.message.value_or(records::MessageMap{}));
-            print(QStringLiteral("❌ Erreur de suppression : ") + message);
-            throw RefusedChangeError(message);
-        }
-        print(QStringLiteral("✅ Sprint supprimé avec succès : ") + idListText(reply.id));
-        QList<Reservation> remaining = m_api.m_reservations;
-        remaining.removeIf([&](const Reservation &r) { return r.id == id; });
-        m_api.setReservations(remaining);
-        co_await m_api.updateWeek();
-    } catch (const RefusedChangeError &) {
-        failure = std::current_exception();
-    } catch (const Error &e) {
-        failure = std::current_exception();
-        if (self)
-            print(QStringLiteral("Erreur lors de la suppression : ") + Diagnostics::outside(e.description()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        finish(id, Record::reservation, failure ? Outcome::failed : Outcome::succeeded);
-    if (failure)
-        std::rethrow_exception(failure);
+    Change steps{
+        .id = id,
+        .record = Record::reservation,
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
+            const auto number = decimalInteger(id);
+            if (!number)
+                throw InvalidRequestError(QStringLiteral("booking \"%1\": the id is not a number").arg(id));
+            const records::DeleteResponse reply = co_await m_api.deleteReservation(*number);
+            if (!self)
+                throw CancelledError();
+            if (!reply.success) {
+                const QString message = DebugText::map(reply.message.value_or(records::MessageMap{}));
+                print(QStringLiteral("❌ Erreur de suppression : ") + message);
+                throw RefusedChangeError(message);
+            }
+            print(QStringLiteral("✅ Sprint supprimé avec succès : ") + idListText(reply.id));
+            QList<Reservation> remaining = m_api.m_reservations;
+            remaining.removeIf([&](const Reservation &r) { return r.id == id; });
+            m_api.setReservations(remaining);
+            co_await m_api.updateWeek();
+            co_return true;
+        },
+        // A refusal has its line already.
+        .failureLine =
+            [](const std::exception_ptr &failure) {
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const RefusedChangeError &) {
+                } catch (const Error &e) {
+                    return QStringLiteral("Erreur lors de la suppression : ") + Diagnostics::outside(e.description());
+                } catch (...) {
+                }
+                return QString();
+            },
+        .reportCancellation = true,
+    };
+    co_await run(std::move(steps));
 }
 
 // ---- post-its, people -----------------------------------------------------------------------------
@@ -480,8 +489,6 @@ QCoro::Task<void> ScheduleChanges::deleteReservation(Reservation loaded)
 QCoro::Task<void> ScheduleChanges::tickPostit(PostIt loaded, bool done)
 {
     const QString id = loaded.id;
-    begin(id, Record::postit);
-    QPointer<ScheduleChanges> self(this);
     PostIt edited = loaded;
     edited.status = done ? QStringLiteral("0") : QStringLiteral("1");
     const auto indexOf = [&] {
@@ -492,90 +499,105 @@ QCoro::Task<void> ScheduleChanges::tickPostit(PostIt loaded, bool done)
         }
         return qsizetype(-1);
     };
-    if (const qsizetype index = indexOf(); index >= 0) {
-        PostIt shown = m_api.m_postits[index];
-        shown.status = edited.status;
-        m_api.setPostitAt(index, shown);
-    }
-    std::exception_ptr failure;
-    try {
-        const records::PostItCreation reply = co_await m_api.updatePostit(edited);
-        if (!reply.success)
-            throw RefusedChangeError(refusal(reply.message));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self && !isCancellation(failure)) {
-        print(QStringLiteral("⚠️ Post-it non enregistré : ") + Diagnostics::outside(describe(failure)));
+    Change steps{
+        .id = id,
+        .record = Record::postit,
+        .show =
+            [&] {
+                if (const qsizetype index = indexOf(); index >= 0) {
+                    PostIt shown = m_api.m_postits[index];
+                    shown.status = edited.status;
+                    m_api.setPostitAt(index, shown);
+                }
+            },
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
+            const records::PostItCreation reply = co_await m_api.updatePostit(edited);
+            if (!reply.success)
+                throw RefusedChangeError(refusal(reply.message));
+            co_return true;
+        },
+        .failureLine =
+            [](const std::exception_ptr &failure) {
+                return QStringLiteral("⚠️ Post-it non enregistré : ") + Diagnostics::outside(describe(failure));
+            },
         // Only while the list still shows this change (a reload meanwhile has the truth).
-        if (const qsizetype index = indexOf(); index >= 0 && m_api.m_postits[index].status == edited.status) {
-            PostIt restored = m_api.m_postits[index];
-            restored.status = loaded.status;
-            m_api.setPostitAt(index, restored);
-        }
-    }
-    if (self)
-        finish(id, Record::postit, failure ? Outcome::failed : Outcome::succeeded);
-    if (failure)
-        std::rethrow_exception(failure);
+        .restore = [&]() -> QCoro::Task<void> {
+            if (const qsizetype index = indexOf(); index >= 0 && m_api.m_postits[index].status == edited.status) {
+                PostIt restored = m_api.m_postits[index];
+                restored.status = loaded.status;
+                m_api.setPostitAt(index, restored);
+            }
+            co_return;
+        },
+    };
+    co_await run(std::move(steps));
 }
 
 QCoro::Task<void> ScheduleChanges::setPersonColor(User loaded, QString hexColor)
 {
     const QString id = loaded.id;
-    begin(id, Record::person);
-    QPointer<ScheduleChanges> self(this);
-    // The entry equal to the person, or after an earlier pick changed its colour, the entry
-    // with the person's id.
-    const QList<User> &users = m_api.m_users;
-    qsizetype index = users.indexOf(loaded);
-    for (qsizetype i = 0; i < users.size() && index < 0; ++i) {
-        if (users[i].id == id)
-            index = i;
-    }
     QString former = loaded.api_id;
-    if (index >= 0) {
-        User entry = users[index];
-        former = entry.api_id;
-        entry.api_id = hexColor;
-        m_api.setUserAt(index, entry);
-    }
     const User changed{loaded.id, loaded.pseudo, loaded.entity, hexColor};
-    std::exception_ptr failure;
-    try {
-        const records::UserUpdate reply = co_await m_api.updateUser(changed);
-        if (!reply.success)
-            throw RefusedChangeError(reply.message ? DebugText::map(*reply.message)
-                                                   : QStringLiteral("Réponse invalide"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self && !isCancellation(failure)) {
-        print(QStringLiteral("❌ Changement de couleur refusé, couleur précédente rétablie : ") +
-              Diagnostics::outside(changed.pseudo));
+    Change steps{
+        .id = id,
+        .record = Record::person,
+        // The entry equal to the person, or after an earlier pick changed its colour, the entry
+        // with the person's id.
+        .show =
+            [&] {
+                const QList<User> &users = m_api.m_users;
+                qsizetype index = users.indexOf(loaded);
+                for (qsizetype i = 0; i < users.size() && index < 0; ++i) {
+                    if (users[i].id == id)
+                        index = i;
+                }
+                if (index >= 0) {
+                    User entry = users[index];
+                    former = entry.api_id;
+                    entry.api_id = hexColor;
+                    m_api.setUserAt(index, entry);
+                }
+            },
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
+            const records::UserUpdate reply = co_await m_api.updateUser(changed);
+            if (!reply.success)
+                throw RefusedChangeError(reply.message ? DebugText::map(*reply.message)
+                                                       : QStringLiteral("Réponse invalide"));
+            co_return true;
+        },
+        .failureLine =
+            [&](const std::exception_ptr &) {
+                return QStringLiteral("❌ Changement de couleur refusé, couleur précédente rétablie : ") +
+                       Diagnostics::outside(changed.pseudo);
+            },
         // The entry that still shows this colour gets the former one back, and so does the
         // chosen record.
-        User restored = changed;
-        restored.api_id = former;
-        const QList<User> &now = m_api.m_users;
-        for (qsizetype i = 0; i < now.size(); ++i) {
-            if (now[i].id == changed.id && now[i].api_id == changed.api_id) {
-                User entry = now[i];
-                entry.api_id = former;
-                m_api.setUserAt(i, entry);
-                break;
-            }
-        }
-        QSet<User> chosen = m_api.m_selectPeople;
-        if (chosen.remove(changed)) {
-            chosen.insert(restored);
-            m_api.setSelectPeople(chosen);
+        .restore = [&]() -> QCoro::Task<void> {
+            restorePersonColor(changed, former);
+            co_return;
+        },
+    };
+    co_await run(std::move(steps));
+}
+
+void ScheduleChanges::restorePersonColor(const User &changed, const QString &former)
+{
+    User restored = changed;
+    restored.api_id = former;
+    const QList<User> &now = m_api.m_users;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (now[i].id == changed.id && now[i].api_id == changed.api_id) {
+            User entry = now[i];
+            entry.api_id = former;
+            m_api.setUserAt(i, entry);
+            break;
         }
     }
-    if (self)
-        finish(id, Record::person, failure ? Outcome::failed : Outcome::succeeded);
-    if (failure)
-        std::rethrow_exception(failure);
+    QSet<User> chosen = m_api.m_selectPeople;
+    if (chosen.remove(changed)) {
+        chosen.insert(restored);
+        m_api.setSelectPeople(chosen);
+    }
 }
 
 QCoro::Task<void> ScheduleChanges::setSelectPeople(QSet<User> people)

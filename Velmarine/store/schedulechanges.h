@@ -30,7 +30,10 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -122,17 +125,40 @@ Q_SIGNALS:
     void changeFinished(const QString &id, ScheduleChanges::Outcome outcome, ScheduleChanges::Record record);
 
 private:
+    // What one change does besides what every change does. `run` announces it, shows it,
+    // writes, and on failure prints its line and restores, then announces the outcome and
+    // rethrows the failure.
+    struct Change {
+        QString id;
+        Record record;
+        // Shown at once, before the store is called.
+        std::function<void()> show = {};
+        // The store's operations; gives false for a reply that refused the change without a
+        // failure. Told whether the changer still exists after each wait.
+        std::function<QCoro::Task<bool>(const QPointer<ScheduleChanges> &)> write;
+        // The line printed when the write failed; nothing printed when empty.
+        std::function<QString(const std::exception_ptr &)> failureLine = {};
+        // Whether that line is printed for a cancelled write too.
+        bool reportCancellation = false;
+        // Puts back what the failed write left shown; never run for a cancelled write.
+        std::function<QCoro::Task<void>()> restore = {};
+    };
+    // Callers name the Change before awaiting: g++ 12 destroys an aggregate temporary made
+    // inside a co_await expression twice.
+    QCoro::Task<void> run(Change change);
     void begin(const QString &id, Record record);
     void finish(const QString &id, Record record, Outcome outcome);
     QString userName() const;
     void print(const QString &line) const;
-    // The displayed entry of the edited sprint (by its id, and its merge key among merged
-    // copies) shows `sprint`.
-    void showSprint(const SprintRef &ref, const Sprint &sprint);
+    // The displayed week again from the loaded one.
+    std::function<QCoro::Task<void>()> rebuildWeek();
     QCoro::Task<void> commitBlock(int change, Sprint loaded, Sprint edited, bool forAll);
-    // The displayed week again from the loaded one, unless the store is going away.
-    QCoro::Task<void> restoreWeek(std::exception_ptr failure);
+    // The split's compensation: the first half written gets the sprint's hours back.
+    QCoro::Task<void> restoreSplit(QString id, Sprint firstHalf, Sprint loaded, QStringList targets);
+    // Awaits a booking write; a refusal fails, an accepted one rebuilds the week.
+    QCoro::Task<void> writeReservation(const QPointer<ScheduleChanges> &self, QCoro::Task<ReservationCreation> write);
     void restoreReservation(const Reservation &loaded, const Reservation &edited);
+    void restorePersonColor(const User &changed, const QString &former);
 
     DadudedAPI &m_api;
     QHash<QPair<int, QString>, int> m_running;

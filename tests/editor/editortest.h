@@ -7,6 +7,7 @@
 #include "editorsection.h"
 #include "editorstate.h"
 #include "recordingopener.h"
+#include "serviceslots.h"
 #include "signinclient.h"
 #include "sprintstamp.h"
 #include "sprintview.h"
@@ -75,7 +76,7 @@ protected:
         clock.emplace(local(2026, 3, 4, 10, 30)); // a Wednesday
         settings->setValue(QStringLiteral("userName"), QStringLiteral("lea"));
         settings->setValue(QStringLiteral("erpWebURL"), QStringLiteral("https://erp.velmarine.test"));
-        BrowserOpener::setShared(std::make_unique<RecordingOpener>(&opened));
+        BrowserOpenerSlot::setShared(std::make_unique<RecordingOpener>(&opened));
         sink = Diagnostics::addSink([this](const QString &line) { printed.append(line); });
         // The people come from the back end, as at start-up.
         signIn(utc(2030, 1, 1));
@@ -99,7 +100,7 @@ protected:
     void TearDown() override
     {
         delete sheet.data();
-        BrowserOpener::setShared(nullptr);
+        BrowserOpenerSlot::setShared(nullptr);
         Diagnostics::removeSink(sink);
         StoreTest::TearDown();
         clock.reset();

@@ -8,6 +8,7 @@
 #include "googleenvironment.h"
 #include "googlesignin.h"
 #include "sectionvisiosview.h"
+#include "serviceslots.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,9 +34,9 @@ protected:
             settings->setValue(key, env.settings->value(key));
         // The sign-in follows the authorisation page; then links are only recorded.
         account.setRedirectTimeout(5s);
-        BrowserOpener::setShared(std::make_unique<FollowingBrowser>());
+        BrowserOpenerSlot::setShared(std::make_unique<FollowingBrowser>());
         ASSERT_TRUE(runTask(account.signIn(calendarScopes), 15s).has_value());
-        BrowserOpener::setShared(std::make_unique<RecordingOpener>(&opened));
+        BrowserOpenerSlot::setShared(std::make_unique<RecordingOpener>(&opened));
         env.google.clearLog();
     }
     void TearDown() override

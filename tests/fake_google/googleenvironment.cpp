@@ -1,6 +1,7 @@
 #include "googleenvironment.h"
 
 #include "diagnostics.h"
+#include "serviceslots.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -52,7 +53,7 @@ GoogleEnvironment::GoogleEnvironment()
     settings->setValue(QStringLiteral("googleCalendarURL"), google.calendarBase().toString());
     auto opener = std::make_unique<FollowingBrowser>();
     browser = opener.get();
-    BrowserOpener::setShared(std::move(opener));
+    BrowserOpenerSlot::setShared(std::move(opener));
     m_sink = Diagnostics::addSink([this](const QString &line) { m_lines.append(line); });
     QMutexLocker lock(&messagesMutex);
     qtMessages().clear();
@@ -68,7 +69,7 @@ GoogleEnvironment::~GoogleEnvironment()
     }
     qInstallMessageHandler(previousHandler);
     Diagnostics::removeSink(m_sink);
-    BrowserOpener::setShared(nullptr);
+    BrowserOpenerSlot::setShared(nullptr);
 }
 
 QStringList GoogleEnvironment::secretSightings() const

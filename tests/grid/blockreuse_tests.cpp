@@ -95,7 +95,16 @@ protected:
             EXPECT_EQ(used->visioButton()->isVisibleTo(used), fresh.visioButton()->isVisibleTo(&fresh));
             EXPECT_EQ(used->visioButton()->geometry(), fresh.visioButton()->geometry());
             EXPECT_EQ(used->progressIndicator()->isVisibleTo(used), fresh.progressIndicator()->isVisibleTo(&fresh));
+            EXPECT_EQ(used->progressIndicator()->geometry(), fresh.progressIndicator()->geometry());
+            // The spokes turn with the clock, so two grabs of spinning indicators seldom match:
+            // the indicators are compared by place above and left out of the pictures.
+            const bool usedSpins = used->progressIndicator()->isVisibleTo(used);
+            const bool freshSpins = fresh.progressIndicator()->isVisibleTo(&fresh);
+            used->progressIndicator()->hide();
+            fresh.progressIndicator()->hide();
             EXPECT_EQ(used->grab().toImage(), fresh.grab().toImage());
+            used->progressIndicator()->setVisible(usedSpins);
+            fresh.progressIndicator()->setVisible(freshSpins);
         }
     }
 };

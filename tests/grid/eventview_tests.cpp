@@ -7,6 +7,7 @@
 #include "namedcolors.h"
 #include "optionmonitor.h"
 #include "recordingopener.h"
+#include "serviceslots.h"
 #include "sprintweektest.h"
 #include "symbolbutton.h"
 
@@ -73,10 +74,10 @@ TEST_F(EventViewTest, BlocksShowTheirSprintsAndOnlyTheShownOnes)
     EXPECT_NEAR(button.right() + 1, meeting->contentRect().right(), 1);
     EXPECT_NEAR(button.top(), meeting->contentRect().top(), 1);
     QList<QUrl> opened;
-    BrowserOpener::setShared(std::make_unique<RecordingOpener>(&opened));
+    BrowserOpenerSlot::setShared(std::make_unique<RecordingOpener>(&opened));
     QSignalSpy edits(grid.get(), &DaysGrid::editRequested);
     QTest::mouseClick(meeting->visioButton(), Qt::LeftButton);
-    BrowserOpener::setShared(nullptr);
+    BrowserOpenerSlot::setShared(nullptr);
     EXPECT_EQ(opened, (QList<QUrl>{QUrl("https://meet.example.com/abc-defg")}));
     EXPECT_EQ(edits.count(), 0);
 

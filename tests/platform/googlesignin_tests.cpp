@@ -7,6 +7,7 @@
 #include "googlesettings.h"
 #include "googlesignin.h"
 #include "secretstore.h"
+#include "serviceslots.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -449,7 +450,7 @@ TEST(GoogleSignIn, StartUpConfiguresTheClientFromTheClientIdSetting)
                           QStringLiteral("la connexion Google n'est pas configurée (googleClientID absent)"));
             }
         }
-        SignInClient::setShared(nullptr);
+        SignInClientSlot::setShared(nullptr);
     }
 }
 

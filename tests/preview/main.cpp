@@ -28,18 +28,19 @@
 
 #include "calendarview.h"
 #include "clock.h"
-#include "dadudedapi.h"
 #include "googlecalendarblock.h"
 #include "mainview.h"
 #include "mainviewstate.h"
 #include "mainwindow.h"
 #include "previewfixture.h"
 #include "secretstore.h"
+#include "serviceslots.h"
 #include "settings.h"
 #include "signinclient.h"
 #include "sprintstamp.h"
 #include "sprintview.h"
 #include "syncstore.h"
+#include "teststore.h"
 #include "testsupport.h"
 #include "updatecontroller.h"
 #include "visiosview.h"
@@ -102,7 +103,7 @@ struct WindowExtras {
     bool visios = false;      // the "Visios du jour" sheet
 };
 
-int drawWindow(DadudedAPI &api, Settings &settings, const PreviewFixture &fixture, QSize frame, bool sidebar,
+int drawWindow(TestStore &api, Settings &settings, const PreviewFixture &fixture, QSize frame, bool sidebar,
                WindowExtras extras, const QString &out)
 {
     UpdateController updates(settings);
@@ -155,7 +156,7 @@ int drawWindow(DadudedAPI &api, Settings &settings, const PreviewFixture &fixtur
 
 // The editor's sheet on a sprint of the fixture's displayed week: the sprint itself for an
 // edition, a new sprint drafted in its slot (id "x", no title, no people) otherwise.
-int drawEditor(DadudedAPI &api, const PreviewFixture &fixture, const QString &sprintId, const QString &modeText,
+int drawEditor(TestStore &api, const PreviewFixture &fixture, const QString &sprintId, const QString &modeText,
                const QString &out)
 {
     const auto mode = json::enumFromText<records::SprintViewType>(modeText);
@@ -226,12 +227,12 @@ int main(int argc, char **argv)
     if (parser.isSet(googleOption)) {
         const QString google = parser.value(googleOption);
         if (google == QLatin1String("signed-in"))
-            SignInClient::setShared(
+            SignInClientSlot::setShared(
                 std::make_unique<PreviewSignInClient>(true, GoogleUser{QStringLiteral("lea@velmarine.test")}));
         else if (google == QLatin1String("signed-out"))
-            SignInClient::setShared(std::make_unique<PreviewSignInClient>(true, std::nullopt));
+            SignInClientSlot::setShared(std::make_unique<PreviewSignInClient>(true, std::nullopt));
         else if (google == QLatin1String("unavailable"))
-            SignInClient::setShared(std::make_unique<PreviewSignInClient>(false, std::nullopt));
+            SignInClientSlot::setShared(std::make_unique<PreviewSignInClient>(false, std::nullopt));
         else
             return fail(QStringLiteral("unknown --google %1").arg(google));
     }
@@ -280,7 +281,7 @@ int main(int argc, char **argv)
     env.clock = [now] { return now; };
     if (!parser.isSet(verboseOption))
         env.diagnostics = [](const QString &) {};
-    DadudedAPI api(env);
+    TestStore api(env);
     fixture.applySettings(settings);
 
     if (editorView)

@@ -105,7 +105,7 @@ void PreviewFixture::applyModes(MainViewState &state) const
     state.setPostitEnable(postitEnable);
 }
 
-void PreviewFixture::applyStore(DadudedAPI &api) const
+void PreviewFixture::applyStore(TestStore &api) const
 {
     QSet<records::User> chosen;
     for (const records::User &u : users) {

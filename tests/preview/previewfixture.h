@@ -24,7 +24,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class DadudedAPI;
+class TestStore;
 class MainViewState;
 class Settings;
 
@@ -52,5 +52,5 @@ struct PreviewFixture {
     void applySettings(Settings &settings) const;
     void applyModes(MainViewState &state) const;
     // People, choice, projects, equipment, loaded week, post-its and bookings.
-    void applyStore(DadudedAPI &api) const;
+    void applyStore(TestStore &api) const;
 };

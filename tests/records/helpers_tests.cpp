@@ -6,7 +6,7 @@
 #include "htmltext.h"
 #include "meetinglinks.h"
 #include "numbertext.h"
-#include "querytext.h"
+#include "queryutils.h"
 #include "testsupport.h"
 
 TEST(NumberText, WholeNumbersWithoutDecimals)

@@ -93,7 +93,7 @@ protected:
     Sprint loadWeek(const QJsonArray &sprints)
     {
         fake.seed("Sprint", sprints);
-        DadudedAPI &api = store();
+        TestStore &api = store();
         runTask(api.changes().setSelectPeople({person("1", "a"), person("2", "u")}));
         runTask(api.fetchWeekSprints({"a", "u"}, monday, false));
         fake.clearLog();
@@ -181,7 +181,7 @@ TEST_F(ChangesTest, BlockChangesWriteInOrderAndPublishTheRebuiltWeek)
         resetStore();
         const Sprint block = loadWeek(QJsonArray{sprintJson("101", "a"), sprintJson("104", "u")});
         ASSERT_EQ(block._users, (QStringList{"a", "u"}));
-        DadudedAPI &api = store();
+        TestStore &api = store();
         ChangeLog log(api.changes());
         // The drag shows the edited sprint first, as a block does while the pointer moves.
         const Sprint edited = at(block, c.start, c.end);
@@ -222,7 +222,7 @@ TEST_F(ChangesTest, ARefusedBlockChangeRestoresTheLoadedWeek)
         SCOPED_TRACE(c.name);
         resetStore();
         const Sprint block = loadWeek(QJsonArray{sprintJson("101", "a"), sprintJson("104", "u")});
-        DadudedAPI &api = store();
+        TestStore &api = store();
         const QList<Sprint> loaded = api.origSprints();
         ChangeLog log(api.changes());
         // a's write goes through, u's is refused with a server error.
@@ -255,7 +255,7 @@ TEST_F(ChangesTest, ARefusedBlockChangeRestoresTheLoadedWeek)
     // Refused before anything is written: the edited values shown during the drag go.
     resetStore();
     const Sprint block = loadWeek(QJsonArray{sprintJson("101", "a"), sprintJson("104", "u")});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     const QList<Sprint> loaded = api.origSprints();
     const QList<Sprint> shown = api.sprints();
     fake.script("PUT", "/sprint/", FakeBackend::Script().withStatus(500).withBody("{}"));
@@ -270,7 +270,7 @@ TEST_F(ChangesTest, ARefusedBlockChangeRestoresTheLoadedWeek)
 TEST_F(ChangesTest, SplitWritesTheFirstHalfThenCreatesTheSecondForEveryone)
 {
     const Sprint block = loadWeek(QJsonArray{sprintJson("101", "a"), sprintJson("104", "u")});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     ChangeLog log(api.changes());
     runTask(api.changes().splitSprint(block));
     EXPECT_EQ(writeSummary(fake), (QStringList{"PUT update a", "PUT update u", "POST create a", "POST create u"}));
@@ -302,7 +302,7 @@ TEST_F(ChangesTest, ASplitWhoseSecondHalfFailsPutsTheFirstHalfBackAndReportsAFai
         SCOPED_TRACE(c.name);
         resetStore();
         const Sprint block = loadWeek(QJsonArray{sprintJson("101", "a"), sprintJson("104", "u")});
-        DadudedAPI &api = store();
+        TestStore &api = store();
         ChangeLog log(api.changes());
         fake.script("POST", "/sprint/", "create",
                     FakeBackend::Script{}.withBody(R"({"success":false,"message":{"error":"refusé"}})"));
@@ -330,7 +330,7 @@ TEST_F(ChangesTest, ASplitWhoseSecondHalfFailsPutsTheFirstHalfBackAndReportsAFai
 TEST_F(ChangesTest, EditCreateAndDeleteForTheEditorAndTheConfirmations)
 {
     const Sprint block = loadWeek(QJsonArray{sprintJson("101", "a"), sprintJson("104", "u")});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     ChangeLog log(api.changes());
 
     // The editor's save: u leaves the block, a stays with a new title.
@@ -397,7 +397,7 @@ TEST_F(ChangesTest, TheColourChangeIsShownAtOnceAndARefusalPutsTheFormerOneBack)
         resetStore();
         fake.seed("User", QJsonArray{QJsonObject{
                               {"id", "1"}, {"pseudo", "alice"}, {"entity", "interne"}, {"api_id", "FF0000"}}});
-        DadudedAPI &api = store();
+        TestStore &api = store();
         runTask(api.loadUsers(false));
         const User alice = api.users().first();
         runTask(api.changes().setSelectPeople({alice}));
@@ -439,7 +439,7 @@ TEST_F(ChangesTest, BookingChangesAreShownAtOnceAndRestoredWhenRefused)
                                                              {"start_date", "2026-03-02 09:00:00"},
                                                              {"end_date", "2026-03-02 12:00:00"},
                                                              {"assign_to", "4"}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.fetchWeekReservations(monday));
     const Reservation loaded = api.reservations().first();
     fake.clearLog();
@@ -535,7 +535,7 @@ TEST_F(ChangesTest, ARefusedWriteNeverRestoresOverAReload)
                                                {"date", "2026-03-03"},
                                                {"status", "1"},
                                                {"assigned_to", "u"}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.fetchWeekReservations(monday));
     runTask(api.fetchWeekPostit({"u"}, monday));
     const Reservation loaded = api.reservations().first();

@@ -2,7 +2,7 @@
 // forms, status rules, cancellation, and that no secret ever leaves the keychain.
 
 #include "errors.h"
-#include "querytext.h"
+#include "queryutils.h"
 #include "schedulechanges.h"
 #include "storefixture.h"
 
@@ -40,7 +40,7 @@ QString expectThrows(F &&f)
 
 TEST_F(StoreTest, FreshInstallationHasEmptyStateAndDefaults)
 {
-    DadudedAPI &api = store();
+    TestStore &api = store();
     EXPECT_TRUE(api.users().isEmpty());
     EXPECT_TRUE(api.sprints().isEmpty());
     EXPECT_TRUE(api.origSprints().isEmpty());
@@ -60,7 +60,7 @@ TEST_F(StoreTest, FreshInstallationHasEmptyStateAndDefaults)
 
 TEST_F(StoreTest, SignalsFireOnlyOnRealChangesAndKeepReplacementApartFromElements)
 {
-    DadudedAPI &api = store();
+    TestStore &api = store();
     QSignalSpy replaced(&api, &DadudedAPI::reservationsChanged);
     QSignalSpy element(&api, &DadudedAPI::reservationChanged);
     records::Reservation r{"1", "2", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}};
@@ -89,7 +89,7 @@ TEST_F(StoreTest, LoginStoresTokenAndExactExpiry)
 {
     ScopedTimeZone zone("Asia/Tokyo"); // the expiry text is UTC whatever the zone
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(13, 5, 9), Qt::UTC));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     QSignalSpy authenticated(&api, &DadudedAPI::isAuthenticatedChanged);
     runTask(api.checkToken());
     EXPECT_TRUE(api.isAuthenticated());
@@ -158,7 +158,7 @@ TEST_F(StoreTest, LoginOutcomes)
         settings->remove(QStringLiteral("dadudedTokenValidUntil"));
         resetStore();
         c.arrange(fake, *this);
-        DadudedAPI &api = store();
+        TestStore &api = store();
         bool failed = false;
         try {
             runTask(api.checkToken());
@@ -177,7 +177,7 @@ TEST_F(StoreTest, ExpiryDecidesWhetherChecksLogIn)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     signIn(clock.now());
-    DadudedAPI &api = store();
+    TestStore &api = store();
     // Expiry equal to now: the check does nothing, a direct loginIfNeeded logs in.
     runTask(api.checkToken());
     EXPECT_EQ(fake.requestCount(), 0);
@@ -197,7 +197,7 @@ TEST_F(StoreTest, ExpiredTokenIsRenewedBeforeAnAuthorisedRequest)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     signIn(clock.now().addSecs(-1));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
     EXPECT_EQ(lines().mid(1), (QStringList{"🔄 Token expiré (ensureValidToken), tentative de reconnexion...",
                                            "Appel API - authenticate", "Appel API - authorizedGet"}));
@@ -214,7 +214,7 @@ TEST_F(StoreTest, TheTokenReadAheadIsTheReadTheChecksUse)
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     signIn(clock.now().addSecs(3600));
     const QString token = secrets.values.value(QStringLiteral("dadudedToken"));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     api.readTokenAhead();
     api.readTokenAhead();
     // Gone from the keychain after that read: a read now would find nothing and log in.
@@ -229,7 +229,7 @@ TEST_F(StoreTest, KeychainWithoutTokenMeansLogInWhateverTheStoredExpiry)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     settings->setValue(QStringLiteral("dadudedTokenValidUntil"), QStringLiteral("2026-03-02T11:00:00Z"));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
     EXPECT_EQ(requestSummary(fake), (QStringList{"POST /api/v2/auth/", "GET /api/v2/user/"}));
     EXPECT_EQ(fake.requests().last().status, 200);
@@ -239,7 +239,7 @@ TEST_F(StoreTest, TimerChecksTheTokenRepeatedly)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     fake.setExpiresIn(std::nullopt); // expiry = moment of login: every later tick logs in again
-    DadudedAPI &api = makeStore([](StoreEnvironment &env) {
+    TestStore &api = makeStore([](StoreEnvironment &env) {
         env.startTokenTimer = true;
         env.tokenTimerInterval = 30ms;
     });
@@ -276,7 +276,7 @@ TEST_F(StoreTest, ReadQueryIsPercentEncodedByTheOneRule)
         QueryUtils::lines({"{", "    Sprint(", "        limit: 250", "        filter:{",
                            "            assigned_people:{in:" + QueryUtils::quotedList(people) + "}", "        }",
                            "    )", "    {", "        id", "        assigned_people", "    }", "}"});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     const QByteArray reply = runTask(api.authorizedGet("/sprint/", queryParameters(text)));
     const auto logged = fake.requests().last();
     EXPECT_EQ(logged.queryText, text);
@@ -303,7 +303,7 @@ TEST_F(StoreTest, StatusAndEmptyBodyRules)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     signIn(clock.now().addSecs(3600));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     struct Case {
         const char *name;
         std::optional<int> status;
@@ -350,7 +350,7 @@ TEST_F(StoreTest, WritesSendCompactJsonBodiesIncludingDeleteWithABody)
                                                {"end_date", "2026-03-02"},
                                                {"assigned_people", "a"},
                                                {"last_update", ""}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     const QJsonObject body{{"action", "delete"}, {"data", QJsonObject{{"id", 7}}}};
     const QByteArray reply = runTask(api.authorizedJSON("/sprint/", "DELETE", body));
     EXPECT_TRUE(json::decode<records::DeleteResponse>(reply).success);
@@ -368,7 +368,7 @@ TEST_F(StoreTest, CancellingAHeldReadAbortsItAndFailsTheOperation)
     FakeBackend::Script hold;
     hold.hold = true;
     fake.script("GET", "/user/", hold);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     CancelToken token;
     bool cancelled = false;
     bool finished = false;
@@ -400,7 +400,7 @@ TEST_F(StoreTest, CountRisesBeforeSendingAndNotAfterAFailedTokenCheck)
     FakeBackend::Script refuse;
     refuse.status = 500;
     fake.script("POST", "/auth/", refuse);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     expectThrows<HttpStatusError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
     EXPECT_EQ(api.APICallCount(), 1); // the login only
     EXPECT_EQ(requestSummary(fake), QStringList{"POST /api/v2/auth/"});
@@ -426,7 +426,7 @@ TEST_F(StoreTest, SlowRepliesHitTheTransferTimeout)
     FakeBackend::Script slow;
     slow.delayMs = 3000;
     fake.script("GET", "/user/", slow);
-    DadudedAPI &api = makeStore([](StoreEnvironment &env) { env.transferTimeout = 300ms; });
+    TestStore &api = makeStore([](StoreEnvironment &env) { env.transferTimeout = 300ms; });
     const QString description =
         expectThrows<NetworkError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
     EXPECT_TRUE(description.contains("timed out")) << description.toStdString();
@@ -441,7 +441,7 @@ TEST_F(StoreTest, RepliesPastTheSizeCapAreAbortedAndNamed)
     const QByteArray huge = R"({"success":true,"data":{"User":[]},"pad":")" + QByteArray(17 * 1024 * 1024, 'x') + "\"}";
     fake.script("GET", "/user/", FakeBackend::Script().withBody(huge));
     fake.script("GET", "/api/v3/PublicHolidays/2026/FR", FakeBackend::Script().withBody("[" + huge + "]"));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     const QString description =
         expectThrows<ReplyTooLargeError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
     EXPECT_EQ(description, QStringLiteral("the reply is larger than 16 Mio"));
@@ -466,7 +466,7 @@ TEST_F(StoreTest, ADrippingReplyEndsAtTheDeadline)
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     signIn(clock.now().addSecs(3600));
     fake.script("GET", "/user/", FakeBackend::Script().dripped(30)); // about 3 s for the whole reply
-    DadudedAPI &api = makeStore([](StoreEnvironment &env) {
+    TestStore &api = makeStore([](StoreEnvironment &env) {
         env.transferTimeout = 300ms;
         env.replyLimits.deadline = 600ms;
     });
@@ -496,11 +496,12 @@ TEST_F(StoreTest, MissingOrUnsafeAddressFailsClosed)
         SCOPED_TRACE(c.address);
         resetStore();
         clearLines();
-        DadudedAPI &api = makeStore([&](StoreEnvironment &env) { env.baseURL = QString::fromLatin1(c.address); });
+        TestStore &api = makeStore([&](StoreEnvironment &env) { env.baseURL = QString::fromLatin1(c.address); });
         EXPECT_FALSE(api.baseURL().has_value());
         EXPECT_TRUE(lines().first().contains("dadudedBaseURL")) << lines().first().toStdString();
         expectThrows<NotConfiguredError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
-        expectThrows<NotConfiguredError>([&] { runTask(api.directQuery("fetchProject", "/project/", "{}")); });
+        expectThrows<NotConfiguredError>(
+            [&] { runTask(api.session().directQuery("fetchProject", "/project/", "{}")); });
         EXPECT_EQ(api.APICallCount(), 0);
     }
     EXPECT_EQ(fake.requestCount(), 0);
@@ -518,7 +519,7 @@ TEST_F(StoreTest, TokenWithControlCharactersIsRefused)
     FakeBackend::Script evil;
     evil.body = QByteArray(R"({"success":true,"token":"abc\r\nX-Injected: 1","expires_in":3600})");
     fake.script("POST", "/auth/", evil);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.checkToken());
     EXPECT_EQ(api.dadudedToken(), QString());
     EXPECT_FALSE(api.isAuthenticated());
@@ -532,7 +533,7 @@ TEST_F(StoreTest, LoginWithoutATokenIsRefusedAndRetriedAtTheNextTickOnly)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     fake.setTokenOmitted(true);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.checkToken());
     EXPECT_TRUE(lines().contains("❌ Token refusé : absent de la réponse"));
     EXPECT_FALSE(api.isAuthenticated());
@@ -566,7 +567,7 @@ TEST_F(StoreTest, NoSecretInSettingsSyncStoreOrDiagnostics)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     fake.setExpiresIn(60);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
     clock.advance(120);
     runTask(api.authorizedGet("/user/", queryParameters(userQuery)));

@@ -1,6 +1,6 @@
 #pragma once
 // A browser opener that records the links the application opens instead of starting a
-// browser (install it with BrowserOpener::setShared).
+// browser (install it with BrowserOpenerSlot::setShared, serviceslots.h).
 
 #include "browseropener.h"
 

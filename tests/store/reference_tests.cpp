@@ -53,7 +53,7 @@ protected:
 TEST_F(ReferenceTest, StartUpLoadRunsItsStepsInOrder)
 {
     FixedClock clock(monday10);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     QSignalSpy people(&api, &DadudedAPI::selectPeopleChanged);
     api.setSelectPeopleData(json::encode(QList<User>{{"2", "bruno", "7_tisserans", "00FF00"}}));
     runTask(api.initialize());
@@ -108,7 +108,7 @@ TEST_F(ReferenceTest, StartUpLoadStopsSilentlyAtTheFirstFailure)
         FakeBackend::Script fail;
         fail.status = 500;
         fake.script(c.method, c.path, fail);
-        DadudedAPI &api = store();
+        TestStore &api = store();
         EXPECT_THROW(runTask(api.initialize()), HttpStatusError);
         EXPECT_EQ(reads(), c.expectedReads);
         EXPECT_FALSE(lines().contains(">>>>>> INITIALIZING DadudedAPI FINISHED"));
@@ -145,7 +145,7 @@ TEST_F(ReferenceTest, PeopleAndEquipmentCachesLastSevenDays)
         syncStore->setData("usersData", c.cacheReadable ? json::encode(QList<User>{{"9", "zoe", "interne", "123456"}})
                                                         : QByteArray("[{\"id\":1}]"));
         syncStore->setData("equipmentsData", c.cacheReadable ? QByteArray("[]") : QByteArray("{}"));
-        DadudedAPI &api = store();
+        TestStore &api = store();
         runTask(api.loadUsers(c.preferCache));
         runTask(api.loadEquipments(c.preferCache));
         EXPECT_EQ(fake.requestCount("/user/"), c.fetched ? 1 : 0);
@@ -189,7 +189,7 @@ TEST_F(ReferenceTest, FailedFetchKeepsTheListAndWritesNoStamp)
         fake.script("GET", "/equipment-room/", FakeBackend::Script().withStatus(503));
         resetStore();
         clearLines();
-        DadudedAPI &api = store();
+        TestStore &api = store();
         runTask(api.loadUsers(false)); // reports and returns normally
         runTask(api.loadEquipments(false));
         EXPECT_TRUE(api.users().isEmpty());
@@ -242,7 +242,7 @@ TEST_F(ReferenceTest, ReferenceQueriesGoOutByteForByte)
 {
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.fetchUsers());
     runTask(api.fetchEquipments());
     runTask(api.fetchAllProjects());
@@ -346,7 +346,7 @@ TEST_F(ReferenceTest, FailedLabelReadsLeaveTheCopiesAsTheyWere)
         fake.clearScripts();
         fake.script("GET", "/proposal/", c.script);
         fake.script("GET", "/project/", c.script);
-        DadudedAPI &api = store();
+        TestStore &api = store();
         runTask(api.cacheProposalTitle(QStringLiteral("16")));
         runTask(api.cachePostItProject(QStringLiteral("12")));
         EXPECT_EQ(settings->bytes("proposalsData"), proposals);
@@ -363,7 +363,7 @@ TEST_F(ReferenceTest, RestoredSelectionIsMatchedByIdAgainstTheLoadedPeople)
 {
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.loadSelectedPeople());
     EXPECT_EQ(lines().mid(1), (QStringList{"loadSelectedPeople", "fail loadSelectedPeople"}));
     // alice's colour changed on the back end since the selection was saved; "gone" left.
@@ -385,7 +385,7 @@ TEST_F(ReferenceTest, ColourChangeUpdatesTheChosenPersonById)
 {
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.loadUsers(false));
     runTask(api.changes().setSelectPeople({api.users()[0]}));
     User recoloured = api.users()[0];
@@ -407,7 +407,7 @@ TEST_F(ReferenceTest, ColourChangeUpdatesTheChosenPersonById)
 TEST_F(ReferenceTest, HolidaysAreFetchedOncePerMonthPerYearWithoutToken)
 {
     FixedClock clock(QDateTime(QDate(2026, 11, 30), QTime(10, 0), Qt::LocalTime));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.holidaysFR(2026));
     runTask(api.holidaysFR(2026)); // fresh within the month
     EXPECT_EQ(fake.requestCount("/api/v3/PublicHolidays/2026/FR"), 1);
@@ -447,7 +447,7 @@ TEST_F(ReferenceTest, CachedHolidaysAcrossNewYear)
                                      {"countryCode", "FR"},
                                      {"fixed", true}},
                          QJsonObject{{"date", "not a day"}, {"localName", "?"}, {"name", "?"}, {"countryCode", "FR"}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.holidaysFR(2025));
     runTask(api.holidaysFR(2026));
     const auto found = api.cachedHolidays(utc(2025, 12, 29), utc(2026, 1, 2));
@@ -460,7 +460,7 @@ TEST_F(ReferenceTest, CachedHolidaysAcrossNewYear)
 TEST_F(ReferenceTest, NoHolidaysServiceMeansNoHolidays)
 {
     FixedClock clock(monday10);
-    DadudedAPI &api = makeStore([](StoreEnvironment &env) { env.holidaysBaseURL = QString(); });
+    TestStore &api = makeStore([](StoreEnvironment &env) { env.holidaysBaseURL = QString(); });
     runTask(api.holidaysFR(2026));
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(api.APICallCount(), 0);
@@ -474,7 +474,7 @@ TEST_F(ReferenceTest, ConcurrentCallersOfOneProjectShareOneRequest)
     FakeBackend::Script hold;
     hold.hold = true;
     fake.script("GET", "/project/", hold);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     std::optional<Project> first, second;
     const auto call = [](DadudedAPI &api, std::optional<Project> &out) -> QCoro::Task<void> {
         out = co_await api.ensureProjectCached(QStringLiteral("12"));
@@ -508,7 +508,7 @@ TEST_F(ReferenceTest, SharedProjectFetchRunsWhileSomeoneStillWaits)
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
     fake.script("GET", "/project/", FakeBackend::Script().held().forRequests(2));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     struct Outcome {
         std::optional<Project> project;
         bool cancelled = false;
@@ -557,7 +557,7 @@ TEST_F(ReferenceTest, UnknownProjectFailsAndIsNotRemembered)
 {
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     EXPECT_THROW(runTask(api.ensureProjectCached(QStringLiteral("404"))), BadServerResponseError);
     EXPECT_THROW(runTask(api.ensureProjectCached(QStringLiteral("404"))), BadServerResponseError);
     EXPECT_EQ(fake.requestCount("/project/"), 2);
@@ -565,7 +565,7 @@ TEST_F(ReferenceTest, UnknownProjectFailsAndIsNotRemembered)
 
 TEST_F(ReferenceTest, MergeKeepsOneEntryPerId)
 {
-    DadudedAPI &api = store();
+    TestStore &api = store();
     settings->setValue("projectsData", json::encode(QList<Project>{{"1", "old", {}, {}, {}, {}, {}, {}, {}, "0"},
                                                                    {"1", "twice", {}, {}, {}, {}, {}, {}, {}, "0"},
                                                                    {"2", "two", {}, {}, {}, {}, {}, {}, {}, "0"}}));
@@ -595,7 +595,7 @@ TEST_F(ReferenceTest, RateCardLabelFillsItsCopyInTheBackground)
                                                         {"unit_type", "jour"},
                                                         {"advancement", "20"}}});
     syncStore->setData("ratecardsData", R"({"99":[]})");
-    DadudedAPI &api = store();
+    TestStore &api = store();
     Sprint s;
     s.project_id = QStringLiteral("12");
     s.project_rate_card_id = QStringLiteral("0");
@@ -625,7 +625,7 @@ TEST_F(ReferenceTest, ProjectTitleFromTheLocalCopies)
                                                    {"147", "Interne", {}, {}, {}, {}, {}, {}, {}, "0"}}));
     // The published list comes from the start-up load's local copy, which then changes.
     settings->setValue("projectsData", json::encode(QList<Project>{{"8", "Publié", {}, {}, {}, {}, {}, {}, {}, "0"}}));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.loadProjects());
     settings->setValue("projectsData",
                        json::encode(QList<Project>{{"4", "Catalogue", {}, {}, {}, {}, {}, {}, {}, "0"},
@@ -659,7 +659,7 @@ TEST_F(ReferenceTest, ProjectTitleFromTheLocalCopies)
 
 TEST_F(ReferenceTest, DecodedCopiesFollowEveryChangeOfTheirKeys)
 {
-    DadudedAPI &api = store();
+    TestStore &api = store();
     int announced = 0;
     QObject::connect(&api, &DadudedAPI::localCopiesChanged, [&] { ++announced; });
     Sprint s;
@@ -716,7 +716,7 @@ TEST_F(ReferenceTest, PostItLabelsAndClientCopies)
     fake.seed("Clients", QJsonArray{QJsonObject{{"id", "7"}, {"company", "Atelier Nord"}}, QJsonObject{{"id", "8"}}});
     fake.seed("Proposal", QJsonArray{QJsonObject{{"id", "15"}, {"title", "Devis refonte"}}});
     settings->setValue("clientsData", QByteArray(R"({"1":"Ancien client"})"));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     const auto postit = [](const char *type, std::optional<QString> item) {
         return records::PostIt{"1", QString::fromLatin1(type), item, {}, {}, "x", "2026-03-02", "0", {}};
     };
@@ -751,7 +751,7 @@ TEST_F(ReferenceTest, PostItLabelsAndClientCopies)
 TEST_F(ReferenceTest, CacheKeysLiveWhereTheyBelong)
 {
     FixedClock clock(monday10);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.initialize());
     runTask(api.fetchProjectRateCard(QStringLiteral("12")));
     runTask(api.holidaysFR(2026));
@@ -773,7 +773,7 @@ TEST_F(ReferenceTest, CacheKeysLiveWhereTheyBelong)
 
 TEST_F(ReferenceTest, LabelCopiesAnnounceEveryRealChange)
 {
-    DadudedAPI &api = store();
+    TestStore &api = store();
     int announced = 0;
     QObject::connect(&api, &DadudedAPI::localCopiesChanged, [&] { ++announced; });
     struct Step {

@@ -18,7 +18,7 @@ void StoreTest::TearDown()
     pumpEvents();
 }
 
-DadudedAPI &StoreTest::makeStore(const std::function<void(StoreEnvironment &)> &configure)
+TestStore &StoreTest::makeStore(const std::function<void(StoreEnvironment &)> &configure)
 {
     if (m_store)
         return *m_store;
@@ -34,7 +34,7 @@ DadudedAPI &StoreTest::makeStore(const std::function<void(StoreEnvironment &)> &
     env.diagnostics = [this](const QString &line) { m_lines.append(line); };
     if (configure)
         configure(env);
-    m_store = std::make_unique<DadudedAPI>(env);
+    m_store = std::make_unique<TestStore>(env);
     return *m_store;
 }
 

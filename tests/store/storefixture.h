@@ -2,12 +2,12 @@
 // A store wired to a fresh loopback fake back end, private settings and sync-store files,
 // an in-memory keychain and a captured diagnostics sink.
 
-#include "dadudedapi.h"
 #include "fakebackend.h"
 #include "schedulechanges.h"
 #include "secretstore.h"
 #include "settings.h"
 #include "syncstore.h"
+#include "teststore.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -18,8 +18,8 @@ public:
     void TearDown() override;
 
     // Makes the store (once per test unless reset); `configure` may adjust the environment.
-    DadudedAPI &makeStore(const std::function<void(StoreEnvironment &)> &configure = {});
-    DadudedAPI &store() { return makeStore(); }
+    TestStore &makeStore(const std::function<void(StoreEnvironment &)> &configure = {});
+    TestStore &store() { return makeStore(); }
     void resetStore() { m_store.reset(); }
 
     // A live token and its expiry in the store, as after a login one hour ago.
@@ -44,7 +44,7 @@ public:
     std::unique_ptr<QNetworkAccessManager> network;
 
 private:
-    std::unique_ptr<DadudedAPI> m_store;
+    std::unique_ptr<TestStore> m_store;
     QStringList m_lines;
 };
 

@@ -85,7 +85,7 @@ TEST_F(WeekTest, QueriesGoOutInOrderWithTheirExactTexts)
     FixedClock clock(wednesday);
     fake.seed("Sprint", QJsonArray{sprintJson("1", "alice", "2026-03-02", "09:00", "11:00", "Atelier", "12")});
     fake.seed("Project", QJsonArray{QJsonObject{{"id", "12"}, {"title", "Refonte"}, {"is_rate_card_project", "0"}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.fetchWeekSprints({"alice", "bruno"}, wednesday, true));
     EXPECT_EQ(requestSummary(fake),
               (QStringList{"GET /api/v3/PublicHolidays/2026/FR", "GET /api/v2/sprint/", "GET /api/v2/postit/",
@@ -164,7 +164,7 @@ TEST_F(WeekTest, LoadedWeekIsPublishedEmptyThenFull)
     fake.seedHolidays(
         2026, QJsonArray{QJsonObject{
                   {"date", "2026-03-04"}, {"localName", "Fête locale"}, {"name", "Local Day"}, {"countryCode", "FR"}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.changes().setSelectPeople(
         {User{"1", "alice", "interne", "FF0000"}, User{"2", "bruno", "interne", "00FF00"}}));
     QList<qsizetype> published;
@@ -290,7 +290,7 @@ TEST_F(WeekTest, AbsenceDays)
          "École"},
     };
     FixedClock clock(wednesday);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         fake.seed("Absence", QJsonArray{c.absence});
@@ -318,7 +318,7 @@ TEST_F(WeekTest, AbsenceDaysOnlyThatDayAndInAZoneAheadOfUtc)
 {
     FixedClock clock(wednesday);
     fake.seed("Absence", QJsonArray{absenceJson("1", "a", "2026-02-25", "2026-03-04")});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     const QDateTime tuesday(QDate(2026, 3, 3), QTime(15, 0), Qt::LocalTime);
     EXPECT_EQ(days(runTask(api.fetchWeekAbsences({"a"}, tuesday, true))), QStringList{"2026-03-03"});
     const auto first = runTask(api.fetchWeekAbsences({"a"}, wednesday, false));
@@ -355,7 +355,7 @@ TEST_F(WeekTest, WeeksAroundNewYear)
         FixedClock clock(c.date);
         fake.clearLog();
         resetStore();
-        DadudedAPI &api = store();
+        TestStore &api = store();
         runTask(api.fetchWeekSprints({"alice"}, c.date, false));
         QStringList years;
         for (const auto &r : fake.requests()) {
@@ -375,7 +375,7 @@ TEST_F(WeekTest, NovemberAlsoRefreshesNextYearsHolidaysOncePerMonth)
 {
     const QDateTime november(QDate(2026, 11, 18), QTime(10, 0), Qt::LocalTime);
     FixedClock clock(november);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.fetchWeekSprints({"alice"}, november, false));
     runTask(api.fetchWeekSprints({"alice"}, november, false));
     EXPECT_EQ(fake.requestCount("/api/v3/PublicHolidays/2026/FR"), 1);
@@ -398,7 +398,7 @@ TEST_F(WeekTest, MissingProjectsAreFetchedOnceEach)
     syncStore->setData("projectsData", R"([{"id":"13","title":"Connu","is_rate_card_project":"0"}])");
     settings->setValue("projectsData",
                        json::encode(QList<records::Project>{{"7", "Publié", {}, {}, {}, {}, {}, {}, {}, "0"}}));
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.loadProjects()); // published from the local copy
     runTask(api.fetchWeekSprints({"a"}, wednesday, false));
     QStringList asked;
@@ -438,7 +438,7 @@ TEST_F(WeekTest, AFailingStepPublishesNothing)
         fake.seed("Sprint", QJsonArray{sprintJson("old", "a", "2026-02-23", nullptr, nullptr, "ancienne semaine"),
                                        sprintJson("1", "a", "2026-03-02", "09:00", "10:00", "x", "12")});
         resetStore();
-        DadudedAPI &api = store();
+        TestStore &api = store();
         // The week before is loaded first; a failing load must leave it as it is.
         runTask(api.fetchWeekSprints({"a"}, wednesday.addDays(-7), false));
         const QList<Sprint> before = api.origSprints();
@@ -480,7 +480,7 @@ TEST_F(WeekTest, CancellingAHeldLoadAbortsItAndPublishesNothing)
     FakeBackend::Script hold;
     hold.hold = true;
     fake.script("GET", "/sprint/", hold);
-    DadudedAPI &api = store();
+    TestStore &api = store();
     QSignalSpy published(&api, &DadudedAPI::sprintsChanged);
     QSignalSpy loaded(&api, &DadudedAPI::origSprintsChanged);
     CancelToken token;
@@ -539,7 +539,7 @@ TEST_F(WeekTest, CancellingALoadAbortsEveryRequestItAwaits)
         c.arrange(*this);
         fake.script(QString::fromLatin1(c.method), QString::fromLatin1(c.path), FakeBackend::Script().held());
         resetStore();
-        DadudedAPI &api = store();
+        TestStore &api = store();
         QSignalSpy loaded(&api, &DadudedAPI::origSprintsChanged);
         CancelToken token;
         auto done = std::make_shared<std::optional<bool>>(); // cancelled, or finished otherwise
@@ -609,7 +609,7 @@ TEST_F(WeekTest, ListRepliesLongerThanTheirLimitAreRefused)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
-        DadudedAPI &api = store();
+        TestStore &api = store();
         // 250 elements are read; 251 are refused.
         fake.script("GET", c.path, FakeBackend::Script().withBody(reply(c.entity, c.element, 250)));
         EXPECT_NO_THROW(runTask(c.load(api)));
@@ -644,7 +644,7 @@ TEST_F(WeekTest, OutsideTextsInTheLinesAreEscaped)
                                                              {"title", "Kangoo\r\nfaux"},
                                                              {"start_date", "2026-03-02 09:00:00"},
                                                              {"end_date", "2026-03-02 10:00:00"}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.changes().setSelectPeople({records::User{"1", "a\r\nb", "interne", "FF0000"}}));
     runTask(api.fetchWeekSprints({"a\r\nb"}, wednesday, false));
     runTask(api.fetchWeekReservations(wednesday));
@@ -675,7 +675,7 @@ TEST_F(WeekTest, PostItsLoadAndStatusChange)
                                                {"date", "2026-12-08"},
                                                {"status", "0"},
                                                {"assigned_to", "p2 p9"}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.fetchWeekPostit({"p1", "p2"}, clock.now()));
     ASSERT_EQ(api.postits().size(), 1);
     EXPECT_TRUE(lines().contains("✅ PostIt trouvés : 1"));
@@ -713,7 +713,7 @@ TEST_F(WeekTest, WeekBookingsAreLoadedLaidOutAndMarkedReady)
                                                              {"title", "Trop tard"},
                                                              {"start_date", "2026-03-06 20:00:00"},
                                                              {"end_date", "2026-03-07 09:00:00"}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     QList<bool> ready;
     QObject::connect(&api, &DadudedAPI::reservationsReadyChanged, [&](bool r) { ready.append(r); });
     runTask(api.fetchWeekReservations(clock.now())); // a first load makes the bookings ready

@@ -83,7 +83,7 @@ protected:
 
     void loadWeek(const QStringList &people)
     {
-        DadudedAPI &api = store();
+        TestStore &api = store();
         QSet<User> chosen;
         for (const QString &p : people)
             chosen.insert(person(p.toLatin1().constData()));
@@ -105,7 +105,7 @@ TEST_F(WritesTest, EditOfASharedBlockDeletesUpdatesAndCreatesPersonByPerson)
     Sprint edited = block;
     edited.title = QStringLiteral("Atelier revu");
     edited.description = QStringLiteral("avec la cliente");
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.saveSprint(block, edited, {person("d"), person("c"), person("b")}, {}, false));
     EXPECT_EQ(writes(fake), (QStringList{"DELETE delete 101", "PUT update b", "PUT update c", "POST create d"}));
     const auto sent = fake.requests();
@@ -196,7 +196,7 @@ TEST_F(WritesTest, CreationForSeveralTargetsInSortedOrderWithTheDefaultProject)
         resetStore();
         settings->setValue("userEntity", QString::fromLatin1(c.entity));
         loadWeek({"a", "b", "c"});
-        DadudedAPI &api = store();
+        TestStore &api = store();
         Sprint fresh;
         fresh.id = QStringLiteral("x");
         fresh.title = QStringLiteral("Nouveau");
@@ -309,7 +309,7 @@ TEST_F(WritesTest, APersonWithoutATwinIsSkipped)
     block._users = QStringList{"a", "b", "c"};
     Sprint edited = block;
     edited.description = QStringLiteral("revu");
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.saveSprint(block, edited, {}, {"a", "b", "c"}, false));
     EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update c"}));
     EXPECT_TRUE(lines().contains("✏️ UPDATE b"));
@@ -333,7 +333,7 @@ TEST_F(WritesTest, TwinsAreFoundByCanonicallyEquivalentTitles)
     ASSERT_EQ(block._users, (QStringList{"a", "b"}));
     Sprint edited = block;
     edited.description = QStringLiteral("ordre du jour");
-    DadudedAPI &api = store();
+    TestStore &api = store();
     runTask(api.saveSprint(block, edited, {}, {"a", "b"}, false));
     EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update b"}));
     fake.clearLog();
@@ -348,7 +348,7 @@ TEST_F(WritesTest, GroupDeleteSkipsCopiesTheBackEndCannotDelete)
     QJsonObject local = shared("ABSENCE0F0F", "h");
     fake.seed("Sprint", QJsonArray{shared("101", "a"), shared("102", "b"), local});
     const Sprint block = loadBlock({"a", "b", "h"});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     Sprint shown = api.sprints().first();
     ASSERT_EQ(shown._users, (QStringList{"a", "b", "h"}));
     runTask(api.deleteSprintGroup(shown, {"h", "a", "zed"}));
@@ -379,7 +379,7 @@ TEST_F(WritesTest, GroupDeleteSkipsCopiesTheBackEndCannotDelete)
 
 TEST_F(WritesTest, SingleSprintBodies)
 {
-    DadudedAPI &api = store();
+    TestStore &api = store();
     Sprint bare;
     bare.id = QStringLiteral("104");
     bare.title = QStringLiteral("Journée");
@@ -433,7 +433,7 @@ TEST_F(WritesTest, BookingWrites)
                                                              {"start_date", "2026-03-02 09:00:00"},
                                                              {"end_date", "2026-03-02 12:30:00"},
                                                              {"sprint_id", "104"}}});
-    DadudedAPI &api = store();
+    TestStore &api = store();
     const auto created = runTask(
         api.createReservation(3, "Livraison", "2026-03-03", "2026-03-03", std::nullopt, std::nullopt, std::nullopt));
     EXPECT_TRUE(created.success);

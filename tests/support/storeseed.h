@@ -3,11 +3,11 @@
 // preview program's way of drawing a fixture. Tests go through the store's public
 // operations instead.
 
-#include "dadudedapi.h"
+#include "teststore.h"
 
 class StoreSeed {
 public:
-    static void publish(DadudedAPI &api, const QList<records::User> &users, const QSet<records::User> &chosen,
+    static void publish(TestStore &api, const QList<records::User> &users, const QSet<records::User> &chosen,
                         const QList<records::Project> &projects, const QList<records::Equipment> &equipments,
                         const QList<records::Sprint> &week, const QList<records::PostIt> &postits,
                         const QList<records::Reservation> &reservations)
@@ -24,7 +24,7 @@ public:
 
     // Publishes a displayed week as the store's week assembly does: the empty list, then the
     // new one (the benchmarks time what the views do with it).
-    static void publishDisplayedWeek(DadudedAPI &api, const QList<records::Sprint> &displayed)
+    static void publishDisplayedWeek(TestStore &api, const QList<records::Sprint> &displayed)
     {
         api.setSprints({});
         api.setSprints(displayed);

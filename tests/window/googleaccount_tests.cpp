@@ -11,6 +11,7 @@
 #include "prefview.h"
 #include "relaunch.h"
 #include "secretstore.h"
+#include "serviceslots.h"
 #include "storefixture.h"
 
 #include <QAccessible>
@@ -183,7 +184,7 @@ class PanelAccountTest : public StoreTest {};
 
 TEST_F(PanelAccountTest, WithoutAClientTheBlockSaysSignInIsUnavailable)
 {
-    SignInClient::setShared(nullptr);
+    SignInClientSlot::setShared(nullptr);
     Relauncher relauncher;
     QWidget host;
     host.resize(InspectorPanel::columnWidth, 1400);

@@ -3,10 +3,10 @@
 // what the application makes of the URLs handed to it.
 
 #include "capsulelook.h"
-#include "dadudedapi.h"
 #include "erppages.h"
 #include "openedurls.h"
 #include "peoplefilter.h"
+#include "teststore.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PeopleFilter, TheSavedChoiceIsCompactJsonInOneOrder)
 {
-    EXPECT_EQ(DadudedAPI::selectPeopleJSON({}), QByteArray("[]"));
-    const QByteArray two = DadudedAPI::selectPeopleJSON({theo, lea});
+    EXPECT_EQ(TestStore::selectPeopleJSON({}), QByteArray("[]"));
+    const QByteArray two = TestStore::selectPeopleJSON({theo, lea});
     EXPECT_EQ(two, QByteArray(R"([{"api_id":"2ECC71","entity":"7_tisserans","id":"4","pseudo":"lea"},)"
                               R"({"api_id":"1ABC9C","entity":"mira_solne","id":"7","pseudo":"theo"}])"));
-    EXPECT_EQ(DadudedAPI::selectPeopleJSON({lea, theo}), two);
+    EXPECT_EQ(TestStore::selectPeopleJSON({lea, theo}), two);
     // It reads back as the same records.
     const auto back = json::tryDecode<QList<User>>(two);
     ASSERT_TRUE(back.has_value());

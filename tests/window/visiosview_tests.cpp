@@ -7,6 +7,7 @@
 #include "mainview.h"
 #include "recordingopener.h"
 #include "schedulechanges.h"
+#include "serviceslots.h"
 #include "storefixture.h"
 #include "symbolbutton.h"
 #include "visios.h"
@@ -30,13 +31,13 @@ protected:
     {
         StoreTest::SetUp();
         clock.emplace(local(2026, 3, 4, 9, 30));
-        BrowserOpener::setShared(std::make_unique<RecordingOpener>(&opened));
+        BrowserOpenerSlot::setShared(std::make_unique<RecordingOpener>(&opened));
     }
     void TearDown() override
     {
         delete sheet.data();
         host.reset();
-        BrowserOpener::setShared(nullptr);
+        BrowserOpenerSlot::setShared(nullptr);
         StoreTest::TearDown();
         clock.reset();
     }

@@ -14,6 +14,7 @@
 #include "peoplelist.h"
 #include "personcapsule.h"
 #include "recordingopener.h"
+#include "serviceslots.h"
 #include "storefixture.h"
 #include "updatecontroller.h"
 
@@ -40,14 +41,14 @@ protected:
         settings->setValue(QStringLiteral("userName"), QStringLiteral("lea"));
         settings->setValue(QStringLiteral("userEntity"), QStringLiteral("7_tisserans"));
         settings->setValue(QStringLiteral("erpWebURL"), QStringLiteral("https://erp.velmarine.test"));
-        BrowserOpener::setShared(std::make_unique<RecordingOpener>(&opened));
+        BrowserOpenerSlot::setShared(std::make_unique<RecordingOpener>(&opened));
         sink = Diagnostics::addSink([this](const QString &line) { printed.append(line); });
     }
     void TearDown() override
     {
         window.reset();
         updates.reset();
-        BrowserOpener::setShared(nullptr);
+        BrowserOpenerSlot::setShared(nullptr);
         Diagnostics::removeSink(sink);
         StoreTest::TearDown();
         clock.reset();

@@ -1,4 +1,4 @@
-#include "querytext.h"
+#include "queryutils.h"
 
 #include "debugtext.h"
 

@@ -1,10 +1,10 @@
-#include "querytexts.h"
+#include "backendqueries.h"
 
-#include "querytext.h"
+#include "queryutils.h"
 
 // The texts are written one query line per source line, as the back end receives them.
 // clang-format off
-namespace QueryTexts {
+namespace BackendQueries {
 
 namespace {
 
@@ -178,5 +178,5 @@ QString proposal(const QString &id)
                               "        client_id", "        title", "    }", "}"});
 }
 
-} // namespace QueryTexts
+} // namespace BackendQueries
 // clang-format on

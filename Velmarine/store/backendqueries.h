@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace QueryTexts {
+namespace BackendQueries {
 
 // The "limit" of the list queries: no reply may hold more elements.
 constexpr int peopleLimit = 30; // people and equipment
@@ -23,4 +23,4 @@ QString rateCards(const QString &projectId);
 QString client(const QString &id);
 QString proposal(const QString &id);
 
-} // namespace QueryTexts
+} // namespace BackendQueries
