@@ -14,21 +14,6 @@
 
 // ---- pointer --------------------------------------------------------------------------
 
-void ReservationView::mousePressEvent(QMouseEvent *event)
-{
-    m_drag->mousePress(event);
-}
-
-void ReservationView::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag->mouseMove(event);
-}
-
-void ReservationView::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag->mouseRelease(event);
-}
-
 bool ReservationView::isOnResizeStrip(QPointF widgetPoint) const
 {
     return resizeHandleRect().contains(widgetPoint - contentOffset());
@@ -38,12 +23,7 @@ bool ReservationView::canDrag() const
 {
     // A drag while the previous change of the booking is still being written is ignored: its
     // restore on failure would overwrite the newer edit.
-    return currentIndex() >= 0 && !m_isUpdating;
-}
-
-void ReservationView::retire()
-{
-    m_drag->cancel();
+    return currentIndex() >= 0 && !isUpdating();
 }
 
 void ReservationView::writeReservation(const records::Reservation &reservation)
