@@ -329,10 +329,10 @@ void EventView::onChangeFinished(const QString &id)
         setUpdating(false);
 }
 
-void EventView::writeSprint(const records::Sprint &sprint)
+void EventView::previewEditedSprint(const records::Sprint &edited)
 {
-    if (m_api.changes().previewSprint(m_ref, sprint))
-        m_ref = SprintRef::of(sprint);
+    if (m_api.changes().previewSprint(m_ref, edited))
+        m_ref = SprintRef::of(edited);
 }
 
 void EventView::paintEvent(QPaintEvent *)

@@ -142,8 +142,9 @@ private:
     // The store's changes of this sprint start and end.
     void onChangeStarted(const QString &id);
     void onChangeFinished(const QString &id);
-    // Shows the edited sprint in the displayed week (a live edit; nothing is sent).
-    void writeSprint(const records::Sprint &sprint);
+    // A live edit: the edited sprint goes to the store's changer as a preview, which the
+    // displayed week shows (nothing is sent), and the block follows it by id.
+    void previewEditedSprint(const records::Sprint &edited);
     void showSharedEditQuestion(bool afterMove);
     enum class Commit { move, copy, resize };
     void startCommit(Commit commit, bool forAll, const records::Sprint &edited);

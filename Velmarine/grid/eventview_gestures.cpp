@@ -56,7 +56,8 @@ void EventView::onMoveTo(QPointF position)
 
 void EventView::applyMovedPosition()
 {
-    writeSprint(BlockDrag::movedSprint(sprint(), m_layout.eventPosition, m_columnWidth, m_hourHeight, calStart()));
+    previewEditedSprint(
+        BlockDrag::movedSprint(sprint(), m_layout.eventPosition, m_columnWidth, m_hourHeight, calStart()));
 }
 
 void EventView::onMoveEnded(Qt::KeyboardModifiers modifiers)
@@ -115,7 +116,7 @@ void EventView::onResizeTo(double dragOffset)
         return;
     m_dragOffset = dragOffset;
     placeWidget();
-    writeSprint(BlockDrag::resizedSprint(sprint(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
+    previewEditedSprint(BlockDrag::resizedSprint(sprint(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
     m_end_hour = sprint().end_hour.value_or(QString());
 }
 

@@ -93,8 +93,9 @@ protected:
 private:
     void placeWidget();
     void showProgress(bool shown) override;
-    // Shows the edited booking in the store's list (a live edit; nothing is sent).
-    void writeReservation(const records::Reservation &reservation);
+    // A live edit: the edited booking goes to the store's changer as a preview, which the
+    // store's list shows (nothing is sent).
+    void previewEditedReservation(const records::Reservation &edited);
 
     QString m_id;
     mutable qsizetype m_indexHint = -1;

@@ -26,9 +26,9 @@ bool ReservationView::canDrag() const
     return currentIndex() >= 0 && !isUpdating();
 }
 
-void ReservationView::writeReservation(const records::Reservation &reservation)
+void ReservationView::previewEditedReservation(const records::Reservation &edited)
 {
-    m_api.changes().previewReservation(reservation);
+    m_api.changes().previewReservation(edited);
 }
 
 // ---- move and copy --------------------------------------------------------------------
@@ -42,8 +42,8 @@ void ReservationView::onMoveTo(QPointF position)
 
 void ReservationView::applyMovedPosition()
 {
-    writeReservation(BlockDrag::movedReservation(reservation(), m_weekDate, m_layout.eventPosition, m_columnWidth,
-                                                 m_hourHeight, calStart()));
+    previewEditedReservation(BlockDrag::movedReservation(reservation(), m_weekDate, m_layout.eventPosition,
+                                                         m_columnWidth, m_hourHeight, calStart()));
 }
 
 void ReservationView::onMoveEnded(Qt::KeyboardModifiers modifiers)
@@ -74,7 +74,8 @@ void ReservationView::onResizeTo(double dragOffset)
 {
     m_dragOffset = dragOffset;
     placeWidget();
-    writeReservation(BlockDrag::resizedReservation(reservation(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
+    previewEditedReservation(
+        BlockDrag::resizedReservation(reservation(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
 }
 
 void ReservationView::onResizeEnded()
