@@ -297,15 +297,15 @@ TEST_F(AllDayBandTest, APressHeldAndDraggedOnAChipDraftsNothing)
     QTest::mouseMove(c, at + QPoint(0, 40));
     QTest::mouseMove(c, at + QPoint(0, 80));
     EXPECT_FALSE(ghost()->isVisible());
-    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    EXPECT_EQ(session().sprintViewEvent(), SprintKind::placeholder());
     QTest::mouseMove(c, at);
     QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, at);
     pumpEvents(20ms);
     EXPECT_EQ(grid->creationDrag()->recognizer().state(), LongPressDragRecognizer::State::idle);
     EXPECT_FALSE(ghost()->isVisible());
-    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    EXPECT_EQ(session().sprintViewEvent(), SprintKind::placeholder());
     ASSERT_NE(sheet(), nullptr);
-    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::edition);
+    EXPECT_EQ(session().sprintViewType(), records::SprintViewType::edition);
     EXPECT_EQ(sheet()->sprint().id, QLatin1String("20"));
     closeSheet();
 }

@@ -46,7 +46,7 @@ TEST_F(CreationTest, ADragOverTuesdayOpensTheCreationSheetAndSavingCreatesOneSpr
     // The sheet edits the drafted new sprint in creation mode, with exactly those hours.
     ASSERT_NE(sheet(), nullptr);
     EXPECT_TRUE(grid->sheetOpener()->isNewSprintSheet());
-    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::creation);
+    EXPECT_EQ(session().sprintViewType(), records::SprintViewType::creation);
     EXPECT_EQ(sheet()->sprintViewType(), records::SprintViewType::creation);
     const records::Sprint drafted = sheet()->sprint();
     EXPECT_EQ(drafted.id, QLatin1String("x"));
@@ -54,12 +54,12 @@ TEST_F(CreationTest, ADragOverTuesdayOpensTheCreationSheetAndSavingCreatesOneSpr
     EXPECT_EQ(drafted.start_hour, QStringLiteral("10:00"));
     EXPECT_EQ(drafted.end_date, QLatin1String("2026-03-03"));
     EXPECT_EQ(drafted.end_hour, QStringLiteral("11:30"));
-    EXPECT_EQ(grid->newEventSize(), 90);
+    EXPECT_EQ(session().newEventSize(), 90);
     EXPECT_TRUE(ghost()->isVisible()); // the ghost stays while the sheet is open
 
     // A title, then "Ajouter": one create, for the current user, with those hours.
     typeTitle(QStringLiteral("Atelier logo"));
-    EXPECT_EQ(grid->sprintViewEvent().title, QStringLiteral("Atelier logo")); // the slot follows the editor
+    EXPECT_EQ(session().sprintViewEvent().title, QStringLiteral("Atelier logo")); // the slot follows the editor
     ASSERT_TRUE(saveSheet());
     EXPECT_EQ(writes(), QStringList{"POST create lea"});
     const QJsonObject sent = writeData(0);
@@ -71,8 +71,8 @@ TEST_F(CreationTest, ADragOverTuesdayOpensTheCreationSheetAndSavingCreatesOneSpr
     EXPECT_TRUE(captured->lines().contains(QStringLiteral("create / resa")));
 
     // Closed: both slots hold the placeholder, the ghost is gone, the new block is there.
-    EXPECT_EQ(grid->sprintViewType(), std::nullopt);
-    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    EXPECT_EQ(session().sprintViewType(), std::nullopt);
+    EXPECT_EQ(session().sprintViewEvent(), SprintKind::placeholder());
     EXPECT_FALSE(ghost()->isVisible());
     ASSERT_TRUE(settle());
     bool shown = false;
@@ -102,7 +102,7 @@ TEST_F(CreationTest, DraggingUpOrAcrossDaysDraftsTheRangeUnderThePointer)
     // Closed without saving: nothing is sent and the ghost goes.
     closeSheet();
     EXPECT_EQ(sheet(), nullptr);
-    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    EXPECT_EQ(session().sprintViewEvent(), SprintKind::placeholder());
     EXPECT_FALSE(ghost()->isVisible());
     pumpEvents(50ms);
     EXPECT_TRUE(writes().isEmpty());
@@ -114,7 +114,7 @@ TEST_F(CreationTest, InVehicleModeTheSameGestureOpensTheBookingForm)
     state->setCarEnable(true);
     holdAndDrag(at(1, 10, 1), at(1, 11, 29));
     ASSERT_NE(sheet(), nullptr);
-    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::reservation);
+    EXPECT_EQ(session().sprintViewType(), records::SprintViewType::reservation);
     EXPECT_EQ(sheet()->sprintViewType(), records::SprintViewType::reservation);
     EXPECT_NE(sheet()->bookingFooter(), nullptr);
     EXPECT_EQ(sheet()->footer(), nullptr);
@@ -130,9 +130,9 @@ TEST_F(CreationTest, InVehicleModeTheSameGestureOpensTheBookingForm)
 TEST_F(CreationTest, AHeldPressReleasedInPlaceDraftsThePressedHour)
 {
     showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});
-    grid->requestDelete(block("1")->ref());
+    grid->sprintActions()->requestDelete(block("1")->ref());
     answer(QStringLiteral("Annuler"));
-    ASSERT_EQ(grid->sprintViewEventUpdate().id, QLatin1String("1")); // "Annuler" leaves it there
+    ASSERT_EQ(session().sprintViewEventUpdate().id, QLatin1String("1")); // "Annuler" leaves it there
 
     // Wednesday, in the quarter hour from 14:00.
     press(at(2, 14, 10));
@@ -141,9 +141,9 @@ TEST_F(CreationTest, AHeldPressReleasedInPlaceDraftsThePressedHour)
     pumpEvents(20ms);
     ASSERT_NE(sheet(), nullptr);
     EXPECT_TRUE(grid->sheetOpener()->isNewSprintSheet());
-    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::creation);
+    EXPECT_EQ(session().sprintViewType(), records::SprintViewType::creation);
     EXPECT_EQ(draftOf(sheet()->sprint()), QStringLiteral("x 2026-03-04 14:00 → 2026-03-04 15:00"));
-    EXPECT_EQ(grid->newEventSize(), 60);
+    EXPECT_EQ(session().newEventSize(), 60);
     // The ghost covers the hour, as after a drag over it.
     ASSERT_TRUE(ghost()->isVisible());
     EXPECT_EQ(ghost()->hoursText(), QStringLiteral("14:00 - 15:00"));
@@ -186,15 +186,15 @@ TEST_F(CreationTest, AQuickOrWanderingPressOpensNothing)
     // A press on a block is the block's: a click there opens the edit sheet, never a creation.
     pumpEvents(20ms);
     EXPECT_EQ(sheet(), nullptr);
-    EXPECT_EQ(grid->sprintViewType(), std::nullopt);
-    EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+    EXPECT_EQ(session().sprintViewType(), std::nullopt);
+    EXPECT_EQ(session().sprintViewEvent(), SprintKind::placeholder());
     EXPECT_FALSE(ghost()->isVisible());
     press(inside(block("1")));
     QTest::qWait(260);
     release(inside(block("1")));
     pumpEvents(20ms);
     ASSERT_NE(sheet(), nullptr);
-    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::edition);
+    EXPECT_EQ(session().sprintViewType(), records::SprintViewType::edition);
     closeSheet();
 }
 
@@ -202,13 +202,13 @@ TEST_F(CreationTest, TheGhostRedrawsWhenItsProjectsNameReachesACopy)
 {
     showWeek(QJsonArray{});
     // A draft on a project the store does not know yet.
-    records::Sprint draft = grid->sprintViewEvent();
+    records::Sprint draft = session().sprintViewEvent();
     draft.start_date = QStringLiteral("2026-03-03");
     draft.end_date = QStringLiteral("2026-03-03");
     draft.start_hour = QStringLiteral("10:00");
     draft.end_hour = QStringLiteral("11:00");
     draft.project_id = QStringLiteral("33");
-    grid->setSprintViewEvent(draft);
+    session().setSprintViewEvent(draft);
     pumpEvents(30ms);
     ASSERT_TRUE(ghost()->isVisible());
     ASSERT_EQ(ghost()->projectLine(), QStringLiteral("Projet #33"));
@@ -231,7 +231,7 @@ TEST_F(CreationTest, TheGhostRedrawsWhenItsProjectsNameReachesACopy)
     EXPECT_EQ(ghost()->projectLine(), QStringLiteral("Catalogue printemps"));
     EXPECT_GE(counter.paints, 1); // drawn again with the name
     ghost()->removeEventFilter(&counter);
-    grid->setSprintViewEvent(SprintKind::placeholder());
+    session().setSprintViewEvent(SprintKind::placeholder());
 }
 
 TEST_F(CreationTest, WithoutAColourOfItsOwnTheGhostIsBlue)

@@ -419,8 +419,8 @@ TEST_F(ReservationViewTest, APressOnABookingNeverStartsTheCreationDrag)
     ReservationView *b = booking("201");
     ASSERT_NE(b, nullptr);
     const auto nothingDrafted = [&] {
-        EXPECT_EQ(grid->sprintViewType(), std::nullopt);
-        EXPECT_EQ(grid->sprintViewEvent(), SprintKind::placeholder());
+        EXPECT_EQ(session().sprintViewType(), std::nullopt);
+        EXPECT_EQ(session().sprintViewEvent(), SprintKind::placeholder());
         EXPECT_FALSE(grid->newEventView()->isVisible());
     };
     // Held longer than the creation gesture asks and released in place: a click on the block,
@@ -465,7 +465,7 @@ TEST_F(ReservationViewTest, APressOnABookingNeverStartsTheCreationDrag)
     EXPECT_TRUE(grid->newEventView()->isVisible());
     release(empty + QPoint(0, 60));
     pumpEvents(20ms);
-    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::reservation);
+    EXPECT_EQ(session().sprintViewType(), records::SprintViewType::reservation);
     QPointer<SprintView> sheet = grid->sheetOpener()->sheet();
     ASSERT_TRUE(sheet);
     sheet->header()->requestClose();

@@ -47,13 +47,13 @@ TEST_F(SheetTest, ABlockClickOpensTheEditSheetWhichSavesAndCloses)
 
     // The edit slot follows the editor; saving sends the update and closes the sheet.
     typeTitle(QStringLiteral("Maquette v2"));
-    EXPECT_EQ(grid->sprintViewEventUpdate().title, QStringLiteral("Maquette v2"));
+    EXPECT_EQ(session().sprintViewEventUpdate().title, QStringLiteral("Maquette v2"));
     ASSERT_TRUE(saveSheet());
     EXPECT_EQ(writes(), QStringList{"PUT update lea"});
     EXPECT_EQ(writeData(0)["sprint_name"], "Maquette v2");
     EXPECT_TRUE(captured->lines().contains(QStringLiteral("create / resa")));
-    EXPECT_EQ(grid->sprintViewType(), std::nullopt);
-    EXPECT_EQ(grid->sprintViewEventUpdate(), SprintKind::placeholder());
+    EXPECT_EQ(session().sprintViewType(), std::nullopt);
+    EXPECT_EQ(session().sprintViewEventUpdate(), SprintKind::placeholder());
     ASSERT_TRUE(settle());
     EXPECT_EQ(block("1")->sprint().title, QStringLiteral("Maquette v2"));
 
@@ -64,7 +64,7 @@ TEST_F(SheetTest, ABlockClickOpensTheEditSheetWhichSavesAndCloses)
     ASSERT_NE(sheet(), nullptr);
     closeSheet();
     EXPECT_EQ(sheet(), nullptr);
-    EXPECT_EQ(grid->sprintViewEventUpdate(), SprintKind::placeholder());
+    EXPECT_EQ(session().sprintViewEventUpdate(), SprintKind::placeholder());
     pumpEvents(50ms);
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_FALSE(captured->lines().contains(QStringLiteral("create / resa")));
@@ -104,7 +104,7 @@ TEST_F(SheetTest, EachConfirmationAndEachAnswerSendsItsDeletes)
             pumpEvents(20ms);
             EXPECT_EQ(sheet(), nullptr); // the sheet goes, the confirmation comes
         } else {
-            grid->requestDelete(block(id)->ref());
+            grid->sprintActions()->requestDelete(block(id)->ref());
         }
         EXPECT_TRUE(captured->lines().contains(QString::fromLatin1(c.line)));
         AlertDialog *a = alert();
@@ -123,14 +123,14 @@ TEST_F(SheetTest, EachConfirmationAndEachAnswerSendsItsDeletes)
 
         answer(QString::fromLatin1(c.answer));
         EXPECT_EQ(alert(), nullptr);
-        EXPECT_FALSE(grid->showAlertDeleteAll());
-        EXPECT_FALSE(grid->showAlertDeleteAskMulti());
+        EXPECT_FALSE(session().showAlertDeleteAll());
+        EXPECT_FALSE(session().showAlertDeleteAskMulti());
         if (c.deleted.isEmpty()) {
             pumpEvents(100ms);
             EXPECT_TRUE(writes().isEmpty());
-            EXPECT_EQ(grid->sprintViewEventUpdate().id, id); // "Annuler" leaves the sprint in the slot
+            EXPECT_EQ(session().sprintViewEventUpdate().id, id); // "Annuler" leaves the sprint in the slot
         } else {
-            EXPECT_EQ(grid->sprintViewEventUpdate(), SprintKind::placeholder()); // at once
+            EXPECT_EQ(session().sprintViewEventUpdate(), SprintKind::placeholder()); // at once
             ASSERT_TRUE(testing_support::spinUntil([&] { return deletes().size() == c.deleted.size(); }, 5s));
             pumpEvents(50ms);
             QStringList sorted = deletes();
@@ -172,7 +172,7 @@ TEST_F(SheetTest, ARefusedDeletionIsPrintedAndTheSprintStays)
     showAgencyWeek();
     fake.script("DELETE", "/sprint/",
                 FakeBackend::Script{}.withBody(R"({"success":false,"id":[],"message":{"error":"verrouillé"}})"));
-    grid->requestDelete(block("1")->ref());
+    grid->sprintActions()->requestDelete(block("1")->ref());
     answer(QStringLiteral("Supprimer"));
     ASSERT_TRUE(testing_support::spinUntil([&] { return deletes().size() == 1; }, 5s));
     ASSERT_TRUE(settle());

@@ -243,8 +243,8 @@ TEST_F(SprintActionsTest, AClickAsksForTheEditorExceptOnReadOnlyBlocks)
     // Only the sprint: not the absence day, not Thursday's holiday.
     ASSERT_EQ(edits.count(), 1);
     EXPECT_EQ(edits.first().first().toString(), QLatin1String("1"));
-    EXPECT_EQ(grid->sprintViewType(), records::SprintViewType::edition);
-    EXPECT_EQ(grid->sprintViewEventUpdate(), store().sprints().first());
+    EXPECT_EQ(session().sprintViewType(), records::SprintViewType::edition);
+    EXPECT_EQ(session().sprintViewEventUpdate(), store().sprints().first());
     ASSERT_TRUE(lineStartsWith(QStringLiteral("sprintViewEventUpdate {")));
     for (const QString &line : captured->lines()) {
         if (line.startsWith(QLatin1String("sprintViewEventUpdate "))) {
@@ -439,7 +439,7 @@ TEST_F(SprintActionsTest, AMenuBuiltBeforeTheWeekChangedActsOnNothing)
 {
     showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30"),
                         sprintJson("2", "lea", "2026-03-03", "09:00", "10:30")});
-    std::unique_ptr<QMenu> menu(grid->sprintContextMenu(block("1")->ref()));
+    std::unique_ptr<QMenu> menu(grid->sprintActions()->sprintContextMenu(block("1")->ref()));
     ASSERT_NE(menu, nullptr);
     // Meanwhile the sprint was deleted elsewhere and the week reloaded without it.
     fake.seed("Sprint", QJsonArray{sprintJson("2", "lea", "2026-03-03", "09:00", "10:30")});
@@ -449,7 +449,7 @@ TEST_F(SprintActionsTest, AMenuBuiltBeforeTheWeekChangedActsOnNothing)
     item(menu.get(), QStringLiteral("Supprimer"))->trigger();
     pumpEvents(100ms);
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_FALSE(grid->showAlertDeleteAll());
+    EXPECT_FALSE(session().showAlertDeleteAll());
     EXPECT_TRUE(
         lineStartsWith(QStringLiteral("⚠️ Splitter l'événement abandonné : le sprint 1 n'est plus affiché")));
 }
@@ -531,15 +531,15 @@ TEST_F(SprintActionsTest, DeleteDecisionRecordsWhichConfirmation)
                             sprintJson("4", "ines", "2026-03-04", "09:00", "10:30", "Atelier")});
         EventView *b = block(QString::fromLatin1(c.id));
         ASSERT_NE(b, nullptr);
-        grid->requestDelete(b->ref());
-        EXPECT_EQ(grid->showAlertDeleteAskMulti(), c.askMulti);
-        EXPECT_EQ(grid->showAlertDeleteAll(), c.all);
+        grid->sprintActions()->requestDelete(b->ref());
+        EXPECT_EQ(session().showAlertDeleteAskMulti(), c.askMulti);
+        EXPECT_EQ(session().showAlertDeleteAll(), c.all);
         if (c.line) {
             EXPECT_EQ(captured->lines(), QStringList{QString::fromLatin1(c.line)});
-            EXPECT_EQ(grid->sprintViewEventUpdate().id, QString::fromLatin1(c.id));
+            EXPECT_EQ(session().sprintViewEventUpdate().id, QString::fromLatin1(c.id));
         } else {
             EXPECT_TRUE(captured->lines().isEmpty());
-            EXPECT_EQ(grid->sprintViewEventUpdate().id, QLatin1String("x"));
+            EXPECT_EQ(session().sprintViewEventUpdate().id, QLatin1String("x"));
         }
         pumpEvents(20ms);
         EXPECT_TRUE(writes().isEmpty()); // the confirmation's buttons delete, not the decision

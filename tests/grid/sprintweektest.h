@@ -7,6 +7,7 @@
 #include "eventview.h"
 #include "mainviewstate.h"
 #include "schedulechanges.h"
+#include "sprintactions.h"
 #include "storefixture.h"
 #include "timegrid.h"
 
@@ -98,6 +99,9 @@ protected:
         captured->clear();
         clearLines();
     }
+
+    // What the grid's editing works on: its slots, the editor's mode, the confirmations' flags.
+    GridEditSession &session() const { return grid->editSession(); }
 
     // The block drawing the sprint with that id, if any.
     EventView *block(const QString &id) const

@@ -2,16 +2,24 @@
 // Keeps the blocks of a grid in step with a list of records: one block per shown record,
 // the block of a record still shown kept, the others let go, the missing ones made, and
 // the blocks stacked in list order (later records over earlier ones). Shared by the sprint
-// and the booking blocks, which find their record by id.
+// and the booking blocks, which find their record by id (what it needs of a block is
+// GridBlock's).
+
+#include "gridblock.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <concepts>
 
 namespace BlockSync {
 
-// The blocks still alive.
+// A block kept in step: a GridBlock of one kind, handed back as that kind.
 template <class View>
+concept SyncedBlock = std::derived_from<View, GridBlock>;
+
+// The blocks still alive.
+template <SyncedBlock View>
 QList<View *> alive(const QList<QPointer<View>> &blocks)
 {
     QList<View *> out;
@@ -24,7 +32,7 @@ QList<View *> alive(const QList<QPointer<View>> &blocks)
 
 // Lets a block go: a gesture under way ends, and it is deleted on a later turn (it may be
 // the one whose handler runs right now).
-template <class View>
+template <SyncedBlock View>
 void retire(View *block)
 {
     block->retire();
@@ -33,7 +41,7 @@ void retire(View *block)
 }
 
 // Lets every block go; the list is empty afterwards.
-template <class View>
+template <SyncedBlock View>
 void retireAll(QList<QPointer<View>> &blocks)
 {
     for (View *block : alive(blocks))
@@ -42,7 +50,7 @@ void retireAll(QList<QPointer<View>> &blocks)
 }
 
 // The block of the record with that id, if any.
-template <class View>
+template <SyncedBlock View>
 View *withId(const QList<QPointer<View>> &blocks, const QString &id)
 {
     for (View *block : alive(blocks)) {
@@ -53,7 +61,7 @@ View *withId(const QList<QPointer<View>> &blocks, const QString &id)
 }
 
 // The blocks that hold the record at `index` of their list now.
-template <class View>
+template <SyncedBlock View>
 QList<View *> holding(const QList<QPointer<View>> &blocks, qsizetype index)
 {
     QList<View *> out;
@@ -66,7 +74,7 @@ QList<View *> holding(const QList<QPointer<View>> &blocks, qsizetype index)
 
 // `shown[i]`: record i gets a block; `make(i)` makes the block of record i. A block's
 // currentIndex() tells which record it holds now (-1: none).
-template <class View, class Make>
+template <SyncedBlock View, class Make>
 QList<QPointer<View>> sync(const QList<QPointer<View>> &blocks, const QList<bool> &shown, Make make)
 {
     QList<View *> byIndex(shown.size(), nullptr);

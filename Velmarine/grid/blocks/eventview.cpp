@@ -36,10 +36,8 @@ constexpr double visioPadding = 4;
 
 EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double columnWidth, double hourHeight,
                      bool checkEnable, QWidget *parent)
-    : QWidget(parent)
-    , m_api(api)
+    : GridBlock(api, columnWidth, hourHeight, parent)
     , m_origSprint(SprintKind::placeholder())
-    , m_drag(new BlockDragController(*this, this))
 {
     // Before anything that makes the accessible interface.
     BlockAccessible::install();
@@ -77,12 +75,6 @@ void EventView::rebind(const records::Sprint &shown, double columnWidth, double 
     refreshBlock();
 }
 
-EventView::~EventView()
-{
-    // A block that goes mid-drag gives the cursor back.
-    m_drag->cancel();
-}
-
 qsizetype EventView::currentIndex() const
 {
     m_indexHint = m_ref.indexIn(m_api.sprints(), m_indexHint);
@@ -101,16 +93,6 @@ const records::Sprint &EventView::drawnSprint() const
     return index < 0 ? gone : m_api.sprints().at(index);
 }
 
-int EventView::calStart() const
-{
-    return CalendarHours::calHours(m_api.settings()).calStart;
-}
-
-int EventView::calEnd() const
-{
-    return CalendarHours::calHours(m_api.settings()).calEnd;
-}
-
 QString EventView::userName() const
 {
     return m_api.settings().userName();
@@ -119,15 +101,6 @@ QString EventView::userName() const
 bool EventView::isReadOnly() const
 {
     return SprintKind::isReadOnly(drawnSprint());
-}
-
-void EventView::setGridMeasures(double columnWidth, double hourHeight, bool force)
-{
-    if (!force && columnWidth == m_columnWidth && hourHeight == m_hourHeight)
-        return;
-    m_columnWidth = columnWidth;
-    m_hourHeight = hourHeight;
-    updateLayout();
 }
 
 void EventView::setCheckEnable(bool on)
@@ -190,7 +163,7 @@ void EventView::onSprintChanged()
 
 bool EventView::isDragPlaced() const
 {
-    const auto gesture = m_drag->gesture();
+    const auto gesture = this->gesture();
     return gesture == BlockGestureRecognizer::Gesture::moving || gesture == BlockGestureRecognizer::Gesture::resizing ||
            m_dragOffset != 0 || m_showAlertMove || m_showAlertResize;
 }
@@ -225,11 +198,6 @@ bool EventView::eventFilter(QObject *watched, QEvent *event)
             onHoverChanged(false);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-QRectF EventView::contentRect() const
-{
-    return BlockGeometry::contentRect(m_layout, m_dragOffset);
 }
 
 QString EventView::titleText() const
@@ -287,11 +255,6 @@ bool EventView::hasResizeHandle() const
     return !isReadOnly();
 }
 
-QRectF EventView::resizeHandleRect() const
-{
-    return BlockGeometry::resizeHandleRect(m_layout, m_dragOffset);
-}
-
 SymbolButton *EventView::visioButton() const
 {
     if (!m_visioButton) {
@@ -324,11 +287,6 @@ BusyIndicator *EventView::progressIndicator() const
     return m_progress;
 }
 
-QPointF EventView::contentOffset() const
-{
-    return contentRect().topLeft() - QPointF(pos());
-}
-
 void EventView::placeWidget()
 {
     const QRectF content = contentRect();
@@ -350,16 +308,12 @@ void EventView::placeChildren()
     }
 }
 
-void EventView::setUpdating(bool updating)
+void EventView::showProgress(bool shown)
 {
-    if (updating == m_isUpdating)
-        return;
-    m_isUpdating = updating;
-    if (updating)
+    if (shown)
         progressIndicator()->show();
     else if (m_progress)
         m_progress->hide();
-    Q_EMIT isUpdatingChanged(updating);
 }
 
 void EventView::onChangeStarted(const QString &id)
@@ -375,10 +329,10 @@ void EventView::onChangeFinished(const QString &id)
         setUpdating(false);
 }
 
-void EventView::writeSprint(const records::Sprint &sprint)
+void EventView::previewEditedSprint(const records::Sprint &edited)
 {
-    if (m_api.changes().previewSprint(m_ref, sprint))
-        m_ref = SprintRef::of(sprint);
+    if (m_api.changes().previewSprint(m_ref, edited))
+        m_ref = SprintRef::of(edited);
 }
 
 void EventView::paintEvent(QPaintEvent *)

@@ -8,9 +8,8 @@
 // signals drive the progress indicator.
 
 #include "alertdialog.h"
-#include "blockdragcontroller.h"
-#include "blockgeometry.h"
 #include "blocktext.h"
+#include "gridblock.h"
 #include "records.h"
 #include "sprintref.h"
 
@@ -22,38 +21,28 @@
 #include <qcoro/qcorotask.h>
 
 class BusyIndicator;
-class DadudedAPI;
-class OptionMonitor;
 class SymbolButton;
 
-class EventView : public QWidget, public BlockDragController::Block {
+class EventView : public GridBlock {
     Q_OBJECT
 public:
     // The block of a sprint of the store's displayed week, laid out at once.
     EventView(DadudedAPI &api, const records::Sprint &shown, double columnWidth, double hourHeight, bool checkEnable,
               QWidget *parent = nullptr);
-    ~EventView() override;
 
     // Which sprint it draws; it follows the block's own live edits.
     const SprintRef &ref() const { return m_ref; }
-    QString id() const { return m_ref.id; }
+    QString id() const override { return m_ref.id; }
     // Its position in the store's displayed week now; -1 when it is no longer there.
-    qsizetype currentIndex() const;
+    qsizetype currentIndex() const override;
     // The sprint drawn: the store's entry (the placeholder sprint when it is gone).
     records::Sprint sprint() const;
 
     // ---- what the grid hands down ----
-    double columnWidth() const { return m_columnWidth; }
-    double hourHeight() const { return m_hourHeight; }
     bool checkEnable() const { return m_checkEnable; }
-    // Lays the block out again when a measure changed (or always, with `force`: the
-    // visible hours changed).
-    void setGridMeasures(double columnWidth, double hourHeight, bool force = false);
     void setCheckEnable(bool on);
     // The sprint's fields changed in place: texts, colours and button follow; the layout does not.
     void onSprintChanged();
-    // The grid lets the block go: a gesture under way ends without a commit.
-    void retire();
     // Whether a retired block holds nothing of its sprint but what rebind() sets again: no
     // gesture, question, drag offset or write under way, and not hovered.
     bool isReusable() const;
@@ -62,10 +51,6 @@ public:
     void rebind(const records::Sprint &shown, double columnWidth, double hourHeight, bool checkEnable);
 
     // ---- the block's state ----
-    double eventWidth() const { return m_layout.eventWidth; }
-    double eventHeight() const { return m_layout.eventHeight; }
-    QPointF eventPosition() const { return m_layout.eventPosition; }
-    double dragOffset() const { return m_dragOffset; }
     std::optional<QString> hoveredSprintID() const { return m_hoveredSprintID; }
     QString startHour() const { return m_startHour; }
     QString endHour() const { return m_endHour; }
@@ -74,22 +59,17 @@ public:
     bool showAlertMove() const { return m_showAlertMove; }
     bool moveCopy() const { return m_moveCopy; }
     bool showAlertResize() const { return m_showAlertResize; }
-    bool isUpdating() const { return m_isUpdating; }
-    // The visible slots and the current user, from the settings.
-    int calStart() const;
-    int calEnd() const;
+    // The current user, from the settings.
     QString userName() const;
 
     // Re-reads the sprint: loaded copy, times, layout and project-kind colour.
     void refreshBlock();
     void loadTimes();
-    void updateLayout();
+    void updateLayout() override;
     QColor personColor(const QString &pseudo) const;
     void onHoverChanged(bool hovering);
 
     // ---- what it shows ----
-    // The drawn content in the rows' coordinates.
-    QRectF contentRect() const;
     QString titleText() const;
     std::optional<QString> secondLineText() const { return m_secondLine; }
     QString hoursText() const;
@@ -107,21 +87,14 @@ public:
     QList<QColor> fillColors() const;
     double fillOpacity() const;
     bool hasResizeHandle() const;
-    // In the content's coordinates.
-    QRectF resizeHandleRect() const;
     // Made on first need (a meeting link, a change in progress, or asked for here), hidden
     // until then: most blocks never show either.
     SymbolButton *visioButton() const;
     BusyIndicator *progressIndicator() const;
     // The open shared-sprint question, if any.
     AlertDialog *sharedEditAlert() const { return m_alert; }
-    OptionMonitor *optionMonitor() const { return m_drag->optionMonitor(); }
-    BlockGestureRecognizer::Gesture gesture() const { return m_drag->gesture(); }
 
     // ---- move, copy and resize (driven by the shared BlockDragController) ----
-    double dragColumnWidth() const override { return m_columnWidth; }
-    double dragHourHeight() const override { return m_hourHeight; }
-    QPointF dragAnchor() const override { return BlockGeometry::dragOrigin(m_layout); }
     bool isOnResizeStrip(QPointF widgetPoint) const override;
     bool canDrag() const override;
     void onBlockClicked() override;
@@ -146,13 +119,9 @@ public:
 Q_SIGNALS:
     void clicked(const SprintRef &ref);
     void contextMenuRequested(const SprintRef &ref, QPoint globalPosition);
-    void isUpdatingChanged(bool updating);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -169,27 +138,21 @@ private:
     void placeChildren();
     // Whether the block's own drag places it (dragging, or asking whom for), not the sprint.
     bool isDragPlaced() const;
-    // The content's top-left corner in the widget's own coordinates.
-    QPointF contentOffset() const;
-    void setUpdating(bool updating);
+    void showProgress(bool shown) override;
     // The store's changes of this sprint start and end.
     void onChangeStarted(const QString &id);
     void onChangeFinished(const QString &id);
-    // Shows the edited sprint in the displayed week (a live edit; nothing is sent).
-    void writeSprint(const records::Sprint &sprint);
+    // A live edit: the edited sprint goes to the store's changer as a preview, which the
+    // displayed week shows (nothing is sent), and the block follows it by id.
+    void previewEditedSprint(const records::Sprint &edited);
     void showSharedEditQuestion(bool afterMove);
     enum class Commit { move, copy, resize };
     void startCommit(Commit commit, bool forAll, const records::Sprint &edited);
 
-    DadudedAPI &m_api;
     SprintRef m_ref;
     mutable qsizetype m_indexHint = -1;
-    double m_columnWidth = 0;
-    double m_hourHeight = 0;
     bool m_checkEnable = false;
 
-    BlockLayout m_layout;
-    double m_dragOffset = 0;
     std::optional<QString> m_hoveredSprintID;
     QString m_startHour;
     QString m_endHour;
@@ -198,11 +161,9 @@ private:
     bool m_showAlertMove = false;
     bool m_moveCopy = false;
     bool m_showAlertResize = false;
-    bool m_isUpdating = false;
 
     std::optional<QString> m_secondLine;
     std::optional<QUrl> m_meetingLink;
-    BlockDragController *m_drag = nullptr;
     mutable SymbolButton *m_visioButton = nullptr;
     mutable BusyIndicator *m_progress = nullptr;
     QPointer<AlertDialog> m_alert;

@@ -16,21 +16,6 @@
 
 // ---- pointer --------------------------------------------------------------------------
 
-void EventView::mousePressEvent(QMouseEvent *event)
-{
-    m_drag->mousePress(event);
-}
-
-void EventView::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag->mouseMove(event);
-}
-
-void EventView::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag->mouseRelease(event);
-}
-
 void EventView::contextMenuEvent(QContextMenuEvent *event)
 {
     Q_EMIT contextMenuRequested(m_ref, event->globalPos());
@@ -44,7 +29,7 @@ bool EventView::isOnResizeStrip(QPointF widgetPoint) const
 bool EventView::canDrag() const
 {
     // A drag while the previous change is still being committed is ignored.
-    return !isReadOnly() && !m_isUpdating;
+    return !isReadOnly() && !isUpdating();
 }
 
 void EventView::onBlockClicked()
@@ -52,15 +37,10 @@ void EventView::onBlockClicked()
     Q_EMIT clicked(m_ref);
 }
 
-void EventView::retire()
-{
-    m_drag->cancel();
-}
-
 bool EventView::isReusable() const
 {
-    return m_drag->gesture() == BlockGestureRecognizer::Gesture::none && !m_alert && !m_showAlertMove &&
-           !m_showAlertResize && m_dragOffset == 0 && !m_hoveredSprintID && !m_isUpdating;
+    return gesture() == BlockGestureRecognizer::Gesture::none && !m_alert && !m_showAlertMove && !m_showAlertResize &&
+           m_dragOffset == 0 && !m_hoveredSprintID && !isUpdating();
 }
 
 // ---- move -----------------------------------------------------------------------------
@@ -76,7 +56,8 @@ void EventView::onMoveTo(QPointF position)
 
 void EventView::applyMovedPosition()
 {
-    writeSprint(BlockDrag::movedSprint(sprint(), m_layout.eventPosition, m_columnWidth, m_hourHeight, calStart()));
+    previewEditedSprint(
+        BlockDrag::movedSprint(sprint(), m_layout.eventPosition, m_columnWidth, m_hourHeight, calStart()));
 }
 
 void EventView::onMoveEnded(Qt::KeyboardModifiers modifiers)
@@ -135,7 +116,7 @@ void EventView::onResizeTo(double dragOffset)
         return;
     m_dragOffset = dragOffset;
     placeWidget();
-    writeSprint(BlockDrag::resizedSprint(sprint(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
+    previewEditedSprint(BlockDrag::resizedSprint(sprint(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
     m_endHour = sprint().end_hour.value_or(QString());
 }
 

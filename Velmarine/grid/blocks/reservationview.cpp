@@ -45,13 +45,9 @@ records::Reservation placeholder()
 
 ReservationView::ReservationView(DadudedAPI &api, const records::Reservation &shown, const QDateTime &weekDate,
                                  double columnWidth, double hourHeight, QWidget *parent)
-    : QWidget(parent)
-    , m_api(api)
+    : GridBlock(api, columnWidth, hourHeight, parent)
     , m_id(shown.id)
     , m_weekDate(weekDate)
-    , m_columnWidth(columnWidth)
-    , m_hourHeight(hourHeight)
-    , m_drag(new BlockDragController(*this, this))
     , m_progress(new BusyIndicator(this, NamedColors::white()))
 {
     // Before anything that makes the accessible interface.
@@ -74,13 +70,8 @@ ReservationView::ReservationView(DadudedAPI &api, const records::Reservation &sh
     setUpdating(changes.isChanging(m_id, ScheduleChanges::Record::reservation));
     m_reservationBack = reservation();
     Diagnostics::print(QStringLiteral("init resa view"));
-    refreshBlock();
+    updateLayout();
     onReservationChanged();
-}
-
-ReservationView::~ReservationView()
-{
-    m_drag->cancel();
 }
 
 qsizetype ReservationView::currentIndex() const
@@ -104,26 +95,7 @@ records::Reservation ReservationView::reservation() const
     return index < 0 ? placeholder() : m_api.reservations().at(index);
 }
 
-int ReservationView::calStart() const
-{
-    return CalendarHours::calHours(m_api.settings()).calStart;
-}
-
-int ReservationView::calEnd() const
-{
-    return CalendarHours::calHours(m_api.settings()).calEnd;
-}
-
-void ReservationView::setGridMeasures(double columnWidth, double hourHeight, bool force)
-{
-    if (!force && columnWidth == m_columnWidth && hourHeight == m_hourHeight)
-        return;
-    m_columnWidth = columnWidth;
-    m_hourHeight = hourHeight;
-    refreshBlock();
-}
-
-void ReservationView::refreshBlock()
+void ReservationView::updateLayout()
 {
     m_layout = BlockGeometry::layout(reservation(), m_weekDate, m_columnWidth, m_hourHeight,
                                      CalendarHours::calHours(m_api.settings()));
@@ -134,16 +106,11 @@ void ReservationView::onReservationChanged()
 {
     // The block's own drag places it while it runs: a resize keeps the height from before
     // the drag, which its steps add to (counting the drag once).
-    if (!m_drag->isDragging() && m_dragOffset == 0)
-        refreshBlock();
+    if (!dragController().isDragging() && m_dragOffset == 0)
+        updateLayout();
     // The name is read from the booking: a listening tool is told it may have changed.
     AccessibleControl::announceName(this);
     update();
-}
-
-QRectF ReservationView::contentRect() const
-{
-    return BlockGeometry::contentRect(m_layout, m_dragOffset);
 }
 
 QColor ReservationView::equipmentColor() const
@@ -187,16 +154,6 @@ ReservationView::TextLayout ReservationView::textLayout() const
     return out;
 }
 
-QRectF ReservationView::resizeHandleRect() const
-{
-    return BlockGeometry::resizeHandleRect(m_layout, m_dragOffset);
-}
-
-QPointF ReservationView::contentOffset() const
-{
-    return contentRect().topLeft() - QPointF(pos());
-}
-
 void ReservationView::placeWidget()
 {
     const QRectF content = contentRect();
@@ -207,13 +164,9 @@ void ReservationView::placeWidget()
     update();
 }
 
-void ReservationView::setUpdating(bool updating)
+void ReservationView::showProgress(bool shown)
 {
-    if (updating == m_isUpdating)
-        return;
-    m_isUpdating = updating;
-    m_progress->setVisible(updating);
-    Q_EMIT isUpdatingChanged(updating);
+    m_progress->setVisible(shown);
 }
 
 void ReservationView::paintEvent(QPaintEvent *)

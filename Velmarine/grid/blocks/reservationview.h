@@ -9,9 +9,8 @@
 // context menu deletes it after the "Confirmer la suppression" alert.
 
 #include "alertdialog.h"
-#include "blockdragcontroller.h"
-#include "blockgeometry.h"
 #include "blocktext.h"
+#include "gridblock.h"
 #include "records.h"
 
 #include <QColor>
@@ -20,53 +19,36 @@
 #include <QWidget>
 
 class BusyIndicator;
-class DadudedAPI;
 class QMenu;
 
-class ReservationView : public QWidget, public BlockDragController::Block {
+class ReservationView : public GridBlock {
     Q_OBJECT
 public:
     // The block of a booking of the store's `reservations`, in the week of `weekDate` (the
     // grid's week when the block is made), laid out at once.
     ReservationView(DadudedAPI &api, const records::Reservation &shown, const QDateTime &weekDate, double columnWidth,
                     double hourHeight, QWidget *parent = nullptr);
-    ~ReservationView() override;
 
-    QString id() const { return m_id; }
+    QString id() const override { return m_id; }
     // Its position in the store's `reservations` now; -1 when it is no longer there.
-    qsizetype currentIndex() const;
+    qsizetype currentIndex() const override;
     // The booking drawn: the store's entry (the placeholder booking when it is gone).
     records::Reservation reservation() const;
 
     // ---- what the grid hands down ----
-    double columnWidth() const { return m_columnWidth; }
-    double hourHeight() const { return m_hourHeight; }
     QDateTime weekDate() const { return m_weekDate; }
-    // Lays the block out again when a measure changed (or always, with `force`).
-    void setGridMeasures(double columnWidth, double hourHeight, bool force = false);
     // The booking (or the equipment or people lists) changed: texts and colour follow, and
     // the layout too unless the block's own drag places it.
     void onReservationChanged();
-    // The grid lets the block go: a gesture under way ends without a commit.
-    void retire();
 
     // ---- the block's state ----
-    double eventWidth() const { return m_layout.eventWidth; }
-    double eventHeight() const { return m_layout.eventHeight; }
-    QPointF eventPosition() const { return m_layout.eventPosition; }
-    double dragOffset() const { return m_dragOffset; }
     const records::Reservation &reservationBack() const { return m_reservationBack; }
     bool showAlert() const { return m_deleteAlert != nullptr; }
-    bool isUpdating() const { return m_isUpdating; }
-    int calStart() const;
-    int calEnd() const;
 
     // Recomputes width, height and place from the booking and the grid's measures.
-    void refreshBlock();
+    void updateLayout() override;
 
     // ---- what it shows ----
-    // The drawn content in the rows' coordinates.
-    QRectF contentRect() const;
     QColor equipmentColor() const;
     QString equipmentLabel() const; // in capitals
     QString titleText() const;
@@ -79,16 +61,9 @@ public:
         QList<BlockText::Line> assignee;
     };
     TextLayout textLayout() const;
-    // In the content's coordinates.
-    QRectF resizeHandleRect() const;
     BusyIndicator *progressIndicator() const { return m_progress; }
-    OptionMonitor *optionMonitor() const { return m_drag->optionMonitor(); }
-    BlockGestureRecognizer::Gesture gesture() const { return m_drag->gesture(); }
 
     // ---- move, copy and resize (driven by the shared BlockDragController) ----
-    double dragColumnWidth() const override { return m_columnWidth; }
-    double dragHourHeight() const override { return m_hourHeight; }
-    QPointF dragAnchor() const override { return BlockGeometry::dragOrigin(m_layout); }
     bool isOnResizeStrip(QPointF widgetPoint) const override;
     bool canDrag() const override;
     void onBlockClicked() override {}
@@ -111,37 +86,23 @@ public:
     static QString deleteTitle(); // "Confirmer la suppression"
     static QString deleteMessage(const QString &title);
 
-Q_SIGNALS:
-    void isUpdatingChanged(bool updating);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void placeWidget();
-    // The content's top-left corner in the widget's own coordinates.
-    QPointF contentOffset() const;
-    void setUpdating(bool updating);
-    // Shows the edited booking in the store's list (a live edit; nothing is sent).
-    void writeReservation(const records::Reservation &reservation);
+    void showProgress(bool shown) override;
+    // A live edit: the edited booking goes to the store's changer as a preview, which the
+    // store's list shows (nothing is sent).
+    void previewEditedReservation(const records::Reservation &edited);
 
-    DadudedAPI &m_api;
     QString m_id;
     mutable qsizetype m_indexHint = -1;
     QDateTime m_weekDate;
-    double m_columnWidth;
-    double m_hourHeight;
 
-    BlockLayout m_layout;
-    double m_dragOffset = 0;
     records::Reservation m_reservationBack;
-    bool m_isUpdating = false;
 
-    BlockDragController *m_drag;
     BusyIndicator *m_progress;
     QPointer<AlertDialog> m_deleteAlert;
 };

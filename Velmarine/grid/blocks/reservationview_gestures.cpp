@@ -14,21 +14,6 @@
 
 // ---- pointer --------------------------------------------------------------------------
 
-void ReservationView::mousePressEvent(QMouseEvent *event)
-{
-    m_drag->mousePress(event);
-}
-
-void ReservationView::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag->mouseMove(event);
-}
-
-void ReservationView::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag->mouseRelease(event);
-}
-
 bool ReservationView::isOnResizeStrip(QPointF widgetPoint) const
 {
     return resizeHandleRect().contains(widgetPoint - contentOffset());
@@ -38,17 +23,12 @@ bool ReservationView::canDrag() const
 {
     // A drag while the previous change of the booking is still being written is ignored: its
     // restore on failure would overwrite the newer edit.
-    return currentIndex() >= 0 && !m_isUpdating;
+    return currentIndex() >= 0 && !isUpdating();
 }
 
-void ReservationView::retire()
+void ReservationView::previewEditedReservation(const records::Reservation &edited)
 {
-    m_drag->cancel();
-}
-
-void ReservationView::writeReservation(const records::Reservation &reservation)
-{
-    m_api.changes().previewReservation(reservation);
+    m_api.changes().previewReservation(edited);
 }
 
 // ---- move and copy --------------------------------------------------------------------
@@ -62,8 +42,8 @@ void ReservationView::onMoveTo(QPointF position)
 
 void ReservationView::applyMovedPosition()
 {
-    writeReservation(BlockDrag::movedReservation(reservation(), m_weekDate, m_layout.eventPosition, m_columnWidth,
-                                                 m_hourHeight, calStart()));
+    previewEditedReservation(BlockDrag::movedReservation(reservation(), m_weekDate, m_layout.eventPosition,
+                                                         m_columnWidth, m_hourHeight, calStart()));
 }
 
 void ReservationView::onMoveEnded(Qt::KeyboardModifiers modifiers)
@@ -94,7 +74,8 @@ void ReservationView::onResizeTo(double dragOffset)
 {
     m_dragOffset = dragOffset;
     placeWidget();
-    writeReservation(BlockDrag::resizedReservation(reservation(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
+    previewEditedReservation(
+        BlockDrag::resizedReservation(reservation(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
 }
 
 void ReservationView::onResizeEnded()

@@ -1,17 +1,19 @@
 #include "creationdrag.h"
 
-#include "daysgrid.h"
+#include "grideditsession.h"
 #include "mainviewstate.h"
-#include "sprintkind.h"
 
 #include <QMouseEvent>
 #include <QWidget>
 
 using Step = LongPressDragRecognizer::Step;
 
-CreationDrag::CreationDrag(DaysGrid &grid, LongPressDragRecognizer::Clock clock)
-    : QObject(&grid)
-    , m_grid(grid)
+CreationDrag::CreationDrag(GridEditSession &session, const MainViewState &state, Measures measures, QObject *parent,
+                           LongPressDragRecognizer::Clock clock)
+    : QObject(parent)
+    , m_session(session)
+    , m_state(state)
+    , m_measures(std::move(measures))
     , m_recognizer(std::move(clock))
 {
     m_hold.setSingleShot(true);
@@ -42,7 +44,7 @@ bool CreationDrag::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         // Nothing starts while the editor or a confirmation is up for an earlier one.
-        if (mouse->button() != Qt::LeftButton || m_grid.sprintViewType())
+        if (mouse->button() != Qt::LeftButton || m_session.sprintViewType())
             return false;
         handle(m_recognizer.press(mouse->position()));
         m_hold.start(LongPressDragRecognizer::minimumDuration);
@@ -87,33 +89,29 @@ void CreationDrag::handle(const Step &step)
 
 void CreationDrag::newEventFromDrag(QPointF location, QPointF start)
 {
-    if (m_grid.columnWidth() <= 0 || m_grid.hourHeight() <= 0)
+    const GridMetrics grid = m_measures();
+    if (grid.columnWidth() <= 0 || grid.hourHeight() <= 0)
         return;
-    setDraft(CreationDraft::fromDrag(location, start, m_grid.columnWidth(), m_grid.hourHeight(), m_grid.calStart(),
-                                     m_grid.mainViewState().weekDate()));
+    setDraft(CreationDraft::fromDrag(location, start, grid.columnWidth(), grid.hourHeight(), grid.window().calStart,
+                                     m_state.weekDate()));
 }
 
 void CreationDrag::draftPressedHour(QPointF point)
 {
-    if (m_grid.columnWidth() <= 0 || m_grid.hourHeight() <= 0)
+    const GridMetrics grid = m_measures();
+    if (grid.columnWidth() <= 0 || grid.hourHeight() <= 0)
         return;
-    setDraft(CreationDraft::fromPress(point, m_grid.columnWidth(), m_grid.hourHeight(), m_grid.calStart(),
-                                      m_grid.mainViewState().weekDate()));
+    setDraft(CreationDraft::fromPress(point, grid.columnWidth(), grid.hourHeight(), grid.window().calStart,
+                                      m_state.weekDate()));
 }
 
 void CreationDrag::setDraft(const CreationDraft::Range &range)
 {
-    m_grid.setSprintViewEvent(CreationDraft::drafted(m_grid.sprintViewEvent(), range));
-    m_grid.setNewEventSize(range.height);
+    m_session.setSprintViewEvent(CreationDraft::drafted(m_session.sprintViewEvent(), range));
+    m_session.setNewEventSize(range.height);
 }
 
 void CreationDrag::finish()
 {
-    // Nothing drafted (the grid has no measures yet): the editor opens on the edit slot, which
-    // must not still hold a sprint an earlier sheet or confirmation left there (saving it
-    // would create a copy).
-    if (m_grid.sprintViewEvent() == SprintKind::placeholder())
-        m_grid.setSprintViewEventUpdate(SprintKind::placeholder());
-    m_grid.setSprintViewType(m_grid.mainViewState().carEnable() ? records::SprintViewType::reservation
-                                                                : records::SprintViewType::creation);
+    m_session.editDraft(m_state.carEnable());
 }

@@ -1,24 +1,33 @@
 #pragma once
 // Creating a sprint (or, in vehicle mode, a booking) by dragging on the empty rows of the
 // week grid: it watches the rows' pointer events, runs them through the long-press-and-drag
-// recogniser, writes the drafted day and hours into the grid's new-sprint slot at every
-// change and, at the release, asks the grid for the editor in creation or booking mode. A
-// press held and released without a drag drafts the hour from the pressed quarter hour.
+// recogniser, writes the drafted day and hours into the edit session's new-sprint slot at
+// every change and, at the release, asks the session for the editor in creation or booking
+// mode. A press held and released without a drag drafts the hour from the pressed quarter
+// hour.
 
 #include "creationdraft.h"
+#include "gridmetrics.h"
 #include "longpressdrag.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
-class DaysGrid;
+class GridEditSession;
+class MainViewState;
 class QWidget;
 
 class CreationDrag : public QObject {
     Q_OBJECT
 public:
-    explicit CreationDrag(DaysGrid &grid, LongPressDragRecognizer::Clock clock = {});
+    // The grid's measures now: the column width, the hour height and the first visible slot.
+    using Measures = std::function<GridMetrics()>;
+
+    // `state`: the shown week and the vehicle mode.
+    CreationDrag(GridEditSession &session, const MainViewState &state, Measures measures, QObject *parent,
+                 LongPressDragRecognizer::Clock clock = {});
 
     // Watches the pointer on these rows (the grid's rows of the shown week).
     void attach(QWidget *rows);
@@ -38,7 +47,9 @@ private:
     void handle(const LongPressDragRecognizer::Step &step);
     void setDraft(const CreationDraft::Range &range);
 
-    DaysGrid &m_grid;
+    GridEditSession &m_session;
+    const MainViewState &m_state;
+    Measures m_measures;
     LongPressDragRecognizer m_recognizer;
     QTimer m_hold;
     QPointer<QWidget> m_rows;

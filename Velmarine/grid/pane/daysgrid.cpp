@@ -9,14 +9,13 @@
 #include "eventview.h"
 #include "fonts.h"
 #include "mainviewstate.h"
-#include "neweventview.h"
 #include "nowmarker.h"
 #include "presenttime.h"
 #include "reservationview.h"
 #include "schedulecalendar.h"
 #include "settings.h"
 #include "sheetopener.h"
-#include "sprintkind.h"
+#include "sprintactions.h"
 #include "tasks.h"
 #include "timegrid.h"
 
@@ -29,12 +28,10 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     , m_state(state)
     , m_settings(api.settings())
     , m_window(CalendarHours::calHours(api.settings()))
+    , m_session(api.settings())
     , m_band(new BandSlot(this))
     , m_timeGrid(new TimeGrid(startOfWeek(state.weekDate()), this))
     , m_marker(new NowMarker(this))
-    , m_sprintViewEvent(SprintKind::placeholder())
-    , m_sprintViewEventUpdate(SprintKind::placeholder())
-    , m_deleteLoaded(SprintKind::placeholder())
 {
     m_timeGrid->setHoursOff(hoursOff());
     connect(m_band, &BandSlot::heightReported, this, [this](double height) {
@@ -73,21 +70,25 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
         for (EventView *block : sprintBlocks())
             block->setCheckEnable(on);
     });
+    // What a click or a context menu on a sprint block or an all-day chip asks for.
+    m_actions = new SprintActions(m_api, m_session, *this);
+    connect(m_actions, &SprintActions::editRequested, this, &DaysGrid::editRequested);
     rebuildSprintBlocks();
     rebuildReservationBlocks();
 
     // The all-day band, the sheet and its confirmations, the creation drag and its ghost.
     m_allDayBand = new AllDayBand(m_api, m_state);
     m_band->setContent(m_allDayBand);
-    connect(m_allDayBand, &AllDayBand::editRequested, this, &DaysGrid::editSprint);
-    connect(m_allDayBand, &AllDayBand::deleteRequested, this, &DaysGrid::requestDelete);
+    connect(m_allDayBand, &AllDayBand::editRequested, m_actions, &SprintActions::editSprint);
+    connect(m_allDayBand, &AllDayBand::deleteRequested, m_actions, &SprintActions::requestDelete);
     connect(this, &DaysGrid::geometryValuesChanged, this, [this] {
         if (m_allDayBand)
             m_allDayBand->setMeasures(m_columnWidth, m_totalHeigth / 2);
     });
-    m_sheetOpener = new SheetOpener(*this, m_api);
-    m_creationDrag = new CreationDrag(*this);
-    connect(this, &DaysGrid::sprintViewEventChanged, this, &DaysGrid::refreshGhost);
+    m_sheetOpener = new SheetOpener(m_session, m_api, *this);
+    m_creationDrag = new CreationDrag(
+        m_session, m_state, [this] { return metrics(); }, this);
+    connect(&m_session, &GridEditSession::sprintViewEventChanged, this, &DaysGrid::refreshGhost);
     connect(&m_api, &DadudedAPI::usersChanged, this, &DaysGrid::refreshGhost);
     attachRows();
 }
@@ -97,35 +98,6 @@ DaysGrid::~DaysGrid() = default;
 AllDayBand *DaysGrid::allDayBand() const
 {
     return m_allDayBand.data();
-}
-
-NewEventView *DaysGrid::newEventView() const
-{
-    return m_ghost.data();
-}
-
-void DaysGrid::attachRows()
-{
-    m_creationDrag->attach(m_timeGrid);
-    delete m_ghost.data();
-    m_ghost = new NewEventView(m_api, m_timeGrid);
-    // Under the blocks.
-    m_ghost->lower();
-    refreshGhost();
-}
-
-void DaysGrid::refreshGhost()
-{
-    if (m_ghost)
-        m_ghost->setDraft(m_sprintViewEvent, m_columnWidth, m_hourHeight, m_window.calStart);
-}
-
-void DaysGrid::setSprintViewEvent(const records::Sprint &sprint)
-{
-    if (sprint == m_sprintViewEvent)
-        return;
-    m_sprintViewEvent = sprint;
-    Q_EMIT sprintViewEventChanged();
 }
 
 void DaysGrid::setGeometryValues(double columnWidth, double totalHeigth)
@@ -145,11 +117,6 @@ void DaysGrid::setGeometryValues(double columnWidth, double totalHeigth)
 QList<QList<int>> DaysGrid::hoursOff() const
 {
     return CalendarHours::hoursOff(m_settings);
-}
-
-QString DaysGrid::userName() const
-{
-    return m_settings.userName();
 }
 
 double DaysGrid::fontSize() const

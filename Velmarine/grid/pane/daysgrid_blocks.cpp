@@ -11,6 +11,7 @@
 #include "nowmarker.h"
 #include "reservationview.h"
 #include "schedulecalendar.h"
+#include "sprintactions.h"
 #include "sprintkind.h"
 #include "timegrid.h"
 #include "weekassembly.h"
@@ -49,8 +50,8 @@ EventView *DaysGrid::sprintBlock(const records::Sprint &shown)
         block->rebind(shown, m_columnWidth, m_hourHeight, m_state.checkEnable());
     } else {
         block = new EventView(m_api, shown, m_columnWidth, m_hourHeight, m_state.checkEnable(), m_timeGrid);
-        connect(block, &EventView::clicked, this, &DaysGrid::editSprint);
-        connect(block, &EventView::contextMenuRequested, this, &DaysGrid::showSprintContextMenu);
+        connect(block, &EventView::clicked, m_actions, &SprintActions::editSprint);
+        connect(block, &EventView::contextMenuRequested, m_actions, &SprintActions::showSprintContextMenu);
     }
     block->show();
     m_blocks.append(block);
@@ -60,11 +61,6 @@ EventView *DaysGrid::sprintBlock(const records::Sprint &shown)
 QList<EventView *> DaysGrid::sprintBlocks() const
 {
     return BlockSync::alive(m_blocks);
-}
-
-EventView *DaysGrid::blockFor(const QString &id) const
-{
-    return BlockSync::withId(m_blocks, id);
 }
 
 void DaysGrid::rebuildSprintBlocks()

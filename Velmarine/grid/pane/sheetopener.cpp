@@ -1,20 +1,22 @@
 #include "sheetopener.h"
 
 #include "dadudedapi.h"
-#include "daysgrid.h"
 #include "diagnostics.h"
+#include "grideditsession.h"
 #include "schedulechanges.h"
+#include "settings.h"
 #include "sprintkind.h"
 #include "sprintview.h"
 
-SheetOpener::SheetOpener(DaysGrid &grid, DadudedAPI &api)
-    : QObject(&grid)
-    , m_grid(grid)
+SheetOpener::SheetOpener(GridEditSession &session, DadudedAPI &api, QWidget &anchor)
+    : QObject(&anchor)
+    , m_session(session)
     , m_api(api)
+    , m_anchor(anchor)
     , m_openedSprint(SprintKind::placeholder())
 {
-    connect(&grid, &DaysGrid::sprintViewTypeChanged, this, &SheetOpener::onSprintViewTypeChanged);
-    connect(&grid, &DaysGrid::deleteConfirmationChanged, this, &SheetOpener::onDeleteConfirmationChanged);
+    connect(&session, &GridEditSession::sprintViewTypeChanged, this, &SheetOpener::onSprintViewTypeChanged);
+    connect(&session, &GridEditSession::deleteConfirmationChanged, this, &SheetOpener::onDeleteConfirmationChanged);
 }
 
 SheetOpener::~SheetOpener()
@@ -52,7 +54,7 @@ QString SheetOpener::deleteAllMessage(const QString &title)
 
 void SheetOpener::onSprintViewTypeChanged()
 {
-    const auto type = m_grid.sprintViewType();
+    const auto type = m_session.sprintViewType();
     if (type && !m_sheet)
         open(*type);
     else if (!type && m_sheet)
@@ -61,18 +63,18 @@ void SheetOpener::onSprintViewTypeChanged()
 
 void SheetOpener::open(records::SprintViewType type)
 {
-    m_newSprint = !(m_grid.sprintViewEvent() == SprintKind::placeholder());
-    const records::Sprint sprint = m_newSprint ? m_grid.sprintViewEvent() : m_grid.sprintViewEventUpdate();
+    m_newSprint = !(m_session.sprintViewEvent() == SprintKind::placeholder());
+    const records::Sprint sprint = m_newSprint ? m_session.sprintViewEvent() : m_session.sprintViewEventUpdate();
     m_openedSprint = sprint;
     SprintView::Callbacks callbacks{
         .result = [this] { onResult(); }, .remove = [this] { onRemove(); }, .cancel = [this] { onCancel(); }};
-    m_sheet = new SprintView(m_api, sprint, type, std::move(callbacks), m_grid.window());
+    m_sheet = new SprintView(m_api, sprint, type, std::move(callbacks), m_anchor.window());
     // The editor edits the slot in place.
     connect(m_sheet, &SprintView::sprintChanged, this, [this](const records::Sprint &edited) {
         if (m_newSprint)
-            m_grid.setSprintViewEvent(edited);
+            m_session.setSprintViewEvent(edited);
         else
-            m_grid.setSprintViewEventUpdate(edited);
+            m_session.setSprintViewEventUpdate(edited);
     });
     m_sheet->present();
 }
@@ -87,13 +89,9 @@ void SheetOpener::close()
 void SheetOpener::onResult()
 {
     Diagnostics::print(QStringLiteral("create / resa"));
-    if (m_newSprint) {
-        m_grid.setSprintViewEvent(SprintKind::placeholder());
-        m_grid.setSprintViewType(std::nullopt);
+    m_session.closeEditor(m_newSprint);
+    if (m_newSprint)
         return;
-    }
-    m_grid.setSprintViewEventUpdate(SprintKind::placeholder());
-    m_grid.setSprintViewType(std::nullopt);
     // The week once more from the loaded one.
     detachChange(m_api.changes().discardPreviews());
 }
@@ -103,77 +101,72 @@ void SheetOpener::onRemove()
     if (m_newSprint) {
         // A drafted sprint was never stored: only what the displayed week may show of it goes.
         detachChange(m_api.changes().discardPreviews());
-        m_grid.setSprintViewEvent(SprintKind::placeholder());
-        m_grid.setSprintViewType(std::nullopt);
+        m_session.closeEditor(true);
         return;
     }
     // The question is asked on the sprint as edited (its title shows), the copies are found
     // from the sprint as it was when the sheet opened. The slot keeps the sprint for it. The
     // sheet goes first: the confirmation must not open under it.
-    const records::Sprint edited = m_grid.sprintViewEventUpdate();
-    m_grid.setSprintViewType(std::nullopt);
-    m_grid.askDelete(edited, m_openedSprint);
+    const records::Sprint edited = m_session.sprintViewEventUpdate();
+    m_session.setSprintViewType(std::nullopt);
+    m_session.askDelete(edited, m_openedSprint);
 }
 
 void SheetOpener::onCancel()
 {
-    if (m_newSprint)
-        m_grid.setSprintViewEvent(SprintKind::placeholder());
-    else
-        m_grid.setSprintViewEventUpdate(SprintKind::placeholder());
-    m_grid.setSprintViewType(std::nullopt);
+    m_session.closeEditor(m_newSprint);
 }
 
 // ---- the confirmations ---------------------------------------------------------------------
 
 void SheetOpener::onDeleteConfirmationChanged()
 {
-    QWidget *parent = m_grid.window();
-    const QString title = m_grid.sprintViewEventUpdate().title;
-    if (m_grid.showAlertDeleteAskMulti() && !m_askMulti) {
+    QWidget *parent = m_anchor.window();
+    const QString title = m_session.sprintViewEventUpdate().title;
+    if (m_session.showAlertDeleteAskMulti() && !m_askMulti) {
         m_askMulti = AlertDialog::present(parent, confirmationTitle(), askMultiMessage(title),
                                           {{QStringLiteral("Annuler"), AlertButton::Role::cancel},
                                            {QStringLiteral("Tous"), AlertButton::Role::destructive},
                                            {QStringLiteral("Seul"), AlertButton::Role::destructive}},
                                           [this](int index) {
-                                              m_grid.setShowAlertDeleteAskMulti(false);
+                                              m_session.setShowAlertDeleteAskMulti(false);
                                               if (index == 1)
                                                   deleteForEveryone();
                                               else if (index == 2)
                                                   deleteForMe();
                                           });
-    } else if (!m_grid.showAlertDeleteAskMulti() && m_askMulti && !m_askMulti->choice()) {
+    } else if (!m_session.showAlertDeleteAskMulti() && m_askMulti && !m_askMulti->choice()) {
         m_askMulti->close();
     }
-    if (m_grid.showAlertDeleteAll() && !m_deleteAll) {
+    if (m_session.showAlertDeleteAll() && !m_deleteAll) {
         m_deleteAll = AlertDialog::present(parent, confirmationTitle(), deleteAllMessage(title),
                                            {{QStringLiteral("Annuler"), AlertButton::Role::cancel},
                                             {QStringLiteral("Supprimer"), AlertButton::Role::destructive}},
                                            [this](int index) {
-                                               m_grid.setShowAlertDeleteAll(false);
+                                               m_session.setShowAlertDeleteAll(false);
                                                if (index == 1)
                                                    deleteSprint();
                                            });
-    } else if (!m_grid.showAlertDeleteAll() && m_deleteAll && !m_deleteAll->choice()) {
+    } else if (!m_session.showAlertDeleteAll() && m_deleteAll && !m_deleteAll->choice()) {
         m_deleteAll->close();
     }
 }
 
 void SheetOpener::deleteForEveryone()
 {
-    QStringList users = m_grid.deleteLoaded()._users.value_or(QStringList());
+    QStringList users = m_session.deleteLoaded()._users.value_or(QStringList());
     users.sort(Qt::CaseSensitive);
     submitDelete(users);
 }
 
 void SheetOpener::deleteForMe()
 {
-    submitDelete({m_grid.userName()});
+    submitDelete({m_api.settings().userName()});
 }
 
 void SheetOpener::deleteSprint()
 {
-    const records::Sprint s = m_grid.deleteLoaded();
+    const records::Sprint s = m_session.deleteLoaded();
     Diagnostics::print(QStringLiteral("delete ") + records::describe(s));
     submitDelete(SprintKind::people(s));
 }
@@ -181,7 +174,7 @@ void SheetOpener::deleteSprint()
 void SheetOpener::submitDelete(const QStringList &users)
 {
     // The copy taken now: the next action may fill the slot again before the deletion ends.
-    const records::Sprint s = m_grid.deleteLoaded();
+    const records::Sprint s = m_session.deleteLoaded();
     detachChange(m_api.changes().deleteSprints(s, users));
-    m_grid.setSprintViewEventUpdate(SprintKind::placeholder());
+    m_session.setSprintViewEventUpdate(SprintKind::placeholder());
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The week grid's editor sheet and delete confirmations. It follows the grid's state: the
-// sheet is shown while the grid has an editor mode, on the new-sprint slot when a drag drafted
-// one and on the edit slot otherwise, and the editor's edits go back into that slot; the two
-// confirmations are shown while their flags are up. The editor's three callbacks and the
+// The week grid's editor sheet and delete confirmations. It follows the grid's edit session:
+// the sheet is shown while the session has an editor mode, on the new-sprint slot when a drag
+// drafted one and on the edit slot otherwise, and the editor's edits go back into that slot;
+// the two confirmations are shown while their flags are up. The editor's three callbacks and the
 // confirmations' buttons are here: they put the slots back to the placeholder, close the
 // sheet, and submit deletions to the store's change pipeline.
 
@@ -14,13 +14,16 @@
 #include <optional>
 
 class DadudedAPI;
-class DaysGrid;
+class GridEditSession;
 class SprintView;
+class QWidget;
 
 class SheetOpener : public QObject {
     Q_OBJECT
 public:
-    SheetOpener(DaysGrid &grid, DadudedAPI &api);
+    // `anchor`: the grid, whose window the sheet and the confirmations open over, and the
+    // opener's parent.
+    SheetOpener(GridEditSession &session, DadudedAPI &api, QWidget &anchor);
     ~SheetOpener() override;
 
     // The sheet while it is shown; nothing otherwise.
@@ -53,8 +56,9 @@ private:
     void onCancel();
     void submitDelete(const QStringList &users);
 
-    DaysGrid &m_grid;
+    GridEditSession &m_session;
     DadudedAPI &m_api;
+    QWidget &m_anchor;
     QPointer<SprintView> m_sheet;
     bool m_newSprint = false;
     // The edited sprint as it stood when the edit sheet opened: its copies are what a delete

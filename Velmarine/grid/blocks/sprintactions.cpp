@@ -1,7 +1,4 @@
-// What a sprint block's click and context menu do: ask for the editor, copy the sprint into
-// the user's calendar or reminders, split it in two halves, decide how to delete it.
-
-#include "daysgrid.h"
+#include "sprintactions.h"
 
 #include "calendaraccessquestion.h"
 #include "calendarmanager.h"
@@ -9,14 +6,15 @@
 #include "dadudedapi.h"
 #include "diagnostics.h"
 #include "error.h"
+#include "grideditsession.h"
 #include "schedulechanges.h"
 #include "settings.h"
-#include "sprintcommitplan.h"
 #include "sprintkind.h"
 #include "sprintmenu.h"
 #include "tasks.h"
 
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -28,7 +26,15 @@ QString failureText(const std::exception &e)
 
 } // namespace
 
-std::optional<records::Sprint> DaysGrid::displayedSprint(const SprintRef &ref, const QString &action) const
+SprintActions::SprintActions(DadudedAPI &api, GridEditSession &session, QWidget &anchor)
+    : QObject(&anchor)
+    , m_api(api)
+    , m_session(session)
+    , m_anchor(anchor)
+{
+}
+
+std::optional<records::Sprint> SprintActions::displayedSprint(const SprintRef &ref, const QString &action) const
 {
     const qsizetype index = ref.indexIn(m_api.sprints());
     if (index >= 0)
@@ -39,7 +45,7 @@ std::optional<records::Sprint> DaysGrid::displayedSprint(const SprintRef &ref, c
     return std::nullopt;
 }
 
-void DaysGrid::editSprint(const SprintRef &ref)
+void SprintActions::editSprint(const SprintRef &ref)
 {
     const qsizetype index = ref.indexIn(m_api.sprints());
     if (index < 0)
@@ -47,47 +53,16 @@ void DaysGrid::editSprint(const SprintRef &ref)
     const records::Sprint s = m_api.sprints().at(index);
     if (SprintKind::isReadOnly(s))
         return;
-    m_sprintViewEventUpdate = s;
-    Diagnostics::print(QStringLiteral("sprintViewEventUpdate ") + Diagnostics::outside(records::describe(s)));
-    setSprintViewType(records::SprintViewType::edition);
+    m_session.editSprint(s);
     Q_EMIT editRequested(s.id);
 }
 
-void DaysGrid::setSprintViewType(std::optional<records::SprintViewType> type)
+std::shared_ptr<CalendarManager> SprintActions::makeCalendarManager()
 {
-    if (type == m_sprintViewType)
-        return;
-    m_sprintViewType = type;
-    Q_EMIT sprintViewTypeChanged();
+    return std::make_shared<CalendarManager>(CalendarAccessQuestion::request(&m_anchor), m_api.settings());
 }
 
-void DaysGrid::setSprintViewEventUpdate(const records::Sprint &sprint)
-{
-    m_sprintViewEventUpdate = sprint;
-}
-
-void DaysGrid::setShowAlertDeleteAskMulti(bool shown)
-{
-    if (shown == m_showAlertDeleteAskMulti)
-        return;
-    m_showAlertDeleteAskMulti = shown;
-    Q_EMIT deleteConfirmationChanged();
-}
-
-void DaysGrid::setShowAlertDeleteAll(bool shown)
-{
-    if (shown == m_showAlertDeleteAll)
-        return;
-    m_showAlertDeleteAll = shown;
-    Q_EMIT deleteConfirmationChanged();
-}
-
-std::shared_ptr<CalendarManager> DaysGrid::makeCalendarManager()
-{
-    return std::make_shared<CalendarManager>(CalendarAccessQuestion::request(this), m_settings);
-}
-
-QMenu *DaysGrid::sprintContextMenu(const SprintRef &ref, QWidget *parent)
+QMenu *SprintActions::sprintContextMenu(const SprintRef &ref, QWidget *parent)
 {
     const qsizetype index = ref.indexIn(m_api.sprints());
     if (index < 0)
@@ -96,11 +71,11 @@ QMenu *DaysGrid::sprintContextMenu(const SprintRef &ref, QWidget *parent)
     const QList<SprintMenu::Item> items = SprintMenu::items(s);
     if (items.isEmpty())
         return nullptr;
-    auto *menu = new ContextMenu(parent ? parent : this);
+    auto *menu = new ContextMenu(parent ? parent : &m_anchor);
     menu->setObjectName(QStringLiteral("sprintContextMenu"));
     // One bridge per menu, shared by its two calendar items and kept by their tasks.
     const std::shared_ptr<CalendarManager> calendar = makeCalendarManager();
-    const QPointer<DaysGrid> self(this);
+    const QPointer<SprintActions> self(this);
     const SprintRef shown = SprintRef::of(s);
     for (const SprintMenu::Item &item : items) {
         QAction *action = menu->addItem(item.text, item.symbol, item.destructive);
@@ -128,7 +103,7 @@ QMenu *DaysGrid::sprintContextMenu(const SprintRef &ref, QWidget *parent)
     return menu;
 }
 
-void DaysGrid::showSprintContextMenu(const SprintRef &ref, const QPoint &globalPosition)
+void SprintActions::showSprintContextMenu(const SprintRef &ref, const QPoint &globalPosition)
 {
     QMenu *menu = sprintContextMenu(ref);
     if (!menu)
@@ -137,7 +112,7 @@ void DaysGrid::showSprintContextMenu(const SprintRef &ref, const QPoint &globalP
     menu->popup(globalPosition);
 }
 
-QCoro::Task<void> DaysGrid::addToSystemCalendar(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
+QCoro::Task<void> SprintActions::addToSystemCalendar(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
 {
     const qsizetype index = ref.indexIn(m_api.sprints());
     if (index < 0)
@@ -154,7 +129,7 @@ QCoro::Task<void> DaysGrid::addToSystemCalendar(SprintRef ref, std::shared_ptr<C
     }
 }
 
-QCoro::Task<void> DaysGrid::addReminder(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
+QCoro::Task<void> SprintActions::addReminder(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
 {
     const qsizetype index = ref.indexIn(m_api.sprints());
     if (index < 0)
@@ -169,7 +144,7 @@ QCoro::Task<void> DaysGrid::addReminder(SprintRef ref, std::shared_ptr<CalendarM
     }
 }
 
-void DaysGrid::splitSprint(const SprintRef &ref)
+void SprintActions::splitSprint(const SprintRef &ref)
 {
     const qsizetype index = ref.indexIn(m_api.sprints());
     if (index < 0)
@@ -182,7 +157,7 @@ void DaysGrid::splitSprint(const SprintRef &ref)
     detachChange(m_api.changes().splitSprint(s));
 }
 
-void DaysGrid::requestDelete(const SprintRef &ref)
+void SprintActions::requestDelete(const SprintRef &ref)
 {
     const qsizetype index = ref.indexIn(m_api.sprints());
     if (index < 0)
@@ -190,17 +165,5 @@ void DaysGrid::requestDelete(const SprintRef &ref)
     const records::Sprint s = m_api.sprints().at(index);
     if (SprintKind::isHoliday(s))
         return; // read-only: there is nothing on the back end to delete
-    askDelete(s, s);
-}
-
-void DaysGrid::askDelete(const records::Sprint &s, const records::Sprint &loaded)
-{
-    m_sprintViewEventUpdate = s;
-    m_deleteLoaded = loaded;
-    const SprintCommit::Decision decision = SprintCommit::decide(SprintKind::people(s), userName());
-    Diagnostics::print(SprintCommit::decisionLine(decision));
-    if (decision == SprintCommit::Decision::ask)
-        setShowAlertDeleteAskMulti(true);
-    else
-        setShowAlertDeleteAll(true);
+    m_session.askDelete(s, s);
 }
