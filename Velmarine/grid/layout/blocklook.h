@@ -6,9 +6,9 @@
 #include "records.h"
 
 #include <QColor>
+#include <QList>
 #include <QPointF>
 #include <QSizeF>
-#include <QList>
 #include <optional>
 
 class QPainter;

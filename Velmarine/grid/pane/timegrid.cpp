@@ -89,7 +89,8 @@ QImage TimeGrid::rowsImage(QSize pixels)
     // Drawn over only when the grid's own reference is the last: any other belongs to an image
     // still shown (by another week's rows, say).
     if (!m_rowsMemory || m_rowsMemory.use_count() > 1 || m_rowsMemory->size < needed)
-        m_rowsMemory = std::make_shared<RowsMemory>(RowsMemory{std::make_unique_for_overwrite<uchar[]>(needed), needed});
+        m_rowsMemory =
+            std::make_shared<RowsMemory>(RowsMemory{std::make_unique_for_overwrite<uchar[]>(needed), needed});
     return QImage(
         m_rowsMemory->bytes.get(), pixels.width(), pixels.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied,
         [](void *owner) { delete static_cast<std::shared_ptr<RowsMemory> *>(owner); },
