@@ -1,6 +1,6 @@
 #include "alldaychip.h"
 
-#include "blockaccessible.h"
+#include "accessiblecontrol.h"
 #include "blocklook.h"
 #include "fonts.h"
 #include "namedcolors.h"
@@ -21,6 +21,16 @@ constexpr double titleBottomAlone = 2;
 constexpr double titleBottomWithLines = -3;
 constexpr int titleFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
+// What assistive tools meet for an all-day chip: a button named by its text, whose press does
+// what a click does, with "ShowMenu" for its context menu.
+std::optional<AccessibleControl::Behaviour> describeChip(AllDayChip *chip)
+{
+    AccessibleControl::Behaviour b;
+    b.press = [chip] { Q_EMIT chip->clicked(chip->ref()); };
+    b.hasMenu = true;
+    return b;
+}
+
 } // namespace
 
 AllDayChip::AllDayChip(const SprintRef &ref, Look look, QWidget *parent)
@@ -29,7 +39,7 @@ AllDayChip::AllDayChip(const SprintRef &ref, Look look, QWidget *parent)
     , m_look(std::move(look))
 {
     // Before anything that makes the accessible interface (the name does).
-    BlockAccessible::install();
+    AccessibleControl::install<AllDayChip, &describeChip>();
     setObjectName(QStringLiteral("allDayChip"));
     setAccessibleName(m_look.name.isEmpty() ? m_look.titleLine : m_look.name);
     setToolTip(m_look.titleLine);

@@ -4,8 +4,8 @@
 
 #include "accessiblecontrol.h"
 #include "alertdialog.h"
-#include "blockaccessible.h"
 #include "blocklook.h"
+#include "blockname.h"
 #include "browseropener.h"
 #include "busyindicator.h"
 #include "calendarhours.h"
@@ -32,6 +32,17 @@ namespace {
 constexpr double visioSide = 20;
 constexpr double visioPadding = 4;
 
+// What assistive tools meet for a sprint's block: a button named by its title, hours and
+// people, whose press does what a click does, with "ShowMenu" for its context menu.
+std::optional<AccessibleControl::Behaviour> describeBlock(EventView *block)
+{
+    AccessibleControl::Behaviour b;
+    b.press = [block] { block->onBlockClicked(); };
+    b.name = [block] { return BlockName::ofSprint(block->sprint()); };
+    b.hasMenu = true;
+    return b;
+}
+
 } // namespace
 
 EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double columnWidth, double hourHeight,
@@ -40,7 +51,7 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
     , m_origSprint(SprintKind::placeholder())
 {
     // Before anything that makes the accessible interface.
-    BlockAccessible::install();
+    AccessibleControl::install<EventView, &describeBlock>();
     setObjectName(QStringLiteral("sprintBlock"));
     setMouseTracking(false);
     ScheduleChanges &changes = m_api.changes();

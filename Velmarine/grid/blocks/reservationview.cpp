@@ -4,8 +4,8 @@
 #include "reservationview.h"
 
 #include "accessiblecontrol.h"
-#include "blockaccessible.h"
 #include "blocklook.h"
+#include "blockname.h"
 #include "blocktext.h"
 #include "busyindicator.h"
 #include "calendarhours.h"
@@ -41,6 +41,19 @@ records::Reservation placeholder()
     return r;
 }
 
+// What assistive tools meet for a booking's block: a button named by its title, hours, people
+// and equipment, with "ShowMenu" for its context menu (a booking's click does nothing, so
+// there is no press).
+std::optional<AccessibleControl::Behaviour> describeBlock(ReservationView *block)
+{
+    AccessibleControl::Behaviour b;
+    b.name = [block] {
+        return BlockName::ofReservation(block->reservation(), block->assigneeText(), block->equipmentLabel());
+    };
+    b.hasMenu = true;
+    return b;
+}
+
 } // namespace
 
 ReservationView::ReservationView(DadudedAPI &api, const records::Reservation &shown, const QDateTime &weekDate,
@@ -51,7 +64,7 @@ ReservationView::ReservationView(DadudedAPI &api, const records::Reservation &sh
     , m_progress(new BusyIndicator(this, NamedColors::white()))
 {
     // Before anything that makes the accessible interface.
-    BlockAccessible::install();
+    AccessibleControl::install<ReservationView, &describeBlock>();
     setObjectName(QStringLiteral("reservationBlock"));
     m_progress->hide();
     // A block made anew while its booking is still being written (the rebuild comes before
