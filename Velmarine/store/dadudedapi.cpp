@@ -253,11 +253,6 @@ void DadudedAPI::applyAuthResponse(const AuthResponse &response)
     m_session->applyAuthResponse(response);
 }
 
-QString DadudedAPI::iso8601UTC(const QDateTime &instant)
-{
-    return StoreSession::iso8601UTC(instant);
-}
-
 QCoro::Task<QByteArray> DadudedAPI::authorizedGet(QString path, QVariantMap parameters, CancelToken cancel)
 {
     return m_session->authorizedGet(std::move(path), std::move(parameters), std::move(cancel));
