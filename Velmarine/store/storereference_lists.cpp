@@ -9,9 +9,8 @@
 #include "listreplies.h"
 #include "settings.h"
 #include "storesession.h"
-#include "syncstore.h"
 
-#include <QJsonObject>
+#include <QPointer>
 
 namespace {
 
