@@ -1,6 +1,6 @@
 #include "meetevent.h"
 
-#include "dadudedapi.h"
+#include "datetext.h"
 #include "diagnostics.h"
 #include "entitylabel.h"
 #include "error.h"
@@ -54,7 +54,7 @@ QByteArray body(const records::Sprint &sprint, records::EntityType firm, const Q
     // Written by hand so that the members keep this order (QJsonObject sorts its keys).
     const QString summary = entityLabel(firm) + QStringLiteral(" - ") + sprint.title;
     const auto dateTime = [](const QDateTime &instant) {
-        return "{\"dateTime\":" + jsonString(DadudedAPI::iso8601UTC(instant)) + '}';
+        return "{\"dateTime\":" + jsonString(datetext::internetDateTimeText(instant)) + '}';
     };
     return "{\"summary\":" + jsonString(summary) + ",\"start\":" + dateTime(sprint.startDateTime()) +
            ",\"end\":" + dateTime(sprint.endDateTime()) +

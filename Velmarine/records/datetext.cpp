@@ -121,6 +121,11 @@ QString dateTimeText(QDate d, QTime t)
     return dayText(d) + u' ' + hourText(t) + u':' + QString::number(t.second()).rightJustified(2, u'0');
 }
 
+QString internetDateTimeText(const QDateTime &instant)
+{
+    return instant.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
 namespace {
 
 // The zone of the outermost ZonePass alive on this thread, and how many are alive.

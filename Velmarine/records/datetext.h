@@ -23,6 +23,8 @@ std::optional<std::pair<QDate, QTime>> parseDayHourSeconds(QStringView s);
 QString dayText(QDate d);               // "yyyy-MM-dd"
 QString hourText(QTime t);              // "HH:mm"
 QString dateTimeText(QDate d, QTime t); // "yyyy-MM-dd HH:mm:ss"
+// "yyyy-MM-ddTHH:mm:ssZ": the instant in UTC, as the back end and the calendar service read it.
+QString internetDateTimeText(const QDateTime &instant);
 
 // A local wall-clock date and time as an instant in the machine's zone (always valid: a
 // time skipped by a clock change moves forward by the change).

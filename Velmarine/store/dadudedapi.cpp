@@ -7,10 +7,10 @@
 #include "diagnostics.h"
 #include "secretstore.h"
 #include "settings.h"
+#include "storereference.h"
 #include "storesession.h"
 #include "storeweek.h"
 #include "syncstore.h"
-#include "tasks.h"
 
 namespace {
 
@@ -43,8 +43,6 @@ std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settin
 DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
-    , m_copies([this](const QString &key) { return preferenceBytes(key); },
-               [this](const QString &key) { return syncedBytes(key); })
 {
     if (!m_env.settings)
         m_env.settings = &Settings::shared();
@@ -63,27 +61,14 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
     if (!m_env.diagnostics)
         m_env.diagnostics = [](const QString &line) { Diagnostics::print(line); };
 
-    // The decoded copies follow every change of their keys, whoever writes them.
-    connect(m_env.settings, &Settings::changed, this, [this](const QString &key) {
-        if (m_copies.preferenceChanged(key)) {
-            m_knownProjects.reset();
-            Q_EMIT localCopiesChanged();
-        }
-    });
-    connect(m_env.syncStore, &SyncStore::changed, this, [this](const QString &key) {
-        if (m_copies.syncedChanged(key)) {
-            m_knownProjects.reset();
-            Q_EMIT localCopiesChanged();
-        }
-    });
-
     m_session = std::make_unique<StoreSession>(m_env, configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL",
                                                                     QStringLiteral("/api/v2"), m_env.diagnostics));
-    m_week = std::make_unique<StoreWeek>(*this, *m_session);
     connect(m_session.get(), &StoreSession::authenticatedChanged, this, &DadudedAPI::isAuthenticatedChanged);
     connect(m_session.get(), &StoreSession::callCountChanged, this, &DadudedAPI::apiCallCountChanged);
-    m_holidaysBaseURL =
-        configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics);
+    m_reference = std::make_unique<StoreReference>(
+        *this, *m_session, m_env,
+        configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics));
+    m_week = std::make_unique<StoreWeek>(*this, *m_session, *m_reference);
 
     print(QStringLiteral(">>>>>> INIT DadudedAPI"));
     if (m_env.startTokenTimer)
@@ -152,23 +137,8 @@ void DadudedAPI::setProjects(const QList<Project> &projects)
     if (sameRecords(m_projects, projects))
         return;
     m_projects = projects;
-    m_projectIndex.reset(); // indexed again at the next lookup
-    m_knownProjects.reset();
+    m_reference->projectsReplaced();
     Q_EMIT projectsChanged();
-}
-
-const DadudedAPI::Project *DadudedAPI::publishedProject(const QString &id) const
-{
-    if (!m_projectIndex)
-        m_projectIndex.emplace(m_projects);
-    return m_projectIndex->find(id);
-}
-
-const DadudedAPI::Project *DadudedAPI::knownProject(const QString &id) const
-{
-    if (!m_knownProjects)
-        m_knownProjects.emplace(m_projects + m_copies.syncedProjects().list() + m_copies.preferenceProjects().list());
-    return m_knownProjects->find(id);
 }
 
 void DadudedAPI::setReservationsReady(bool ready)
@@ -283,11 +253,6 @@ void DadudedAPI::applyAuthResponse(const AuthResponse &response)
     m_session->applyAuthResponse(response);
 }
 
-QString DadudedAPI::iso8601UTC(const QDateTime &instant)
-{
-    return StoreSession::iso8601UTC(instant);
-}
-
 QCoro::Task<QByteArray> DadudedAPI::authorizedGet(QString path, QVariantMap parameters, CancelToken cancel)
 {
     return m_session->authorizedGet(std::move(path), std::move(parameters), std::move(cancel));
@@ -297,47 +262,6 @@ QCoro::Task<QByteArray> DadudedAPI::authorizedJSON(QString path, QByteArray meth
                                                    CancelToken cancel)
 {
     return m_session->authorizedJSON(std::move(path), std::move(method), std::move(parameters), std::move(cancel));
-}
-
-// ---- local caches -----------------------------------------------------------------------------
-
-QByteArray DadudedAPI::preferenceBytes(const QString &key) const
-{
-    return m_env.settings->bytes(key);
-}
-
-QByteArray DadudedAPI::syncedBytes(const QString &key) const
-{
-    return m_env.syncStore->data(key);
-}
-
-void DadudedAPI::setPreference(const QString &key, const QByteArray &json)
-{
-    m_env.settings->setValue(key, json);
-}
-
-void DadudedAPI::setSyncedValue(const QString &key, const QByteArray &json)
-{
-    m_env.syncStore->setData(key, json);
-    m_env.syncStore->synchronize();
-}
-
-void DadudedAPI::startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch)
-{
-    if (m_backgroundFetches.contains(key))
-        return;
-    m_backgroundFetches.insert(key);
-    QPointer<DadudedAPI> self(this);
-    // The wrapper releases the key when the fill ends, whatever its outcome.
-    detach(
-        [](QPointer<DadudedAPI> self, QString key, QCoro::Task<void> task) -> QCoro::Task<void> {
-            const auto release = qScopeGuard([&] {
-                if (self)
-                    self->m_backgroundFetches.remove(key);
-            });
-            co_await std::move(task);
-        }(self, key, fetch()),
-        QStringLiteral("cache ") + key);
 }
 
 // ---- the week -----------------------------------------------------------------------------------

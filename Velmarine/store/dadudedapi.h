@@ -11,7 +11,6 @@
 // caller's temporary (fire-and-forget callers are common).
 
 #include "canceltoken.h"
-#include "localcopies.h"
 #include "records.h"
 #include "storeenvironment.h"
 
@@ -31,6 +30,7 @@
 class ScheduleChanges;
 class Settings;
 class SecretStore;
+class StoreReference;
 class StoreSession;
 class StoreWeek;
 class SyncStore;
@@ -127,7 +127,6 @@ public:
     QCoro::Task<AuthResponse> authenticate(QString username, QString password,
                                            CancelToken cancel = CancelToken::none());
     void applyAuthResponse(const AuthResponse &response);
-    static QString iso8601UTC(const QDateTime &instant);
 
     // ---- requests ---------------------------------------------------------------------------
     // An authorised read: the token check, the count and line, then GET with "query".
@@ -137,7 +136,8 @@ public:
     QCoro::Task<QByteArray> authorizedJSON(QString path, QByteArray method, QJsonObject parameters,
                                            CancelToken cancel = CancelToken::none());
 
-    // ---- start-up load, people and equipment ---------------------------------------------
+    // ---- start-up load, people and equipment (storereference.h does these and the rest of
+    // the reference data: holidays, projects, rate cards, clients, proposals and labels) -----
     QCoro::Task<void> initialize();
     QCoro::Task<void> loadUsers(bool preferCache);
     QCoro::Task<void> loadEquipments(bool preferCache);
@@ -204,7 +204,7 @@ public:
     // copy (one indexed lookup); null when none does. For immediate use, as above.
     const Project *knownProject(const QString &id) const;
     // The key-value copy of "projectsData", decoded (empty when absent or unreadable).
-    const QList<Project> &syncedProjects() const { return m_copies.syncedProjects().list(); }
+    const QList<Project> &syncedProjects() const;
     // 1 for Sunday to 7 for Saturday, of the post-it's day (today's when unreadable).
     int weekday(const PostIt &postit) const;
 
@@ -270,74 +270,29 @@ protected:
     // none). The set has no order; the records are written by id, then pseudo, so that one
     // choice always gives the same bytes.
     static QByteArray selectPeopleJSON(const QSet<User> &people);
-    const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
+    const std::optional<QUrl> &holidaysBaseURL() const;
     StoreSession &session() const { return *m_session; }
 
 private:
     friend class ScheduleChanges;
+    friend class StoreReference;
     friend class StoreWeek;
 
-    // The first project of `projects` with that id (an indexed lookup), or null. The pointer
-    // is for immediate use: it is invalid once `projects` changes.
-    const Project *publishedProject(const QString &id) const;
     // The parameter map of a read: the one "query" parameter.
     static QVariantMap queryParameter(const QString &queryText) { return {{QStringLiteral("query"), queryText}}; }
     // A booking whose id or equipment id is no decimal integer is never sent: this fails
     // with an InvalidRequestError for it.
     static void requireNumericIds(const Reservation &reservation);
-    // A project of the local copies: the key-value copy first, then the preferences copy; null
-    // when neither knows it. For immediate use: invalid once a copy changes.
-    const Project *cachedProject(const QString &id) const;
-
     void print(const QString &line) const { m_env.diagnostics(line); }
-    struct ProjectFetch;
-    QCoro::Task<Project> projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel);
-    template <class R>
-    QCoro::Task<void> loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
-                                     void (DadudedAPI::*publish)(const QList<R> &),
-                                     QCoro::Task<bool> (DadudedAPI::*fetch)());
-    // The people and equipment fetches, telling whether they succeeded.
-    QCoro::Task<bool> fetchUsersReporting();
-    QCoro::Task<bool> fetchEquipmentsReporting();
-    template <class Reply, class Items, class R>
-    QCoro::Task<bool> fetchList(QString path, QString queryText, const char *entity, int limit, QString cacheKey,
-                                Items items, void (DadudedAPI::*publish)(const QList<R> &));
     QCoro::Task<SprintCreation> writeSprint(QString action, QByteArray method, Sprint sprint);
-    // Starts a background cache fill unless one for the same key is running.
-    void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
-    // A cached value, decoded; nothing when absent or unreadable.
-    template <class T>
-    std::optional<T> preference(const QString &key) const
-    {
-        return json::tryDecode<T>(preferenceBytes(key));
-    }
-    template <class T>
-    std::optional<T> syncedValue(const QString &key) const
-    {
-        return json::tryDecode<T>(syncedBytes(key));
-    }
-    // Sets (or removes, when there is no name) one entry of a local copy of names by id.
-    void storeName(const QString &key, const QString &id, const std::optional<QString> &name);
-    QByteArray preferenceBytes(const QString &key) const;
-    QByteArray syncedBytes(const QString &key) const;
-    void setPreference(const QString &key, const QByteArray &json);
-    void setSyncedValue(const QString &key, const QByteArray &json);
 
     StoreEnvironment m_env;
-    // Declared after m_env: its readers go through the environment's stores.
-    LocalCopies m_copies;
-    // Indexes built at the first lookup after a change: of m_projects, and of m_projects followed
-    // by the two copies of "projectsData" (dropped when any of the three changes).
-    mutable std::optional<LocalCopies::Projects> m_projectIndex;
-    mutable std::optional<LocalCopies::Projects> m_knownProjects;
-    std::optional<QUrl> m_holidaysBaseURL;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     std::unique_ptr<SecretStore> m_ownSecrets;
-    // Declared after m_env, which it reads.
+    // Declared after m_env, which they read.
     std::unique_ptr<StoreSession> m_session;
+    std::unique_ptr<StoreReference> m_reference;
     std::unique_ptr<StoreWeek> m_week;
-    QHash<QString, std::shared_ptr<ProjectFetch>> m_projectFetchRegistry;
-    QSet<QString> m_backgroundFetches;
     QList<User> m_users;
     QList<Sprint> m_sprints;
     QList<Sprint> m_origSprints;

@@ -1,13 +1,15 @@
-// Single-sprint writes (update, create, delete), the three booking writes and the post-it
-// status change. None of them touches the store's lists. A write never sends a made-up
-// date-time: a start or end that cannot be read refuses the write before anything is counted
-// or sent.
+// Single-sprint writes (update, create, delete), the three booking writes, the post-it
+// status change and the change of a person's colour. Only the last touches the store's
+// lists: the changed person takes its place among the chosen people. A write never sends a
+// made-up date-time: a start or end that cannot be read refuses the write before anything is
+// counted or sent.
 
 #include "dadudedapi.h"
 
 #include "diagnostics.h"
 #include "errors.h"
 #include "numbertext.h"
+#include "storesession.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -182,5 +184,27 @@ QCoro::Task<DadudedAPI::PostItCreation> DadudedAPI::updatePostit(PostIt postit)
     const QByteArray bytes = co_await authorizedJSON(QStringLiteral("/postit/"), QByteArrayLiteral("PUT"), body);
     const PostItCreation reply = json::decode<PostItCreation>(bytes);
     print(QStringLiteral("✅ updatePostit"));
+    co_return reply;
+}
+
+QCoro::Task<DadudedAPI::UserUpdate> DadudedAPI::updateUser(User user)
+{
+    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("update")},
+                           {QStringLiteral("data"),
+                            QJsonObject{{QStringLiteral("id"), user.id}, {QStringLiteral("api_id"), user.api_id}}}};
+    co_await m_session->ensureSecretsLoaded(); // the stored token is sent as it is, without a check
+    const QByteArray bytes = co_await m_session->sendJSON(QStringLiteral("updateUser"), QStringLiteral("/user/"),
+                                                          QByteArrayLiteral("POST"), body, true, CancelToken::none());
+    const UserUpdate reply = json::decode<UserUpdate>(bytes);
+    print(QStringLiteral("✅ updateUser"));
+    QSet<User> chosen = m_selectPeople;
+    for (auto it = chosen.begin(); it != chosen.end(); ++it) {
+        if (it->id == user.id) {
+            chosen.erase(it);
+            chosen.insert(user);
+            setSelectPeople(chosen);
+            break;
+        }
+    }
     co_return reply;
 }

@@ -4,6 +4,7 @@
 
 #include "storesession.h"
 
+#include "datetext.h"
 #include "diagnostics.h"
 #include "errors.h"
 #include "secretstore.h"
@@ -83,11 +84,6 @@ void StoreSession::startTokenTimer()
         detach(session->checkToken(), [](const std::exception &) {});
     });
     m_timer->start();
-}
-
-QString StoreSession::iso8601UTC(const QDateTime &instant)
-{
-    return instant.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 
 std::optional<QDateTime> StoreSession::tokenExpiry() const
@@ -226,7 +222,7 @@ void StoreSession::applyAuthResponse(const AuthResponse &response)
         return;
     }
     setAuthenticated(true);
-    setTokenValidUntil(iso8601UTC(now().addSecs(response.expires_in.value_or(0))));
+    setTokenValidUntil(datetext::internetDateTimeText(now().addSecs(response.expires_in.value_or(0))));
     setToken(token);
 }
 

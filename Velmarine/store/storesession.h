@@ -47,7 +47,6 @@ public:
     QCoro::Task<AuthResponse> authenticate(QString username, QString password,
                                            CancelToken cancel = CancelToken::none());
     void applyAuthResponse(const AuthResponse &response);
-    static QString iso8601UTC(const QDateTime &instant);
 
     // ---- requests ---------------------------------------------------------------------------
     // An authorised read: the token check, the count and line, then GET with "query".

@@ -11,6 +11,7 @@
 #include "listreplies.h"
 #include "schedulecalendar.h"
 #include "settings.h"
+#include "storereference.h"
 #include "storesession.h"
 #include "syncstore.h"
 #include "weekassembly.h"
@@ -163,9 +164,10 @@ QString instantText(const QDateTime &instant)
 
 } // namespace
 
-StoreWeek::StoreWeek(DadudedAPI &store, StoreSession &session)
+StoreWeek::StoreWeek(DadudedAPI &store, StoreSession &session, StoreReference &reference)
     : m_store(store)
     , m_session(session)
+    , m_reference(reference)
 {
 }
 
@@ -180,10 +182,10 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
     };
     const IsoWeek week = isoWeekOf(date);
     const QDate local = date.toLocalTime().date();
-    co_await m_store.holidaysFR(local.year(), cancel);
+    co_await m_reference.holidaysFR(local.year(), cancel);
     resume();
     if (local.month() >= 11) {
-        co_await m_store.holidaysFR(local.year() + 1, cancel);
+        co_await m_reference.holidaysFR(local.year() + 1, cancel);
         resume();
     }
     const auto range = weekDateRange(week.week, week.weekYear);
@@ -193,7 +195,7 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
     const auto monday = dayFormatter().parse(range->first);
     const auto friday = dayFormatter().parse(range->second);
     if (monday && friday) {
-        const QList<Holiday> found = m_store.cachedHolidays(*monday, *friday);
+        const QList<Holiday> found = m_reference.cachedHolidays(*monday, *friday);
         if (!found.isEmpty()) {
             QStringList texts;
             for (const Holiday &h : found)
@@ -226,8 +228,9 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
             wanted.append(*s.project_id);
     }
     QList<Project> stored =
-        m_store.syncedValue<QList<Project>>(QStringLiteral("projectsData"))
-            .value_or(m_store.preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}));
+        m_reference.syncedValue<QList<Project>>(QStringLiteral("projectsData"))
+            .value_or(
+                m_reference.preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}));
     QSet<QString> known;
     for (const Project &p : stored)
         known.insert(p.id);
@@ -241,13 +244,13 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
     if (!missing.isEmpty()) {
         for (const QString &id : missing) {
             try {
-                stored.append(co_await m_store.ensureProjectCached(id, cancel));
+                stored.append(co_await m_reference.ensureProjectCached(id, cancel));
             } catch (const Error &) {
                 // a project that cannot be fetched is skipped
             }
             resume();
         }
-        m_store.setPreference(QStringLiteral("projectsData"), json::encode(stored));
+        m_reference.setPreference(QStringLiteral("projectsData"), json::encode(stored));
     }
 
     m_store.setOrigSprints(fetched + absenceDays + holidays);

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 class DadudedAPI;
+class StoreReference;
 class StoreSession;
 
 class StoreWeek {
@@ -18,7 +19,7 @@ public:
     using Sprint = records::Sprint;
     using Reservation = records::Reservation;
 
-    StoreWeek(DadudedAPI &store, StoreSession &session);
+    StoreWeek(DadudedAPI &store, StoreSession &session, StoreReference &reference);
 
     QCoro::Task<void> fetchWeekSprints(QStringList users, QDateTime date, bool withPostits, CancelToken cancel);
     QCoro::Task<QList<Sprint>> fetchWeekAbsences(QStringList pseudos, QDateTime date, bool onlyThatDay,
@@ -32,4 +33,5 @@ public:
 private:
     DadudedAPI &m_store;
     StoreSession &m_session;
+    StoreReference &m_reference;
 };

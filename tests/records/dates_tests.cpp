@@ -158,6 +158,24 @@ TEST(DateText, FixedFormatParserRejectsEverythingElse)
     EXPECT_EQ(dayFormatter().parse(u"2026-03-02"), utc(2026, 3, 2));
 }
 
+TEST(DateText, InternetDateTimeIsTheInstantInUtc)
+{
+    // Whatever zone the instant carries, the text names the same instant in UTC, seconds kept
+    // and milliseconds dropped; a local evening may already be the next day, even the next year.
+    const struct {
+        QDateTime instant;
+        const char *text;
+    } cases[] = {
+        {utc(2026, 3, 6, 23, 59, 59), "2026-03-06T23:59:59Z"},
+        {QDateTime(QDate(2026, 7, 1), QTime(9, 30, 5, 999), Qt::OffsetFromUTC, 2 * 3600), "2026-07-01T07:30:05Z"},
+        {QDateTime(QDate(2026, 12, 31), QTime(22, 0), Qt::OffsetFromUTC, -5 * 3600), "2027-01-01T03:00:00Z"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(datetext::internetDateTimeText(c.instant), QString::fromLatin1(c.text)) << c.text;
+    const QDateTime here = local(2026, 3, 4, 9, 15);
+    EXPECT_EQ(datetext::internetDateTimeText(here), here.toUTC().toString(Qt::ISODate));
+}
+
 TEST(SprintDateTimes, AllDayRule)
 {
     struct Case {

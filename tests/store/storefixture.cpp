@@ -1,5 +1,7 @@
 #include "storefixture.h"
 
+#include "datetext.h"
+
 void StoreTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -42,7 +44,7 @@ void StoreTest::signIn(const QDateTime &validUntil)
 {
     const QString token = fake.issueToken();
     secrets.values.insert(QStringLiteral("dadudedToken"), token);
-    settings->setValue(QStringLiteral("dadudedTokenValidUntil"), DadudedAPI::iso8601UTC(validUntil));
+    settings->setValue(QStringLiteral("dadudedTokenValidUntil"), datetext::internetDateTimeText(validUntil));
 }
 
 void StoreTest::loadPeople(const QList<records::User> &people)

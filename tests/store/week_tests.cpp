@@ -2,6 +2,7 @@
 // of the requests, absence days, holidays, missing projects, failures, cancellation, the
 // post-its and the week's bookings.
 
+#include "datetext.h"
 #include "diagnostics.h"
 #include "errors.h"
 #include "storefixture.h"
@@ -525,7 +526,7 @@ TEST_F(WeekTest, CancellingALoadAbortsEveryRequestItAwaits)
         {"login of the token check", "POST", "/auth/",
          [](WeekTest &t) {
              t.settings->setValue("dadudedTokenValidUntil",
-                                  DadudedAPI::iso8601UTC(wednesday.addSecs(-60))); // expired
+                                  datetext::internetDateTimeText(wednesday.addSecs(-60))); // expired
          }},
     };
     for (const auto &c : cases) {

@@ -1,9 +1,10 @@
 // Projects and rate cards: the direct reads, the local copies, one fetch per project at a
 // time, and a sprint's rate-card label.
 
-#include "dadudedapi.h"
+#include "storereference.h"
 
 #include "backendqueries.h"
+#include "dadudedapi.h"
 #include "errors.h"
 #include "listreplies.h"
 #include "settings.h"
@@ -15,53 +16,53 @@
 using RateCards = QMap<QString, QList<records::ProjectRateCard>>;
 
 // One fetch of a project shared by its callers: the request is aborted once none waits.
-struct DadudedAPI::ProjectFetch {
+struct StoreReference::ProjectFetch {
     CancelToken cancel;
     int waiters = 0;
     std::unique_ptr<SharedResult<Project>> result;
 };
 
-QCoro::Task<void> DadudedAPI::fetchAllProjects()
+QCoro::Task<void> StoreReference::fetchAllProjects()
 {
-    const QByteArray bytes = co_await m_session->directQuery(
-        QStringLiteral("fetchAllProjects"), QStringLiteral("/project/"), BackendQueries::allProjects());
+    const QByteArray bytes = co_await m_session.directQuery(QStringLiteral("fetchAllProjects"),
+                                                            QStringLiteral("/project/"), BackendQueries::allProjects());
     QList<Project> received =
         ListReplies::decode<ProjectResult>(bytes, "Project", BackendQueries::pageLimit).data.Project;
     print(QStringLiteral("✅ All Projets trouvés : %1").arg(received.size()));
     records::sortProjectsByTitle(received);
     setSyncedValue(QStringLiteral("projectsData"), json::encode(received));
-    setProjects(received);
+    m_store.setProjects(received);
 }
 
-QCoro::Task<std::optional<DadudedAPI::Project>> DadudedAPI::fetchProject(QString id, CancelToken cancel)
+QCoro::Task<std::optional<StoreReference::Project>> StoreReference::fetchProject(QString id, CancelToken cancel)
 {
-    const QByteArray bytes = co_await m_session->directQuery(
-        QStringLiteral("fetchProject"), QStringLiteral("/project/"), BackendQueries::project(id), cancel);
+    const QByteArray bytes = co_await m_session.directQuery(QStringLiteral("fetchProject"), QStringLiteral("/project/"),
+                                                            BackendQueries::project(id), cancel);
     const QList<Project> received = json::decode<ProjectResult>(bytes).data.Project;
     print(QStringLiteral("✅ Projet trouvé : %1").arg(received.size()));
     // Looked at now that the reply is here, so overlapping fetches never append a project twice.
-    QList<Project> grown = m_projects;
+    QList<Project> grown = m_store.m_projects;
     for (const Project &p : received) {
         if (!publishedProject(p.id))
             grown.append(p);
     }
-    if (grown.size() != m_projects.size()) {
-        setProjects(grown);
-        setSyncedValue(QStringLiteral("projectsData"), json::encode(m_projects));
+    if (grown.size() != m_store.m_projects.size()) {
+        m_store.setProjects(grown);
+        setSyncedValue(QStringLiteral("projectsData"), json::encode(m_store.m_projects));
     }
     if (received.isEmpty())
         co_return std::nullopt;
     co_return received.first();
 }
 
-QCoro::Task<DadudedAPI::Project> DadudedAPI::projectFetchTaskBody(QString id, const ProjectFetch *fetch,
-                                                                  CancelToken cancel)
+QCoro::Task<StoreReference::Project> StoreReference::projectFetchTaskBody(QString id, const ProjectFetch *fetch,
+                                                                          CancelToken cancel)
 {
-    QPointer<DadudedAPI> self(this);
+    QPointer<DadudedAPI> self(&m_store);
     // The fetch leaves the registry when it ends, however it ends (unless already replaced).
-    const auto forget = qScopeGuard([self, id, fetch] {
-        if (self && self->m_projectFetchRegistry.value(id).get() == fetch)
-            self->m_projectFetchRegistry.remove(id);
+    const auto forget = qScopeGuard([self, this, id, fetch] {
+        if (self && m_projectFetchRegistry.value(id).get() == fetch)
+            m_projectFetchRegistry.remove(id);
     });
     const std::optional<Project> project = co_await fetchProject(id, cancel);
     if (!self)
@@ -72,7 +73,7 @@ QCoro::Task<DadudedAPI::Project> DadudedAPI::projectFetchTaskBody(QString id, co
     co_return *project;
 }
 
-QCoro::Task<DadudedAPI::Project> DadudedAPI::ensureProjectCached(QString id, CancelToken cancel)
+QCoro::Task<StoreReference::Project> StoreReference::ensureProjectCached(QString id, CancelToken cancel)
 {
     cancel.check();
     // A task can be awaited once: callers for the same id join one shared result instead.
@@ -92,7 +93,7 @@ QCoro::Task<DadudedAPI::Project> DadudedAPI::ensureProjectCached(QString id, Can
     co_return project;
 }
 
-void DadudedAPI::mergeProjectsIntoCache(const QList<Project> &projects)
+void StoreReference::mergeProjectsIntoCache(const QList<Project> &projects)
 {
     // One entry per id: the stored list keeps its order, given projects replace stored ones
     // with their id, new ids come last.
@@ -116,11 +117,11 @@ void DadudedAPI::mergeProjectsIntoCache(const QList<Project> &projects)
     setPreference(QStringLiteral("projectsData"), json::encode(merged));
 }
 
-QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard(QString projectId)
+QCoro::Task<QList<StoreReference::ProjectRateCard>> StoreReference::fetchProjectRateCard(QString projectId)
 {
     const QByteArray bytes =
-        co_await m_session->directQuery(QStringLiteral("fetchProjectRateCard"), QStringLiteral("/project-rate-card/"),
-                                        BackendQueries::rateCards(projectId));
+        co_await m_session.directQuery(QStringLiteral("fetchProjectRateCard"), QStringLiteral("/project-rate-card/"),
+                                       BackendQueries::rateCards(projectId));
     const QList<ProjectRateCard> rows =
         ListReplies::decode<ProjectRateCardResult>(bytes, "ProjectRateCard", BackendQueries::pageLimit)
             .data.ProjectRateCard;
@@ -131,7 +132,7 @@ QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard
     co_return rows;
 }
 
-std::optional<QString> DadudedAPI::rateCard(const Sprint &sprint)
+std::optional<QString> StoreReference::rateCard(const Sprint &sprint)
 {
     if (!sprint.project_id)
         return std::nullopt;
@@ -154,9 +155,9 @@ std::optional<QString> DadudedAPI::rateCard(const Sprint &sprint)
     return std::nullopt;
 }
 
-QCoro::Task<void> DadudedAPI::cacheRateCards(QString projectId)
+QCoro::Task<void> StoreReference::cacheRateCards(QString projectId)
 {
-    QPointer<DadudedAPI> self(this);
+    QPointer<DadudedAPI> self(&m_store);
     QList<ProjectRateCard> rows;
     try {
         rows = co_await fetchProjectRateCard(projectId);

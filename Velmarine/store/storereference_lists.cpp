@@ -1,17 +1,16 @@
-// The start-up load and the people and equipment lists with their week-long caches, and the
-// one write of a person: the change of its colour.
+// The start-up load and the people and equipment lists with their week-long caches.
 
-#include "dadudedapi.h"
+#include "storereference.h"
 
 #include "backendqueries.h"
+#include "dadudedapi.h"
 #include "diagnostics.h"
 #include "errors.h"
 #include "listreplies.h"
 #include "settings.h"
 #include "storesession.h"
-#include "syncstore.h"
 
-#include <QJsonObject>
+#include <QPointer>
 
 namespace {
 
@@ -30,10 +29,10 @@ qint64 wholeDays(const QDateTime &from, const QDateTime &to)
 
 } // namespace
 
-QCoro::Task<void> DadudedAPI::initialize()
+QCoro::Task<void> StoreReference::initialize()
 {
     print(QStringLiteral(">>>>>> INITIALIZING DadudedAPI"));
-    co_await checkToken();
+    co_await m_session.checkToken();
     co_await loadUsers(false);
     co_await loadSelectedPeople();
     co_await loadEquipments(false);
@@ -41,37 +40,37 @@ QCoro::Task<void> DadudedAPI::initialize()
     print(QStringLiteral(">>>>>> INITIALIZING DadudedAPI FINISHED"));
 }
 
-QCoro::Task<void> DadudedAPI::loadUsers(bool preferCache)
+QCoro::Task<void> StoreReference::loadUsers(bool preferCache)
 {
     co_await loadCachedList<User>(preferCache, QStringLiteral("lastUsersUpdate"), QStringLiteral("usersData"),
                                   QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"), &DadudedAPI::setUsers,
-                                  &DadudedAPI::fetchUsersReporting);
+                                  &StoreReference::fetchUsersReporting);
 }
 
-QCoro::Task<void> DadudedAPI::loadEquipments(bool preferCache)
+QCoro::Task<void> StoreReference::loadEquipments(bool preferCache)
 {
     co_await loadCachedList<Equipment>(preferCache, QStringLiteral("lastEquipmentsUpdate"),
                                        QStringLiteral("equipmentsData"),
                                        QStringLiteral("🔄 Rechargement des equipements depuis l'API"),
-                                       &DadudedAPI::setEquipments, &DadudedAPI::fetchEquipmentsReporting);
+                                       &DadudedAPI::setEquipments, &StoreReference::fetchEquipmentsReporting);
 }
 
 template <class R>
-QCoro::Task<void> DadudedAPI::loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
-                                             void (DadudedAPI::*publish)(const QList<R> &),
-                                             QCoro::Task<bool> (DadudedAPI::*fetch)())
+QCoro::Task<void> StoreReference::loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
+                                                 void (DadudedAPI::*publish)(const QList<R> &),
+                                                 QCoro::Task<bool> (StoreReference::*fetch)())
 {
     // The cached list serves while its stamp is under a week old (or when asked to).
     const QDateTime started = now();
     const QDateTime stamp = settings().value(stampKey).toDateTime();
     if (stamp.isValid() && (preferCache || wholeDays(stamp, started) < 7)) {
         if (const auto cached = syncedValue<QList<R>>(cacheKey)) {
-            (this->*publish)(*cached);
+            (m_store.*publish)(*cached);
             co_return;
         }
     }
     print(line);
-    QPointer<DadudedAPI> self(this);
+    QPointer<DadudedAPI> self(&m_store);
     // Stamped only when the list came: after a failure the next start asks again, instead of
     // serving a stale (or no) list for a week.
     const bool fetched = co_await (this->*fetch)();
@@ -79,24 +78,24 @@ QCoro::Task<void> DadudedAPI::loadCachedList(bool preferCache, QString stampKey,
         settings().setValue(stampKey, started);
 }
 
-QCoro::Task<void> DadudedAPI::fetchUsers()
+QCoro::Task<void> StoreReference::fetchUsers()
 {
     co_await fetchUsersReporting();
 }
 
-QCoro::Task<void> DadudedAPI::fetchEquipments()
+QCoro::Task<void> StoreReference::fetchEquipments()
 {
     co_await fetchEquipmentsReporting();
 }
 
-QCoro::Task<bool> DadudedAPI::fetchUsersReporting()
+QCoro::Task<bool> StoreReference::fetchUsersReporting()
 {
     co_return co_await fetchList<UserResult>(
         QStringLiteral("/user/"), BackendQueries::people(), "User", BackendQueries::peopleLimit,
         QStringLiteral("usersData"), [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
 }
 
-QCoro::Task<bool> DadudedAPI::fetchEquipmentsReporting()
+QCoro::Task<bool> StoreReference::fetchEquipmentsReporting()
 {
     co_return co_await fetchList<EquipmentResult>(
         QStringLiteral("/equipment-room/"), BackendQueries::equipment(), "EquipmentRoom", BackendQueries::peopleLimit,
@@ -105,31 +104,32 @@ QCoro::Task<bool> DadudedAPI::fetchEquipmentsReporting()
 }
 
 template <class Reply, class Items, class R>
-QCoro::Task<bool> DadudedAPI::fetchList(QString path, QString queryText, const char *entity, int limit,
-                                        QString cacheKey, Items items, void (DadudedAPI::*publish)(const QList<R> &))
+QCoro::Task<bool> StoreReference::fetchList(QString path, QString queryText, const char *entity, int limit,
+                                            QString cacheKey, Items items,
+                                            void (DadudedAPI::*publish)(const QList<R> &))
 {
     // A failure is reported here and the list stays as it was.
-    QPointer<DadudedAPI> self(this);
+    QPointer<DadudedAPI> self(&m_store);
     try {
-        const QVariantMap parameters = queryParameter(queryText);
-        const QByteArray bytes = co_await authorizedGet(path, parameters);
+        const QVariantMap parameters = DadudedAPI::queryParameter(queryText);
+        const QByteArray bytes = co_await m_session.authorizedGet(path, parameters);
         const QList<R> list = items(ListReplies::decode<Reply>(bytes, entity, limit));
         if (!self)
             co_return false;
-        (this->*publish)(list);
+        (m_store.*publish)(list);
         setSyncedValue(cacheKey, json::encode(list));
         co_return true;
     } catch (const Error &e) {
         if (self)
-            self->print(Diagnostics::outside(e.description()));
+            print(Diagnostics::outside(e.description()));
     }
     co_return false;
 }
 
-QCoro::Task<void> DadudedAPI::loadSelectedPeople()
+QCoro::Task<void> StoreReference::loadSelectedPeople()
 {
     print(QStringLiteral("loadSelectedPeople"));
-    const auto stored = json::tryDecode<QList<User>>(selectPeopleData());
+    const auto stored = json::tryDecode<QList<User>>(m_store.selectPeopleData());
     if (!stored) {
         print(QStringLiteral("fail loadSelectedPeople"));
         co_return;
@@ -139,41 +139,19 @@ QCoro::Task<void> DadudedAPI::loadSelectedPeople()
     for (const User &u : *stored)
         ids.insert(u.id);
     QSet<User> chosen;
-    for (const User &u : m_users) {
+    for (const User &u : m_store.m_users) {
         if (ids.contains(u.id))
             chosen.insert(u);
     }
-    setSelectPeople(chosen);
+    m_store.setSelectPeople(chosen);
 }
 
-QCoro::Task<void> DadudedAPI::loadProjects()
+QCoro::Task<void> StoreReference::loadProjects()
 {
     if (const auto cached = preference<QList<Project>>(QStringLiteral("projectsData"))) {
-        setProjects(*cached);
+        m_store.setProjects(*cached);
         co_return;
     }
     print(QStringLiteral("fail load projects, try fetch AllProjects"));
     co_await fetchAllProjects();
-}
-
-QCoro::Task<DadudedAPI::UserUpdate> DadudedAPI::updateUser(User user)
-{
-    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("update")},
-                           {QStringLiteral("data"),
-                            QJsonObject{{QStringLiteral("id"), user.id}, {QStringLiteral("api_id"), user.api_id}}}};
-    co_await m_session->ensureSecretsLoaded(); // the stored token is sent as it is, without a check
-    const QByteArray bytes = co_await m_session->sendJSON(QStringLiteral("updateUser"), QStringLiteral("/user/"),
-                                                          QByteArrayLiteral("POST"), body, true, CancelToken::none());
-    const UserUpdate reply = json::decode<UserUpdate>(bytes);
-    print(QStringLiteral("✅ updateUser"));
-    QSet<User> chosen = m_selectPeople;
-    for (auto it = chosen.begin(); it != chosen.end(); ++it) {
-        if (it->id == user.id) {
-            chosen.erase(it);
-            chosen.insert(user);
-            setSelectPeople(chosen);
-            break;
-        }
-    }
-    co_return reply;
 }

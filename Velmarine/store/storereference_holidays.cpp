@@ -2,8 +2,9 @@
 // calendar month while the service answers, looked up for a range of days. The request
 // never carries the token.
 
-#include "dadudedapi.h"
+#include "storereference.h"
 
+#include "dadudedapi.h"
 #include "datetext.h"
 #include "diagnostics.h"
 #include "errors.h"
@@ -25,13 +26,13 @@ QString lastFetchKey(int year)
 
 } // namespace
 
-QCoro::Task<void> DadudedAPI::holidaysFR(int year, CancelToken cancel)
+QCoro::Task<void> StoreReference::holidaysFR(int year, CancelToken cancel)
 {
     if (loadCachedHolidays(year) && isHolidayCacheFresh(year))
         co_return;
     if (!m_holidaysBaseURL)
         co_return; // no holidays service configured: holidays are skipped
-    QPointer<DadudedAPI> self(this);
+    QPointer<DadudedAPI> self(&m_store);
     try {
         const QList<Holiday> holidays = co_await fetchHolidaysFRRemote(year, cancel);
         if (!self)
@@ -42,41 +43,41 @@ QCoro::Task<void> DadudedAPI::holidaysFR(int year, CancelToken cancel)
         throw; // the load that asked is gone: nothing to report
     } catch (const Error &e) {
         if (self)
-            self->print(QStringLiteral("❌ Holidays FR fetch failed for year %1: %2")
-                            .arg(year)
-                            .arg(Diagnostics::outside(e.description())));
+            print(QStringLiteral("❌ Holidays FR fetch failed for year %1: %2")
+                      .arg(year)
+                      .arg(Diagnostics::outside(e.description())));
     }
 }
 
-QCoro::Task<QList<DadudedAPI::Holiday>> DadudedAPI::fetchHolidaysFRRemote(int year, CancelToken cancel)
+QCoro::Task<QList<StoreReference::Holiday>> StoreReference::fetchHolidaysFRRemote(int year, CancelToken cancel)
 {
     if (!m_holidaysBaseURL)
         throw NotConfiguredError(QStringLiteral("the public holidays address (holidaysBaseURL)"));
     QUrl url = *m_holidaysBaseURL;
     url.setPath(url.path() + QStringLiteral("/api/v3/PublicHolidays/%1/FR").arg(year));
     cancel.check();
-    m_session->countCall(QStringLiteral("fetchHolidaysFRRemote"));
+    m_session.countCall(QStringLiteral("fetchHolidaysFRRemote"));
     // A fresh request: no token, no header of the back end's.
-    const QByteArray bytes = co_await m_session->transmit(QStringLiteral("fetchHolidaysFRRemote"),
-                                                          transport::makeRequest(url, m_env.transferTimeout),
-                                                          QByteArrayLiteral("GET"), QByteArray(), cancel);
+    const QByteArray bytes = co_await m_session.transmit(QStringLiteral("fetchHolidaysFRRemote"),
+                                                         transport::makeRequest(url, m_env.transferTimeout),
+                                                         QByteArrayLiteral("GET"), QByteArray(), cancel);
     QList<Holiday> holidays;
     for (const RemoteHoliday &remote : json::decode<QList<RemoteHoliday>>(bytes))
         holidays.append(remote.toHoliday());
     co_return holidays;
 }
 
-std::optional<QList<DadudedAPI::Holiday>> DadudedAPI::loadCachedHolidays(int year) const
+std::optional<QList<StoreReference::Holiday>> StoreReference::loadCachedHolidays(int year) const
 {
     return preference<QList<Holiday>>(listKey(year));
 }
 
-void DadudedAPI::saveCachedHolidays(const QList<Holiday> &holidays, int year)
+void StoreReference::saveCachedHolidays(const QList<Holiday> &holidays, int year)
 {
     setPreference(listKey(year), json::encode(holidays));
 }
 
-std::optional<QDateTime> DadudedAPI::holidaysLastFetch(int year) const
+std::optional<QDateTime> StoreReference::holidaysLastFetch(int year) const
 {
     bool ok = false;
     const double seconds = settings().value(lastFetchKey(year)).toDouble(&ok);
@@ -85,12 +86,12 @@ std::optional<QDateTime> DadudedAPI::holidaysLastFetch(int year) const
     return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
 }
 
-void DadudedAPI::setHolidaysLastFetch(int year)
+void StoreReference::setHolidaysLastFetch(int year)
 {
     settings().setValue(lastFetchKey(year), double(now().toMSecsSinceEpoch()) / 1000.0);
 }
 
-bool DadudedAPI::isHolidayCacheFresh(int year) const
+bool StoreReference::isHolidayCacheFresh(int year) const
 {
     const auto last = holidaysLastFetch(year);
     if (!last)
@@ -100,7 +101,7 @@ bool DadudedAPI::isHolidayCacheFresh(int year) const
     return fetched.year() == today.year() && fetched.month() == today.month();
 }
 
-QList<DadudedAPI::Holiday> DadudedAPI::cachedHolidays(const QDateTime &from, const QDateTime &to) const
+QList<StoreReference::Holiday> StoreReference::cachedHolidays(const QDateTime &from, const QDateTime &to) const
 {
     QList<int> years{from.toLocalTime().date().year()};
     if (to.toLocalTime().date().year() != years.first())

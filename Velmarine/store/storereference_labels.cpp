@@ -1,9 +1,10 @@
 // Clients, proposals and the display labels of sprints and post-its. A label comes from the
 // local copies at once; a missing one starts one background fill for its item.
 
-#include "dadudedapi.h"
+#include "storereference.h"
 
 #include "backendqueries.h"
+#include "dadudedapi.h"
 #include "datetext.h"
 #include "diagnostics.h"
 #include "settings.h"
@@ -26,13 +27,13 @@ QString parameterMapText(const QString &queryText)
 
 } // namespace
 
-QCoro::Task<std::optional<DadudedAPI::Client>> DadudedAPI::fetchClient(QString id)
+QCoro::Task<std::optional<StoreReference::Client>> StoreReference::fetchClient(QString id)
 {
     print(QStringLiteral("fetchClient"));
     const QString text = BackendQueries::client(id);
     print(QStringLiteral("fetchClient ") + Diagnostics::outside(parameterMapText(text)));
     const QByteArray bytes =
-        co_await m_session->directQuery(QStringLiteral("fetchClient"), QStringLiteral("/crm/"), text);
+        co_await m_session.directQuery(QStringLiteral("fetchClient"), QStringLiteral("/crm/"), text);
     const QList<Client> received = json::decode<ClientsResult>(bytes).data.Clients;
     print(QStringLiteral("✅ CRM Client trouvé : %1").arg(received.size()));
     if (received.isEmpty())
@@ -40,11 +41,11 @@ QCoro::Task<std::optional<DadudedAPI::Client>> DadudedAPI::fetchClient(QString i
     co_return received.first();
 }
 
-QCoro::Task<std::optional<DadudedAPI::Proposal>> DadudedAPI::fetchProposal(QString id)
+QCoro::Task<std::optional<StoreReference::Proposal>> StoreReference::fetchProposal(QString id)
 {
     print(QStringLiteral("fetchProposal"));
-    const QByteArray bytes = co_await m_session->directQuery(
-        QStringLiteral("fetchProposal"), QStringLiteral("/proposal/"), BackendQueries::proposal(id));
+    const QByteArray bytes = co_await m_session.directQuery(QStringLiteral("fetchProposal"),
+                                                            QStringLiteral("/proposal/"), BackendQueries::proposal(id));
     const QList<Proposal> received = json::decode<ProposalResult>(bytes).data.Proposal;
     print(QStringLiteral("✅ Proposal trouvé : %1").arg(received.size()));
     if (received.isEmpty())
@@ -52,10 +53,10 @@ QCoro::Task<std::optional<DadudedAPI::Proposal>> DadudedAPI::fetchProposal(QStri
     co_return received.first();
 }
 
-QCoro::Task<void> DadudedAPI::cachePostItProject(QString projectId)
+QCoro::Task<void> StoreReference::cachePostItProject(QString projectId)
 {
     print(QStringLiteral("postit fetchproject"));
-    QPointer<DadudedAPI> self(this);
+    QPointer<DadudedAPI> self(&m_store);
     std::optional<Project> project;
     try {
         project = co_await fetchProject(projectId);
@@ -69,9 +70,9 @@ QCoro::Task<void> DadudedAPI::cachePostItProject(QString projectId)
     setPreference(QStringLiteral("projectsData"), json::encode(stored));
 }
 
-QCoro::Task<void> DadudedAPI::cacheClientName(QString clientId)
+QCoro::Task<void> StoreReference::cacheClientName(QString clientId)
 {
-    QPointer<DadudedAPI> self(this);
+    QPointer<DadudedAPI> self(&m_store);
     std::optional<QString> company;
     try {
         if (const std::optional<Client> client = co_await fetchClient(clientId))
@@ -80,12 +81,12 @@ QCoro::Task<void> DadudedAPI::cacheClientName(QString clientId)
         co_return;
     }
     if (self)
-        self->storeName(QStringLiteral("clientsData"), clientId, company);
+        storeName(QStringLiteral("clientsData"), clientId, company);
 }
 
-QCoro::Task<void> DadudedAPI::cacheProposalTitle(QString proposalId)
+QCoro::Task<void> StoreReference::cacheProposalTitle(QString proposalId)
 {
-    QPointer<DadudedAPI> self(this);
+    QPointer<DadudedAPI> self(&m_store);
     std::optional<QString> title;
     try {
         if (const std::optional<Proposal> proposal = co_await fetchProposal(proposalId))
@@ -94,10 +95,10 @@ QCoro::Task<void> DadudedAPI::cacheProposalTitle(QString proposalId)
         co_return;
     }
     if (self)
-        self->storeName(QStringLiteral("proposalsData"), proposalId, title);
+        storeName(QStringLiteral("proposalsData"), proposalId, title);
 }
 
-void DadudedAPI::storeName(const QString &key, const QString &id, const std::optional<QString> &name)
+void StoreReference::storeName(const QString &key, const QString &id, const std::optional<QString> &name)
 {
     // One read, change and write of the whole copy: no other entry is lost. An item that did
     // not come back (or has no name) leaves the copy, so a later label asks again.
@@ -109,13 +110,7 @@ void DadudedAPI::storeName(const QString &key, const QString &id, const std::opt
     setPreference(key, json::encode(names));
 }
 
-const DadudedAPI::Project *DadudedAPI::cachedProject(const QString &id) const
-{
-    const Project *p = m_copies.syncedProjects().find(id);
-    return p ? p : m_copies.preferenceProjects().find(id);
-}
-
-std::optional<QString> DadudedAPI::projectTitle(const Sprint &sprint) const
+std::optional<QString> StoreReference::projectTitle(const Sprint &sprint) const
 {
     if (records::refersToItem(sprint.proposal_id) || !records::refersToItem(sprint.project_id))
         return std::nullopt;
@@ -125,7 +120,7 @@ std::optional<QString> DadudedAPI::projectTitle(const Sprint &sprint) const
     return records::isDefaultProject(project->id) ? QStringLiteral("🥷") : project->title;
 }
 
-std::optional<QString> DadudedAPI::proposalTitle(const Sprint &sprint)
+std::optional<QString> StoreReference::proposalTitle(const Sprint &sprint)
 {
     // An empty id is no proposal, like "0" (otherwise every redraw would fetch again).
     if (!records::refersToItem(sprint.proposal_id))
@@ -139,7 +134,7 @@ std::optional<QString> DadudedAPI::proposalTitle(const Sprint &sprint)
     return std::nullopt;
 }
 
-std::optional<QString> DadudedAPI::itemLabel(const PostIt &postit)
+std::optional<QString> StoreReference::itemLabel(const PostIt &postit)
 {
     if (!postit.id_item)
         return std::nullopt;
@@ -162,7 +157,7 @@ std::optional<QString> DadudedAPI::itemLabel(const PostIt &postit)
     return std::nullopt;
 }
 
-int DadudedAPI::weekday(const PostIt &postit) const
+int StoreReference::weekday(const PostIt &postit) const
 {
     const auto day = datetext::parseDay(postit.date);
     const QDate date = day ? *day : now().toLocalTime().date();

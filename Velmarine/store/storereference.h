@@ -1,0 +1,153 @@
+#pragma once
+// The store's reference data: the people and equipment lists with their week-long caches, the
+// chosen people restored at start-up, the projects and rate cards, the public holidays, the
+// clients and proposals, the local copies the labels read and the labels themselves. Owned
+// by the store, which publishes the lists and forwards its operations here.
+
+#include "canceltoken.h"
+#include "localcopies.h"
+#include "records.h"
+#include "storeenvironment.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class DadudedAPI;
+class Settings;
+class StoreSession;
+
+class StoreReference {
+public:
+    using User = records::User;
+    using Equipment = records::Equipment;
+    using Sprint = records::Sprint;
+    using PostIt = records::PostIt;
+    using Client = records::Client;
+    using Proposal = records::Proposal;
+    using Project = records::Project;
+    using ProjectRateCard = records::ProjectRateCard;
+    using Holiday = records::Holiday;
+
+    // `environment` is the store's, complete, and outlives the part; so do the store and the
+    // session. The local copies follow their keys from now on.
+    StoreReference(DadudedAPI &store, StoreSession &session, const StoreEnvironment &environment,
+                   std::optional<QUrl> holidaysBaseURL);
+    ~StoreReference();
+
+    // ---- start-up load, people and equipment ---------------------------------------------
+    QCoro::Task<void> initialize();
+    QCoro::Task<void> loadUsers(bool preferCache);
+    QCoro::Task<void> loadEquipments(bool preferCache);
+    QCoro::Task<void> loadSelectedPeople();
+    QCoro::Task<void> loadProjects();
+    QCoro::Task<void> fetchUsers();
+    QCoro::Task<void> fetchEquipments();
+
+    // ---- public holidays ------------------------------------------------------------------------
+    const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
+    QCoro::Task<void> holidaysFR(int year, CancelToken cancel);
+    QCoro::Task<QList<Holiday>> fetchHolidaysFRRemote(int year, CancelToken cancel);
+    QList<Holiday> cachedHolidays(const QDateTime &from, const QDateTime &to) const;
+    std::optional<QList<Holiday>> loadCachedHolidays(int year) const;
+    void saveCachedHolidays(const QList<Holiday> &holidays, int year);
+    std::optional<QDateTime> holidaysLastFetch(int year) const;
+    void setHolidaysLastFetch(int year);
+    bool isHolidayCacheFresh(int year) const;
+
+    // ---- projects and rate cards ----------------------------------------------------------------
+    QCoro::Task<void> fetchAllProjects();
+    QCoro::Task<std::optional<Project>> fetchProject(QString id, CancelToken cancel = CancelToken::none());
+    QCoro::Task<Project> ensureProjectCached(QString id, CancelToken cancel);
+    void mergeProjectsIntoCache(const QList<Project> &projects);
+    QCoro::Task<QList<ProjectRateCard>> fetchProjectRateCard(QString projectId);
+    std::optional<QString> rateCard(const Sprint &sprint);
+    QCoro::Task<void> cacheRateCards(QString projectId);
+    // The store published another `projects`: the indexes over it are built again when next read.
+    void projectsReplaced();
+
+    // ---- clients, proposals and labels ---------------------------------------------------------
+    QCoro::Task<std::optional<Client>> fetchClient(QString id);
+    QCoro::Task<std::optional<Proposal>> fetchProposal(QString id);
+    QCoro::Task<void> cachePostItProject(QString projectId);
+    QCoro::Task<void> cacheClientName(QString clientId);
+    QCoro::Task<void> cacheProposalTitle(QString proposalId);
+    std::optional<QString> projectTitle(const Sprint &sprint) const;
+    std::optional<QString> proposalTitle(const Sprint &sprint);
+    std::optional<QString> itemLabel(const PostIt &postit);
+    const Project *knownProject(const QString &id) const;
+    const QList<Project> &syncedProjects() const { return m_copies.syncedProjects().list(); }
+    int weekday(const PostIt &postit) const;
+
+    // ---- the local copies -----------------------------------------------------------------------
+    // A cached value, decoded; nothing when absent or unreadable.
+    template <class T>
+    std::optional<T> preference(const QString &key) const
+    {
+        return json::tryDecode<T>(preferenceBytes(key));
+    }
+    template <class T>
+    std::optional<T> syncedValue(const QString &key) const
+    {
+        return json::tryDecode<T>(syncedBytes(key));
+    }
+    void setPreference(const QString &key, const QByteArray &json);
+    void setSyncedValue(const QString &key, const QByteArray &json);
+
+private:
+    using UserResult = records::UserResult;
+    using EquipmentResult = records::EquipmentResult;
+    using ClientsResult = records::ClientsResult;
+    using ProposalResult = records::ProposalResult;
+    using ProjectResult = records::ProjectResult;
+    using ProjectRateCardResult = records::ProjectRateCardResult;
+    using RemoteHoliday = records::RemoteHoliday;
+
+    void print(const QString &line) const { m_env.diagnostics(line); }
+    QDateTime now() const { return m_env.clock(); }
+    Settings &settings() const { return *m_env.settings; }
+    // The first project of the store's `projects` with that id (an indexed lookup), or null.
+    // The pointer is for immediate use: it is invalid once `projects` changes.
+    const Project *publishedProject(const QString &id) const;
+    // A project of the local copies: the key-value copy first, then the preferences copy; null
+    // when neither knows it. For immediate use: invalid once a copy changes.
+    const Project *cachedProject(const QString &id) const;
+
+    struct ProjectFetch;
+    QCoro::Task<Project> projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel);
+    template <class R>
+    QCoro::Task<void> loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
+                                     void (DadudedAPI::*publish)(const QList<R> &),
+                                     QCoro::Task<bool> (StoreReference::*fetch)());
+    // The people and equipment fetches, telling whether they succeeded.
+    QCoro::Task<bool> fetchUsersReporting();
+    QCoro::Task<bool> fetchEquipmentsReporting();
+    template <class Reply, class Items, class R>
+    QCoro::Task<bool> fetchList(QString path, QString queryText, const char *entity, int limit, QString cacheKey,
+                                Items items, void (DadudedAPI::*publish)(const QList<R> &));
+    // Starts a background cache fill unless one for the same key is running.
+    void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
+    // Sets (or removes, when there is no name) one entry of a local copy of names by id.
+    void storeName(const QString &key, const QString &id, const std::optional<QString> &name);
+    QByteArray preferenceBytes(const QString &key) const;
+    QByteArray syncedBytes(const QString &key) const;
+    // A key of a local copy changed in its store: the labels may read differently now.
+    void copyChanged();
+
+    DadudedAPI &m_store;
+    StoreSession &m_session;
+    const StoreEnvironment &m_env;
+    LocalCopies m_copies;
+    // Indexes built at the first lookup after a change: of the store's `projects`, and of them
+    // followed by the two copies of "projectsData" (dropped when any of the three changes).
+    mutable std::optional<LocalCopies::Projects> m_projectIndex;
+    mutable std::optional<LocalCopies::Projects> m_knownProjects;
+    std::optional<QUrl> m_holidaysBaseURL;
+    QHash<QString, std::shared_ptr<ProjectFetch>> m_projectFetchRegistry;
+    QSet<QString> m_backgroundFetches;
+};
