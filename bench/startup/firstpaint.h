@@ -16,7 +16,8 @@ inline void reportPaintedAndQuit()
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("painted %lld %ld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
+        std::printf("painted %lld %ld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
                     usage.ru_maxrss);
         std::fflush(stdout);
         QCoreApplication::quit();

@@ -29,7 +29,7 @@ struct HttpReply {
     int status = 200;
     QByteArray body;
     HeaderList headers = {}; // sent as given; a Content-Type here replaces the JSON one
-    int dripMs = 0; // > 0: the body goes out one byte at a time, this long apart
+    int dripMs = 0;          // > 0: the body goes out one byte at a time, this long apart
 };
 
 // The reason phrase of the status line ("OK", "Not Found", ...).
