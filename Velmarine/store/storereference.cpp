@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+using namespace records;
+
 StoreReference::StoreReference(DadudedAPI &store, StoreSession &session, const StoreEnvironment &environment,
                                std::optional<QUrl> holidaysBaseURL)
     : m_store(store)
@@ -47,14 +49,14 @@ void StoreReference::projectsReplaced()
     m_knownProjects.reset();
 }
 
-const StoreReference::Project *StoreReference::publishedProject(const QString &id) const
+const Project *StoreReference::publishedProject(const QString &id) const
 {
     if (!m_projectIndex)
         m_projectIndex.emplace(m_store.m_projects);
     return m_projectIndex->find(id);
 }
 
-const StoreReference::Project *StoreReference::knownProject(const QString &id) const
+const Project *StoreReference::knownProject(const QString &id) const
 {
     if (!m_knownProjects)
         m_knownProjects.emplace(m_store.m_projects + m_copies.syncedProjects().list() +
@@ -62,7 +64,7 @@ const StoreReference::Project *StoreReference::knownProject(const QString &id) c
     return m_knownProjects->find(id);
 }
 
-const StoreReference::Project *StoreReference::cachedProject(const QString &id) const
+const Project *StoreReference::cachedProject(const QString &id) const
 {
     const Project *p = m_copies.syncedProjects().find(id);
     return p ? p : m_copies.preferenceProjects().find(id);

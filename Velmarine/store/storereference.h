@@ -24,16 +24,6 @@ class StoreSession;
 
 class StoreReference {
 public:
-    using User = records::User;
-    using Equipment = records::Equipment;
-    using Sprint = records::Sprint;
-    using PostIt = records::PostIt;
-    using Client = records::Client;
-    using Proposal = records::Proposal;
-    using Project = records::Project;
-    using ProjectRateCard = records::ProjectRateCard;
-    using Holiday = records::Holiday;
-
     // `environment` is the store's, complete, and outlives the part; so do the store and the
     // session. The local copies follow their keys from now on.
     StoreReference(DadudedAPI &store, StoreSession &session, const StoreEnvironment &environment,
@@ -52,37 +42,37 @@ public:
     // ---- public holidays ------------------------------------------------------------------------
     const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
     QCoro::Task<void> holidaysFR(int year, CancelToken cancel);
-    QCoro::Task<QList<Holiday>> fetchHolidaysFRRemote(int year, CancelToken cancel);
-    QList<Holiday> cachedHolidays(const QDateTime &from, const QDateTime &to) const;
-    std::optional<QList<Holiday>> loadCachedHolidays(int year) const;
-    void saveCachedHolidays(const QList<Holiday> &holidays, int year);
+    QCoro::Task<QList<records::Holiday>> fetchHolidaysFRRemote(int year, CancelToken cancel);
+    QList<records::Holiday> cachedHolidays(const QDateTime &from, const QDateTime &to) const;
+    std::optional<QList<records::Holiday>> loadCachedHolidays(int year) const;
+    void saveCachedHolidays(const QList<records::Holiday> &holidays, int year);
     std::optional<QDateTime> holidaysLastFetch(int year) const;
     void setHolidaysLastFetch(int year);
     bool isHolidayCacheFresh(int year) const;
 
     // ---- projects and rate cards ----------------------------------------------------------------
     QCoro::Task<void> fetchAllProjects();
-    QCoro::Task<std::optional<Project>> fetchProject(QString id, CancelToken cancel = CancelToken::none());
-    QCoro::Task<Project> ensureProjectCached(QString id, CancelToken cancel);
-    void mergeProjectsIntoCache(const QList<Project> &projects);
-    QCoro::Task<QList<ProjectRateCard>> fetchProjectRateCard(QString projectId);
-    std::optional<QString> rateCard(const Sprint &sprint);
+    QCoro::Task<std::optional<records::Project>> fetchProject(QString id, CancelToken cancel = CancelToken::none());
+    QCoro::Task<records::Project> ensureProjectCached(QString id, CancelToken cancel);
+    void mergeProjectsIntoCache(const QList<records::Project> &projects);
+    QCoro::Task<QList<records::ProjectRateCard>> fetchProjectRateCard(QString projectId);
+    std::optional<QString> rateCard(const records::Sprint &sprint);
     QCoro::Task<void> cacheRateCards(QString projectId);
     // The store published another `projects`: the indexes over it are built again when next read.
     void projectsReplaced();
 
     // ---- clients, proposals and labels ---------------------------------------------------------
-    QCoro::Task<std::optional<Client>> fetchClient(QString id);
-    QCoro::Task<std::optional<Proposal>> fetchProposal(QString id);
+    QCoro::Task<std::optional<records::Client>> fetchClient(QString id);
+    QCoro::Task<std::optional<records::Proposal>> fetchProposal(QString id);
     QCoro::Task<void> cachePostItProject(QString projectId);
     QCoro::Task<void> cacheClientName(QString clientId);
     QCoro::Task<void> cacheProposalTitle(QString proposalId);
-    std::optional<QString> projectTitle(const Sprint &sprint) const;
-    std::optional<QString> proposalTitle(const Sprint &sprint);
-    std::optional<QString> itemLabel(const PostIt &postit);
-    const Project *knownProject(const QString &id) const;
-    const QList<Project> &syncedProjects() const { return m_copies.syncedProjects().list(); }
-    int weekday(const PostIt &postit) const;
+    std::optional<QString> projectTitle(const records::Sprint &sprint) const;
+    std::optional<QString> proposalTitle(const records::Sprint &sprint);
+    std::optional<QString> itemLabel(const records::PostIt &postit);
+    const records::Project *knownProject(const QString &id) const;
+    const QList<records::Project> &syncedProjects() const { return m_copies.syncedProjects().list(); }
+    int weekday(const records::PostIt &postit) const;
 
     // ---- the local copies -----------------------------------------------------------------------
     // A cached value, decoded; nothing when absent or unreadable.
@@ -113,13 +103,13 @@ private:
     Settings &settings() const { return *m_env.settings; }
     // The first project of the store's `projects` with that id (an indexed lookup), or null.
     // The pointer is for immediate use: it is invalid once `projects` changes.
-    const Project *publishedProject(const QString &id) const;
+    const records::Project *publishedProject(const QString &id) const;
     // A project of the local copies: the key-value copy first, then the preferences copy; null
     // when neither knows it. For immediate use: invalid once a copy changes.
-    const Project *cachedProject(const QString &id) const;
+    const records::Project *cachedProject(const QString &id) const;
 
     struct ProjectFetch;
-    QCoro::Task<Project> projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel);
+    QCoro::Task<records::Project> projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel);
     template <class R>
     QCoro::Task<void> loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
                                      void (DadudedAPI::*publish)(const QList<R> &),

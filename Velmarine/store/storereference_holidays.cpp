@@ -12,6 +12,8 @@
 #include "storesession.h"
 #include "transport.h"
 
+using namespace records;
+
 namespace {
 
 QString listKey(int year)
@@ -49,7 +51,7 @@ QCoro::Task<void> StoreReference::holidaysFR(int year, CancelToken cancel)
     }
 }
 
-QCoro::Task<QList<StoreReference::Holiday>> StoreReference::fetchHolidaysFRRemote(int year, CancelToken cancel)
+QCoro::Task<QList<Holiday>> StoreReference::fetchHolidaysFRRemote(int year, CancelToken cancel)
 {
     if (!m_holidaysBaseURL)
         throw NotConfiguredError(QStringLiteral("the public holidays address (holidaysBaseURL)"));
@@ -67,7 +69,7 @@ QCoro::Task<QList<StoreReference::Holiday>> StoreReference::fetchHolidaysFRRemot
     co_return holidays;
 }
 
-std::optional<QList<StoreReference::Holiday>> StoreReference::loadCachedHolidays(int year) const
+std::optional<QList<Holiday>> StoreReference::loadCachedHolidays(int year) const
 {
     return preference<QList<Holiday>>(listKey(year));
 }
@@ -101,7 +103,7 @@ bool StoreReference::isHolidayCacheFresh(int year) const
     return fetched.year() == today.year() && fetched.month() == today.month();
 }
 
-QList<StoreReference::Holiday> StoreReference::cachedHolidays(const QDateTime &from, const QDateTime &to) const
+QList<Holiday> StoreReference::cachedHolidays(const QDateTime &from, const QDateTime &to) const
 {
     QList<int> years{from.toLocalTime().date().year()};
     if (to.toLocalTime().date().year() != years.first())

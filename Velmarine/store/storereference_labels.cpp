@@ -11,6 +11,8 @@
 #include "storesession.h"
 #include "tasks.h"
 
+using namespace records;
+
 using Names = QMap<QString, QString>;
 
 namespace {
@@ -27,7 +29,7 @@ QString parameterMapText(const QString &queryText)
 
 } // namespace
 
-QCoro::Task<std::optional<StoreReference::Client>> StoreReference::fetchClient(QString id)
+QCoro::Task<std::optional<Client>> StoreReference::fetchClient(QString id)
 {
     print(QStringLiteral("fetchClient"));
     const QString text = BackendQueries::client(id);
@@ -41,7 +43,7 @@ QCoro::Task<std::optional<StoreReference::Client>> StoreReference::fetchClient(Q
     co_return received.first();
 }
 
-QCoro::Task<std::optional<StoreReference::Proposal>> StoreReference::fetchProposal(QString id)
+QCoro::Task<std::optional<Proposal>> StoreReference::fetchProposal(QString id)
 {
     print(QStringLiteral("fetchProposal"));
     const QByteArray bytes = co_await m_session.directQuery(QStringLiteral("fetchProposal"),

@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+using namespace records;
+
 namespace {
 
 // Whole days from one instant to another in the local calendar (6 days 23 hours is 6).

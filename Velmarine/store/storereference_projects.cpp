@@ -13,6 +13,8 @@
 
 #include <QScopeGuard>
 
+using namespace records;
+
 using RateCards = QMap<QString, QList<records::ProjectRateCard>>;
 
 // One fetch of a project shared by its callers: the request is aborted once none waits.
@@ -34,7 +36,7 @@ QCoro::Task<void> StoreReference::fetchAllProjects()
     m_store.setProjects(received);
 }
 
-QCoro::Task<std::optional<StoreReference::Project>> StoreReference::fetchProject(QString id, CancelToken cancel)
+QCoro::Task<std::optional<Project>> StoreReference::fetchProject(QString id, CancelToken cancel)
 {
     const QByteArray bytes = co_await m_session.directQuery(QStringLiteral("fetchProject"), QStringLiteral("/project/"),
                                                             BackendQueries::project(id), cancel);
@@ -55,8 +57,7 @@ QCoro::Task<std::optional<StoreReference::Project>> StoreReference::fetchProject
     co_return received.first();
 }
 
-QCoro::Task<StoreReference::Project> StoreReference::projectFetchTaskBody(QString id, const ProjectFetch *fetch,
-                                                                          CancelToken cancel)
+QCoro::Task<Project> StoreReference::projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel)
 {
     QPointer<DadudedAPI> self(&m_store);
     // The fetch leaves the registry when it ends, however it ends (unless already replaced).
@@ -73,7 +74,7 @@ QCoro::Task<StoreReference::Project> StoreReference::projectFetchTaskBody(QStrin
     co_return *project;
 }
 
-QCoro::Task<StoreReference::Project> StoreReference::ensureProjectCached(QString id, CancelToken cancel)
+QCoro::Task<Project> StoreReference::ensureProjectCached(QString id, CancelToken cancel)
 {
     cancel.check();
     // A task can be awaited once: callers for the same id join one shared result instead.
@@ -117,7 +118,7 @@ void StoreReference::mergeProjectsIntoCache(const QList<Project> &projects)
     setPreference(QStringLiteral("projectsData"), json::encode(merged));
 }
 
-QCoro::Task<QList<StoreReference::ProjectRateCard>> StoreReference::fetchProjectRateCard(QString projectId)
+QCoro::Task<QList<ProjectRateCard>> StoreReference::fetchProjectRateCard(QString projectId)
 {
     const QByteArray bytes =
         co_await m_session.directQuery(QStringLiteral("fetchProjectRateCard"), QStringLiteral("/project-rate-card/"),
