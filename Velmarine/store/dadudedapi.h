@@ -270,7 +270,6 @@ protected:
     // none). The set has no order; the records are written by id, then pseudo, so that one
     // choice always gives the same bytes.
     static QByteArray selectPeopleJSON(const QSet<User> &people);
-    const std::optional<QUrl> &holidaysBaseURL() const;
     StoreSession &session() const { return *m_session; }
 
 private:

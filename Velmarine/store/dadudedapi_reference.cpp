@@ -44,11 +44,6 @@ QCoro::Task<void> DadudedAPI::fetchEquipments()
 
 // ---- public holidays ----------------------------------------------------------------------------
 
-const std::optional<QUrl> &DadudedAPI::holidaysBaseURL() const
-{
-    return m_reference->holidaysBaseURL();
-}
-
 QCoro::Task<void> DadudedAPI::holidaysFR(int year, CancelToken cancel)
 {
     return m_reference->holidaysFR(year, std::move(cancel));

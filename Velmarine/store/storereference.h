@@ -40,7 +40,6 @@ public:
     QCoro::Task<void> fetchEquipments();
 
     // ---- public holidays ------------------------------------------------------------------------
-    const std::optional<QUrl> &holidaysBaseURL() const { return m_holidaysBaseURL; }
     QCoro::Task<void> holidaysFR(int year, CancelToken cancel);
     QCoro::Task<QList<records::Holiday>> fetchHolidaysFRRemote(int year, CancelToken cancel);
     QList<records::Holiday> cachedHolidays(const QDateTime &from, const QDateTime &to) const;

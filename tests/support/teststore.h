@@ -33,7 +33,6 @@ public:
     using DadudedAPI::setSprints;
     using DadudedAPI::setUsers;
 
-    using DadudedAPI::holidaysBaseURL;
     using DadudedAPI::selectPeopleJSON;
     using DadudedAPI::session;
     using DadudedAPI::setIsMultiUser;

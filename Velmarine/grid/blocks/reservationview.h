@@ -42,7 +42,6 @@ public:
     void onReservationChanged();
 
     // ---- the block's state ----
-    const records::Reservation &reservationBack() const { return m_reservationBack; }
     bool showAlert() const { return m_deleteAlert != nullptr; }
 
     // Recomputes width, height and place from the booking and the grid's measures.
