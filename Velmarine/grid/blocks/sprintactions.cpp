@@ -34,11 +34,18 @@ SprintActions::SprintActions(DadudedAPI &api, GridEditSession &session, QWidget 
 {
 }
 
-std::optional<records::Sprint> SprintActions::displayedSprint(const SprintRef &ref, const QString &action) const
+std::optional<records::Sprint> SprintActions::shownSprint(const SprintRef &ref) const
 {
     const qsizetype index = ref.indexIn(m_api.sprints());
-    if (index >= 0)
-        return m_api.sprints().at(index);
+    if (index < 0)
+        return std::nullopt;
+    return m_api.sprints().at(index);
+}
+
+std::optional<records::Sprint> SprintActions::displayedSprint(const SprintRef &ref, const QString &action) const
+{
+    if (std::optional<records::Sprint> s = shownSprint(ref))
+        return s;
     // The displayed week was rebuilt without it meanwhile (a reload, another change).
     Diagnostics::print(QStringLiteral("⚠️ %1 abandonné : le sprint %2 n'est plus affiché")
                            .arg(action, Diagnostics::outside(ref.id)));
@@ -47,10 +54,10 @@ std::optional<records::Sprint> SprintActions::displayedSprint(const SprintRef &r
 
 void SprintActions::editSprint(const SprintRef &ref)
 {
-    const qsizetype index = ref.indexIn(m_api.sprints());
-    if (index < 0)
+    const std::optional<records::Sprint> found = shownSprint(ref);
+    if (!found)
         return;
-    const records::Sprint s = m_api.sprints().at(index);
+    const records::Sprint &s = *found;
     if (SprintKind::isReadOnly(s))
         return;
     m_session.editSprint(s);
@@ -64,10 +71,10 @@ std::shared_ptr<CalendarManager> SprintActions::makeCalendarManager()
 
 QMenu *SprintActions::sprintContextMenu(const SprintRef &ref, QWidget *parent)
 {
-    const qsizetype index = ref.indexIn(m_api.sprints());
-    if (index < 0)
+    const std::optional<records::Sprint> found = shownSprint(ref);
+    if (!found)
         return nullptr;
-    const records::Sprint s = m_api.sprints().at(index);
+    const records::Sprint &s = *found;
     const QList<SprintMenu::Item> items = SprintMenu::items(s);
     if (items.isEmpty())
         return nullptr;
@@ -114,11 +121,11 @@ void SprintActions::showSprintContextMenu(const SprintRef &ref, const QPoint &gl
 
 QCoro::Task<void> SprintActions::addToSystemCalendar(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
 {
-    const qsizetype index = ref.indexIn(m_api.sprints());
-    if (index < 0)
+    const std::optional<records::Sprint> found = shownSprint(ref);
+    if (!found)
         co_return;
     // Everything is read before the first suspension; nothing of the grid is used after it.
-    const records::Sprint s = m_api.sprints().at(index);
+    const records::Sprint &s = *found;
     const QString title = SprintMenu::eventTitle(s, m_api.proposalTitle(s), m_api.projectTitle(s));
     const QDateTime start = s.startDateTime();
     const QDateTime end = s.endDateTime();
@@ -131,10 +138,10 @@ QCoro::Task<void> SprintActions::addToSystemCalendar(SprintRef ref, std::shared_
 
 QCoro::Task<void> SprintActions::addReminder(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
 {
-    const qsizetype index = ref.indexIn(m_api.sprints());
-    if (index < 0)
+    const std::optional<records::Sprint> found = shownSprint(ref);
+    if (!found)
         co_return;
-    const records::Sprint s = m_api.sprints().at(index);
+    const records::Sprint &s = *found;
     const QString title = SprintMenu::reminderTitle(s, m_api.proposalTitle(s), m_api.projectTitle(s));
     const std::optional<QDateTime> date = s.startDateTime();
     try {
@@ -146,10 +153,10 @@ QCoro::Task<void> SprintActions::addReminder(SprintRef ref, std::shared_ptr<Cale
 
 void SprintActions::splitSprint(const SprintRef &ref)
 {
-    const qsizetype index = ref.indexIn(m_api.sprints());
-    if (index < 0)
+    const std::optional<records::Sprint> found = shownSprint(ref);
+    if (!found)
         return;
-    const records::Sprint s = m_api.sprints().at(index);
+    const records::Sprint &s = *found;
     // A holiday exists only in the loaded week: splitting it would create a sprint
     // assigned to "holiday" on the shared back end.
     if (SprintKind::isReadOnly(s))
@@ -159,10 +166,10 @@ void SprintActions::splitSprint(const SprintRef &ref)
 
 void SprintActions::requestDelete(const SprintRef &ref)
 {
-    const qsizetype index = ref.indexIn(m_api.sprints());
-    if (index < 0)
+    const std::optional<records::Sprint> found = shownSprint(ref);
+    if (!found)
         return;
-    const records::Sprint s = m_api.sprints().at(index);
+    const records::Sprint &s = *found;
     if (SprintKind::isHoliday(s))
         return; // read-only: there is nothing on the back end to delete
     m_session.askDelete(s, s);

@@ -47,6 +47,8 @@ Q_SIGNALS:
     void editRequested(const QString &id);
 
 private:
+    // The displayed sprint that `ref` names now; nothing once it is no longer displayed.
+    std::optional<records::Sprint> shownSprint(const SprintRef &ref) const;
     // The displayed sprint that `ref` names; when it is no longer displayed, a line says that
     // `action` was dropped.
     std::optional<records::Sprint> displayedSprint(const SprintRef &ref, const QString &action) const;
