@@ -18,10 +18,16 @@
 
 namespace {
 
-QString failureText(const std::exception &e)
+// Awaits a write to the user's calendar or reminders: its failure is printed, never thrown.
+QCoro::Task<void> printingFailure(QCoro::Task<void> write)
 {
-    const auto *error = dynamic_cast<const Error *>(&e);
-    return Diagnostics::outside(error ? error->description() : QString::fromUtf8(e.what()));
+    try {
+        co_await std::move(write);
+    } catch (const std::exception &e) {
+        const auto *error = dynamic_cast<const Error *>(&e);
+        Diagnostics::print(QStringLiteral("⚠️ Erreur : ") +
+                           Diagnostics::outside(error ? error->description() : QString::fromUtf8(e.what())));
+    }
 }
 
 } // namespace
@@ -127,13 +133,7 @@ QCoro::Task<void> SprintActions::addToSystemCalendar(SprintRef ref, std::shared_
     // Everything is read before the first suspension; nothing of the grid is used after it.
     const records::Sprint &s = *found;
     const QString title = SprintMenu::eventTitle(s, m_api.proposalTitle(s), m_api.projectTitle(s));
-    const QDateTime start = s.startDateTime();
-    const QDateTime end = s.endDateTime();
-    try {
-        co_await calendar->addEvent(title, start, end);
-    } catch (const std::exception &e) {
-        Diagnostics::print(QStringLiteral("⚠️ Erreur : ") + failureText(e));
-    }
+    co_await printingFailure(calendar->addEvent(title, s.startDateTime(), s.endDateTime()));
 }
 
 QCoro::Task<void> SprintActions::addReminder(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
@@ -143,12 +143,7 @@ QCoro::Task<void> SprintActions::addReminder(SprintRef ref, std::shared_ptr<Cale
         co_return;
     const records::Sprint &s = *found;
     const QString title = SprintMenu::reminderTitle(s, m_api.proposalTitle(s), m_api.projectTitle(s));
-    const std::optional<QDateTime> date = s.startDateTime();
-    try {
-        co_await calendar->addReminder(title, date);
-    } catch (const std::exception &e) {
-        Diagnostics::print(QStringLiteral("⚠️ Erreur : ") + failureText(e));
-    }
+    co_await printingFailure(calendar->addReminder(title, s.startDateTime()));
 }
 
 void SprintActions::splitSprint(const SprintRef &ref)
