@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QMultiHash>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -13,6 +14,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -59,6 +64,27 @@ bool isTokenText(const QString &token)
     return std::all_of(token.begin(), token.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
 }
 
+// What a client has done on its connection, as the system knows it: the event loop may not
+// have read it yet, as when many connections come in one go.
+enum class Peer { Silent, HasSent, Gone };
+
+Peer peerOf(const QTcpSocket &socket)
+{
+    if (socket.bytesAvailable() > 0)
+        return Peer::HasSent;
+    const qintptr descriptor = socket.socketDescriptor();
+    if (descriptor < 0)
+        return Peer::Gone;
+    char byte = 0;
+    const ssize_t peeked = ::recv(int(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (peeked > 0)
+        return Peer::HasSent;
+    if (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return Peer::Silent;
+    // Closed or reset by the client: it can send nothing more.
+    return Peer::Gone;
+}
+
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
@@ -81,8 +107,11 @@ LoopbackRedirect::LoopbackRedirect(QObject *parent)
     : QAbstractOAuthReplyHandler(parent)
     , m_server(new QTcpServer(this))
     , m_timeout(new QTimer(this))
+    , m_refusalLine(new QTimer(this))
 {
     m_timeout->setSingleShot(true);
+    m_refusalLine->setSingleShot(true);
+    connect(m_refusalLine, &QTimer::timeout, this, &LoopbackRedirect::printRefusals);
     connect(m_server, &QTcpServer::newConnection, this, &LoopbackRedirect::acceptConnections);
     connect(m_timeout, &QTimer::timeout, this, [this] {
         finish({m_state, {}, QStringLiteral("délai de connexion dépassé")});
@@ -152,12 +181,23 @@ std::optional<LoopbackRedirect::TokenReply> LoopbackRedirect::takeTokenReply(con
 void LoopbackRedirect::acceptConnections()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        // Turning the newcomer away would let a few connections held open keep the
-        // browser's redirect out for the whole wait: the idlest one makes room instead.
-        if (m_connections.size() >= maxConnections)
-            dropIdlest();
+        // A client that reconnects in a loop has often gone again before it is taken: it
+        // holds no place.
+        if (peerOf(*socket) == Peer::Gone) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Turning every newcomer away would let a few connections held open keep the
+        // browser's redirect out for the whole wait, and dropping any held one would let a
+        // flood of newcomers push out the browser's before it is read: a silent one past the
+        // grace makes room, and without one the newcomer is turned away.
+        if (m_connections.size() >= maxConnections && !makeRoom()) {
+            refuse(socket);
+            continue;
+        }
         socket->setParent(this);
-        m_connections[socket].idle.start();
+        m_connections[socket].age.start();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
         // A browser sends its request line at once; a connection that has not is no browser.
@@ -170,13 +210,60 @@ void LoopbackRedirect::acceptConnections()
     }
 }
 
-void LoopbackRedirect::dropIdlest()
+bool LoopbackRedirect::makeRoom()
 {
-    const auto idlest =
-        std::max_element(m_connections.cbegin(), m_connections.cend(),
-                         [](const auto &a, const auto &b) { return a.idle.elapsed() < b.idle.elapsed(); });
-    if (idlest != m_connections.cend())
-        drop(idlest.key());
+    QList<QTcpSocket *> gone;
+    QTcpSocket *oldest = nullptr;
+    qint64 oldestAge = -1;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+        // An answered one closes by itself once its page is out.
+        if (it->answered)
+            continue;
+        const Peer peer = peerOf(*it.key());
+        if (peer == Peer::Gone) {
+            gone.append(it.key());
+        } else if (peer == Peer::Silent && !it->sentBytes) {
+            const qint64 age = it->age.elapsed();
+            if (age >= connectionGrace.count() && age > oldestAge) {
+                oldest = it.key();
+                oldestAge = age;
+            }
+        }
+    }
+    // Those whose client has left are only waiting for the event loop to notice.
+    for (QTcpSocket *socket : std::as_const(gone))
+        drop(socket);
+    if (gone.isEmpty() && oldest)
+        drop(oldest);
+    return !gone.isEmpty() || oldest;
+}
+
+void LoopbackRedirect::refuse(QTcpSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
+    ++m_refusedSinceLine;
+    // One line at most per interval, however fast a client comes back.
+    if (m_refusalLine->isActive())
+        return;
+    const qint64 interval = refusalLineInterval.count();
+    if (!m_sinceRefusalLine.isValid() || m_sinceRefusalLine.hasExpired(interval))
+        printRefusals();
+    else
+        m_refusalLine->start(int(interval - m_sinceRefusalLine.elapsed()));
+}
+
+void LoopbackRedirect::printRefusals()
+{
+    if (m_refusedSinceLine == 0)
+        return;
+    Diagnostics::print(
+        m_refusedSinceLine == 1
+            ? QStringLiteral("⚠️ Connexion Google : 1 connexion refusée (trop de connexions en attente)")
+            : QStringLiteral("⚠️ Connexion Google : %1 connexions refusées (trop de connexions en attente)")
+                  .arg(m_refusedSinceLine));
+    m_refusedSinceLine = 0;
+    m_sinceRefusalLine.start();
 }
 
 void LoopbackRedirect::drop(QTcpSocket *socket)
@@ -196,7 +283,7 @@ void LoopbackRedirect::readRequest(QTcpSocket *socket)
     const QByteArray bytes = socket->readAll();
     if (connection.answered || bytes.isEmpty())
         return;
-    connection.idle.start();
+    connection.sentBytes = true;
     connection.head += bytes;
     const qsizetype headEnd = connection.head.indexOf("\r\n\r\n");
     if (headEnd < 0) {

@@ -4,7 +4,9 @@
 // time: a redirect counts only with the state that sign-in sent (each parameter decoded
 // once), gets a short page in the browser, and ends the wait; the listener then closes, as
 // it does after a timeout. Connections that hold a place without sending a request give it
-// up: a full listener drops the one idle the longest for a newcomer. It also reads the token
+// up: a full listener drops the oldest silent one for a newcomer, but never one that has
+// sent bytes or is younger than a short grace (a browser connects, then sends); when every
+// place is so held, the newcomer is turned away instead. It also reads the token
 // endpoint's replies, so that a refused exchange or refresh is reported with its error code
 // ("invalid_grant").
 
@@ -47,6 +49,10 @@ public:
     // How long a connection may take to send its request line, and its whole request head.
     static constexpr std::chrono::milliseconds requestLineTimeout{2000};
     static constexpr std::chrono::milliseconds requestTimeout{10'000};
+    // How long a new connection keeps its place, whatever comes after it.
+    static constexpr std::chrono::milliseconds connectionGrace{1000};
+    // The least time between two diagnostic lines about connections turned away.
+    static constexpr std::chrono::milliseconds refusalLineInterval{1000};
 
     explicit LoopbackRedirect(QObject *parent = nullptr);
     ~LoopbackRedirect() override;
@@ -80,12 +86,15 @@ private:
     // A browser connection until it is answered and closed.
     struct Connection {
         QByteArray head; // what came of the request head so far
+        bool sentBytes = false;
         bool answered = false;
-        QElapsedTimer idle; // since the last bytes came
+        QElapsedTimer age; // since it was accepted
     };
 
     void acceptConnections();
-    void dropIdlest();
+    bool makeRoom();
+    void refuse(QTcpSocket *socket);
+    void printRefusals();
     void drop(QTcpSocket *socket);
     void readRequest(QTcpSocket *socket);
     void handleRequest(QTcpSocket *socket, const QByteArray &head);
@@ -94,6 +103,9 @@ private:
 
     QTcpServer *m_server;
     QTimer *m_timeout;
+    QTimer *m_refusalLine;
+    QElapsedTimer m_sinceRefusalLine;
+    int m_refusedSinceLine = 0;
     QString m_state;
     quint16 m_port = 0;
     QHash<QTcpSocket *, Connection> m_connections;
