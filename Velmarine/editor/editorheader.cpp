@@ -1,6 +1,7 @@
 #include "editorheader.h"
 
 #include "alertdialog.h"
+#include "browserlink.h"
 #include "editorstate.h"
 #include "erppages.h"
 #include "fonts.h"
@@ -121,5 +122,5 @@ void EditorHeader::requestClose()
 
 void EditorHeader::openTimeTracking()
 {
-    ErpPages::open(ErpPage::timeTracking, m_settings);
+    ErpPages::open(ErpPage::timeTracking, m_settings, [this](const QUrl &url) { return BrowserLink::open(this, url); });
 }

@@ -1,6 +1,6 @@
 #include "sectiondescriptionview.h"
 
-#include "browseropener.h"
+#include "browserlink.h"
 #include "descriptioneditor.h"
 #include "diagnostics.h"
 #include "namedcolors.h"
@@ -22,18 +22,18 @@ SectionDescriptionView::SectionDescriptionView(EditorState &state, QWidget *pare
     contentLayout()->addLayout(row);
     connect(m_meeting, &QPushButton::clicked, this, [this] {
         if (m_meetLink)
-            openMeetingLink(*m_meetLink, QStringLiteral("open url"));
+            openMeetingLink(this, *m_meetLink, QStringLiteral("open url"));
     });
     m_meetLink = DescriptionEditor::detectMeetingLink(state);
     m_meeting->setVisible(m_meetLink.has_value());
 }
 
-void SectionDescriptionView::openMeetingLink(const QString &link, const QString &label)
+void SectionDescriptionView::openMeetingLink(QWidget *where, const QString &link, const QString &label)
 {
     const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative())
         return;
     const QUrl shown = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
     Diagnostics::print(label + u' ' + Diagnostics::outside(shown.toString()));
-    openInSelectedBrowser(url);
+    BrowserLink::open(where, url);
 }

@@ -23,7 +23,8 @@ public:
 
     // Opens the link text in the chosen browser, after a line with `label` and the link
     // (without its query, which may hold the meeting's passcode); nothing when it is no URL.
-    static void openMeetingLink(const QString &link, const QString &label);
+    // A chosen browser that cannot start is told over `where`.
+    static void openMeetingLink(QWidget *where, const QString &link, const QString &label);
 
 private:
     QPlainTextEdit *m_editor;

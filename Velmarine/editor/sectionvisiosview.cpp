@@ -40,11 +40,11 @@ SectionVisiosView::SectionVisiosView(EditorState &state, Settings &settings, Sig
     connect(m_create, &QPushButton::clicked, this, &SectionVisiosView::createMeetEvent);
     connect(m_meeting, &QPushButton::clicked, this, [this] {
         if (m_meetLink)
-            SectionDescriptionView::openMeetingLink(*m_meetLink, QStringLiteral("open url"));
+            SectionDescriptionView::openMeetingLink(this, *m_meetLink, QStringLiteral("open url"));
     });
     connect(m_event, &QPushButton::clicked, this, [this] {
         if (m_eventLink)
-            SectionDescriptionView::openMeetingLink(*m_eventLink, QStringLiteral("open event link"));
+            SectionDescriptionView::openMeetingLink(this, *m_eventLink, QStringLiteral("open event link"));
     });
     detectLinks();
     showButtons();

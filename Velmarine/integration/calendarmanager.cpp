@@ -1,5 +1,6 @@
 #include "calendarmanager.h"
 
+#include "checkedwrite.h"
 #include "clock.h"
 #include "diagnostics.h"
 #include "error.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QHash>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUuid>
@@ -99,7 +99,7 @@ QCoro::Task<void> ensureAccess(std::shared_ptr<const Context> context, AccessKin
 
 Error storeError(int code, const QString &description)
 {
-    return Error(QStringLiteral("CalendarStore"), code, description);
+    return Error(CalendarManager::storeErrorDomain(), code, description);
 }
 
 // Writes one item atomically as <directory>/<uid>.ics.
@@ -107,10 +107,10 @@ void saveItem(const QString &directory, const QString &uid, const QByteArray &da
 {
     if (!QDir().mkpath(directory))
         throw storeError(1, QStringLiteral("Impossible de créer le dossier ") + directory);
-    QSaveFile file(QDir(directory).filePath(uid + QStringLiteral(".ics")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw storeError(1, QStringLiteral("Impossible d'enregistrer ") + file.fileName() + QStringLiteral(" : ") +
-                                file.errorString());
+    // A cut or empty file is never left behind: the write is checked before it is committed.
+    if (const std::optional<QString> failure =
+            CheckedWrite::replaceFile(QDir(directory).filePath(uid + QStringLiteral(".ics")), data))
+        throw storeError(1, QStringLiteral("Élément non enregistré : ") + *failure);
 }
 
 QString newUid()
@@ -143,6 +143,11 @@ CalendarManager::~CalendarManager() = default;
 QString CalendarManager::defaultDataRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Velmarine");
+}
+
+QString CalendarManager::storeErrorDomain()
+{
+    return QStringLiteral("CalendarStore");
 }
 
 QString CalendarManager::settingsKey(AccessKind kind)

@@ -30,6 +30,8 @@ public:
 
     // $XDG_DATA_HOME/Velmarine
     static QString defaultDataRoot();
+    // The domain of the errors of an item that cannot be saved: "CalendarStore".
+    static QString storeErrorDomain();
     // The settings key holding the answer: "calendarAccess" or "remindersAccess", with the
     // value "full" or "denied"; absent while the user was never asked.
     static QString settingsKey(AccessKind kind);

@@ -13,6 +13,13 @@ public:
     virtual ~BrowserOpener() = default;
     // True when a browser was started for the link.
     virtual bool open(const QUrl &url) = 0;
+    // Why the last open() started nothing although a browser is chosen, in French, for the
+    // place where the user asked ("le navigateur choisi ne peut pas être lancé : …"); empty
+    // after a start, while no browser is chosen (nothing opens then, by design) and for a link
+    // that is not a web address.
+    virtual QString startFailure() const { return {}; }
+    // "aucun navigateur n'est choisi dans les préférences"
+    static QString noBrowserText();
 
     // The application's opener: the system's, made on first use.
     static BrowserOpener &shared();
@@ -26,16 +33,23 @@ protected:
 class SystemBrowserOpener : public BrowserOpener {
 public:
     explicit SystemBrowserOpener(Settings &settings);
+    // A chosen browser that cannot be started prints its line and keeps its startFailure().
     bool open(const QUrl &url) override;
+    QString startFailure() const override { return m_startFailure; }
 
     // The program and arguments that open the link with the chosen browser, or nothing.
     static std::optional<std::pair<QString, QStringList>> command(const QString &browserPath, const QUrl &url);
+    // Why a chosen browser (not empty) cannot be started, in French; nothing when it can be.
+    static std::optional<QString> browserProblem(const QString &browserPath);
 
 private:
     Settings &m_settings;
+    QString m_startFailure;
 };
 
 bool isOpenableLink(const QUrl &url);
 
-// Opens the link with the chosen browser; nothing happens when none is chosen.
-void openInSelectedBrowser(const QUrl &url);
+// Opens the link with the chosen browser; nothing happens when none is chosen. True when a
+// browser was started; otherwise BrowserOpener::shared().startFailure() says why, if there is
+// something to tell.
+bool openInSelectedBrowser(const QUrl &url);

@@ -82,7 +82,7 @@ std::optional<QUrl> address(ErpPage page, const QString &erpWebURL, const QStrin
     return url;
 }
 
-bool open(ErpPage page, const Settings &settings)
+bool open(ErpPage page, const Settings &settings, const std::function<bool(const QUrl &)> &opener)
 {
     const QString host = settings.text(hostKey);
     const auto url = address(page, host, settings.userName());
@@ -92,7 +92,7 @@ bool open(ErpPage page, const Settings &settings)
                                .arg(checkBaseUrl(host, QString()).problem));
         return false;
     }
-    openInSelectedBrowser(*url);
+    opener(*url);
     return true;
 }
 

@@ -3,8 +3,11 @@
 // button labels and their addresses, built from the "erpWebURL" setting (scheme and host) with the
 // user's pseudo as one percent-encoded query value.
 
+#include "browseropener.h"
+
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class Settings;
@@ -24,8 +27,10 @@ QString label(ErpPage page);
 // stays one value of the "body" parameter.
 std::optional<QUrl> address(ErpPage page, const QString &erpWebURL, const QString &userName);
 
-// Opens the page of the settings' host for the settings' user in the chosen browser. False
+// Opens the page of the settings' host for the settings' user with `opener` (the chosen
+// browser; a view passes one that tells the user when that browser cannot start). False
 // when no address could be made (a diagnostic line says why); nothing opens then.
-bool open(ErpPage page, const Settings &settings);
+bool open(ErpPage page, const Settings &settings,
+          const std::function<bool(const QUrl &)> &opener = openInSelectedBrowser);
 
 } // namespace ErpPages

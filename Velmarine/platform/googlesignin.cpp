@@ -363,7 +363,9 @@ QCoro::Task<std::optional<GoogleUser>> GoogleSignInClient::signIn(QStringList ex
     if (!m_browserOpened) {
         m_redirect->close();
         m_redirect->takeRedirect(state);
-        throw signInError(QStringLiteral("aucun navigateur n'est choisi dans les préférences"));
+        // A chosen browser that cannot be started is not the same as none chosen.
+        const QString failure = BrowserOpener::shared().startFailure();
+        throw signInError(failure.isEmpty() ? BrowserOpener::noBrowserText() : failure);
     }
     Diagnostics::print(QStringLiteral("🌐 Connexion Google : page d'autorisation ouverte dans le navigateur"));
 

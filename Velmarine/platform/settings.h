@@ -2,6 +2,11 @@
 // The user's preferences: QSettings in INI syntax ($XDG_CONFIG_HOME/Velmarine/Velmarine.conf), with
 // the installation-wide file as fallback. Typed accessors give each key's default while
 // it is absent; every change is announced with the key.
+//
+// Every change is written at once and the file read back: a file that could not be written,
+// or was written only in part (a full disk, a file-size limit: Qt's own write reports success
+// then), is a failed save. It is printed and announced (saveFailed), and a cut file is
+// replaced by the last complete one again, whose values are then the ones held.
 
 #include <QDateTime>
 #include <QObject>
@@ -26,7 +31,10 @@ public:
     bool contains(const QString &key) const;
     void remove(const QString &key);
     QString fileName() const;
-    void sync();
+    // Writes the file now and checks it; false when it could not be written in full.
+    bool sync();
+    // Why the last save failed, in French; empty after a successful one.
+    QString saveError() const { return m_saveError; }
 
     // Texts and bytes; an absent key gives the default.
     QString text(const QString &key, const QString &defaultValue = {}) const;
@@ -41,7 +49,21 @@ public:
 
 Q_SIGNALS:
     void changed(const QString &key);
+    // A change of `key` (empty: a sync asked for) was not saved; `reason` in French.
+    void saveFailed(const QString &key, const QString &reason);
 
 private:
+    // Writes and checks the file after a change of `key`; on failure prints, puts back the last
+    // complete file if a cut one took its place, and announces it.
+    bool save(const QString &key);
+    // The user's own file as it is on disk.
+    QByteArray fileBytes() const;
+    // How many keys the user's own file holds (the installation-wide ones left out).
+    qsizetype ownKeyCount() const;
+
     std::unique_ptr<QSettings> m_settings;
+    // The file's content when it was last known complete (read at start, after each save).
+    QByteArray m_lastComplete;
+    bool m_fileExisted = false;
+    QString m_saveError;
 };

@@ -1,5 +1,6 @@
 #include "syncstore.h"
 
+#include "checkedwrite.h"
 #include "diagnostics.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 SyncStore::SyncStore(const QString &filePath, QObject *parent)
@@ -89,15 +89,16 @@ bool SyncStore::contains(const QString &key) const
 
 bool SyncStore::synchronize()
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Diagnostics::print(QStringLiteral("❌ sync store not written: ") + Diagnostics::outside(file.errorString()));
-        return false;
-    }
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        Diagnostics::print(QStringLiteral("❌ sync store not written: ") + Diagnostics::outside(file.errorString()));
+    // The values stay in memory whatever happens: the next write carries them all again.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    std::optional<QString> failure;
+    if (!QDir().mkpath(folder))
+        failure = QStringLiteral("impossible de créer le dossier ") + folder;
+    else
+        failure = CheckedWrite::replaceFile(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+    m_writeError = failure.value_or(QString());
+    if (failure) {
+        Diagnostics::print(QStringLiteral("❌ sync store not written: ") + Diagnostics::outside(*failure));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The synchronised key-value store: one JSON file ($XDG_DATA_HOME/Velmarine/sync-store.json)
-// mapping keys to JSON values, rewritten atomically on every change.
+// mapping keys to JSON values, replaced by a complete, checked write on every change (a write
+// that fails keeps the previous file and the values in memory).
 
 #include <QJsonObject>
 #include <QObject>
@@ -19,8 +20,11 @@ public:
     void setData(const QString &key, const QByteArray &json);
     void remove(const QString &key);
     bool contains(const QString &key) const;
-    // Writes the file now (every change already does; kept for callers that ask).
+    // Writes the file now (every change already does; kept for callers that ask). False when
+    // the file could not be written: the previous one stays, and writeError() says why.
     bool synchronize();
+    // Why the last write failed, in French; empty after a successful one.
+    QString writeError() const { return m_writeError; }
     QString filePath() const { return m_path; }
 
 Q_SIGNALS:
@@ -30,4 +34,5 @@ private:
     void load();
     QString m_path;
     QJsonObject m_values;
+    QString m_writeError;
 };

@@ -4,6 +4,7 @@
 // choice of people in the preferences is kept.
 
 #include <QStringList>
+#include <optional>
 
 class Settings;
 class SyncStore;
@@ -17,7 +18,8 @@ QStringList syncedKeys();
 // "projectsData", "ratecardsData" (never "selectPeople").
 QStringList preferenceKeys();
 
-// Removes both sets of keys and writes both files.
-void removeCachedData(SyncStore &syncStore, Settings &settings);
+// Removes both sets of keys and writes both files. Nothing when both are written; otherwise
+// why a file could not be (French): the reset is not done on disk.
+std::optional<QString> removeCachedData(SyncStore &syncStore, Settings &settings);
 
 } // namespace DataReset

@@ -1,5 +1,6 @@
 #include "filterview.h"
 
+#include "browserlink.h"
 #include "colorpopover.h"
 #include "dadudedapi.h"
 #include "fonts.h"
@@ -126,5 +127,5 @@ void FilterView::saveColor(const QColor &color)
 
 void FilterView::openPage(ErpPage page)
 {
-    ErpPages::open(page, m_api.settings());
+    ErpPages::open(page, m_api.settings(), [this](const QUrl &url) { return BrowserLink::open(this, url); });
 }

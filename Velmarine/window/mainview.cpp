@@ -1,6 +1,7 @@
 #include "mainview.h"
 
 #include "alertquestions.h"
+#include "browserlink.h"
 #include "calendarview.h"
 #include "clock.h"
 #include "dadudedapi.h"
@@ -219,7 +220,8 @@ void MainView::postItButtonAction(Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & (Qt::AltModifier | Qt::ControlModifier)) {
         Diagnostics::print(QStringLiteral("⌥ Option + Click"));
-        ErpPages::open(ErpPage::postIt, m_api.settings());
+        ErpPages::open(ErpPage::postIt, m_api.settings(),
+                       [this](const QUrl &url) { return BrowserLink::open(this, url); });
         return;
     }
     m_state->setPostitEnable(!m_state->postitEnable());

@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 
 #include "alertdialog.h"
-#include "browseropener.h"
+#include "browserlink.h"
 #include "inspectorpanel.h"
 #include "mainview.h"
 #include "openedurls.h"
@@ -80,9 +80,9 @@ void MainWindow::showUpdateOutcome(const UpdateCheckResult &result)
         const QUrl page = result.releasePage;
         const QList<AlertButton> buttons{{QStringLiteral("Ouvrir la page"), AlertButton::Role::normal},
                                          {QStringLiteral("Plus tard"), AlertButton::Role::cancel}};
-        AlertDialog::present(this, title, result.message, buttons, [page](int choice) {
+        AlertDialog::present(this, title, result.message, buttons, [this, page](int choice) {
             if (choice == 0)
-                openInSelectedBrowser(page);
+                BrowserLink::open(this, page);
         });
         return;
     }

@@ -44,6 +44,7 @@ PrefView::PrefView(DadudedAPI &api, QAction *checkForUpdates, Relauncher &relaun
     layout->addStretch(1);
 
     connect(&m_settings, &Settings::changed, this, &PrefView::onSettingChanged);
+    connect(&m_settings, &Settings::saveFailed, this, &PrefView::onSettingNotSaved);
     connect(&api, &DadudedAPI::usersChanged, this, &PrefView::rebuildUserRows);
     connect(&api, &DadudedAPI::userChanged, this, &PrefView::rebuildUserRows);
 }
@@ -80,4 +81,25 @@ void PrefView::onSettingChanged(const QString &key)
                key == CalendarManager::settingsKey(AccessKind::Reminders)) {
         showAccess();
     }
+}
+
+void PrefView::onSettingNotSaved(const QString &key, const QString &reason)
+{
+    // The settings this panel writes; the store's own copies fail on their own lines.
+    static const QStringList panelKeys{QStringLiteral("userEntity"),
+                                       QStringLiteral("userName"),
+                                       QStringLiteral("userId"),
+                                       QStringLiteral("isMultiUser"),
+                                       QStringLiteral("fontSize"),
+                                       QStringLiteral("selectedBrowser"),
+                                       QStringLiteral("calHours"),
+                                       QStringLiteral("hoursOff"),
+                                       CalendarManager::settingsKey(AccessKind::Events),
+                                       CalendarManager::settingsKey(AccessKind::Reminders)};
+    // One alert at a time: the steppers can fail once a click.
+    if (!panelKeys.contains(key) || m_saveAlert)
+        return;
+    m_saveAlert = AlertDialog::present(window(), QStringLiteral("Réglage non enregistré"),
+                                       QStringLiteral("Le réglage n'a pas été enregistré : %1.").arg(reason),
+                                       {{QStringLiteral("OK"), AlertButton::Role::cancel}});
 }

@@ -98,7 +98,10 @@ public:
     static QString accessStateText(CalendarManager::AccessStatus status);
     void grantAccess(AccessKind kind);
 
-    // Removes the cached lists, then asks whether to relaunch.
+    // The alert that tells a setting of the panel was not saved, while it is open.
+    AlertDialog *saveAlert() const { return m_saveAlert; }
+
+    // Removes the cached lists, then asks whether to relaunch (or says why they stay).
     void resetCachedData();
     AlertDialog *resetAlert() const { return m_resetAlert; }
     void relaunchApplication();
@@ -116,6 +119,7 @@ private:
     QWidget *makeConfigurationSection();
     QWidget *makeAccountSection();
     void onSettingChanged(const QString &key);
+    void onSettingNotSaved(const QString &key, const QString &reason);
 
     // prefview_user.cpp
     void rebuildUserRows();
@@ -164,6 +168,7 @@ private:
     QPushButton *m_resetButton = nullptr;
     QPointer<QFileDialog> m_browserDialog;
     QPointer<AlertDialog> m_resetAlert;
+    QPointer<AlertDialog> m_saveAlert;
 
     // "ENREGISTREMENT"
     QPushButton *m_updateButton = nullptr;

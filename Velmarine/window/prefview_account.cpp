@@ -117,7 +117,14 @@ void PrefView::grantAccess(AccessKind kind)
 
 void PrefView::resetCachedData()
 {
-    DataReset::removeCachedData(m_api.defaults(), m_settings);
+    if (const std::optional<QString> failure = DataReset::removeCachedData(m_api.defaults(), m_settings)) {
+        // Nothing to relaunch for: the next start would read the same data.
+        m_resetAlert =
+            AlertDialog::present(window(), QStringLiteral("Reset données"),
+                                 QStringLiteral("Le reset des données n'a pas pu être enregistré : ") + *failure,
+                                 {{QStringLiteral("OK"), AlertButton::Role::cancel}});
+        return;
+    }
     // The reset is done whatever the answer: the alert only offers the relaunch.
     // The relauncher outlives the panel (closing the inspector must not lose the answer).
     QPointer<Relauncher> relauncher(&m_relauncher);

@@ -1,6 +1,6 @@
 #include "visiosview.h"
 
-#include "browseropener.h"
+#include "browserlink.h"
 #include "busyindicator.h"
 #include "clock.h"
 #include "dadudedapi.h"
@@ -230,6 +230,7 @@ void VisiosView::showVisios()
 void VisiosView::openVisio(const Visio &visio)
 {
     Diagnostics::print(QStringLiteral("visio VisiosView"));
-    openInSelectedBrowser(visio.url);
-    close();
+    // A browser that cannot start is told over the sheet, which stays for another try.
+    if (BrowserLink::open(this, visio.url))
+        close();
 }

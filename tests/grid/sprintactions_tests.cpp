@@ -386,6 +386,42 @@ TEST_F(SprintActionsTest, CalendarItemsWriteICalendarWithTheExactTitles)
     EXPECT_TRUE(writes().isEmpty());
 }
 
+// An item the calendar cannot save (its folder cannot be written: a plain file stands there)
+// is told in the window, over the grid, with the reason; nothing says it was added.
+TEST_F(SprintActionsTest, ACalendarItemThatCannotBeSavedIsToldInTheWindow)
+{
+    struct Case {
+        const char *item;
+        const char *folder;
+        const char *alertTitle;
+    };
+    const Case cases[] = {{"Ajouter à iCal", "calendar", "Événement non ajouté"},
+                          {"Créer un rappel 10min avant", "reminders", "Rappel non créé"}};
+    settings->setValue(QStringLiteral("calendarAccess"), QStringLiteral("full"));
+    settings->setValue(QStringLiteral("remindersAccess"), QStringLiteral("full"));
+    showWeek(QJsonArray{sprintJson("1", "lea", "2026-03-02", "09:00", "10:30")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        captured->clear();
+        const QString blocked = CalendarManager::defaultDataRoot() + u'/' + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(CalendarManager::defaultDataRoot()));
+        QFile blocker(blocked);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        choose(block("1"), QString::fromUtf8(c.item));
+        AlertDialog *alert = nullptr;
+        ASSERT_TRUE(testing_support::spinUntil([&] { return (alert = openAlert()) != nullptr; }, 5s));
+        EXPECT_EQ(alert->title(), QString::fromUtf8(c.alertTitle));
+        EXPECT_TRUE(alert->message().contains(blocked)) << alert->message().toStdString();
+        EXPECT_EQ(alert->parentWidget()->window(), grid->window());
+        EXPECT_TRUE(lineStartsWith(QStringLiteral("⚠️ Erreur : ")));
+        EXPECT_FALSE(lineStartsWith(QStringLiteral("✅")));
+        QTest::mouseClick(alert->button(QStringLiteral("OK")), Qt::LeftButton);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return openAlert() == nullptr; }, 2s));
+    }
+}
+
 TEST_F(SprintActionsTest, SplitWritesTheFirstHalfThenCreatesTheSecondForEveryone)
 {
     showWeek(QJsonArray{sprintJson("1", "hugo", "2026-03-02", "09:00", "10:30"),

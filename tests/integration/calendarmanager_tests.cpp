@@ -4,6 +4,7 @@
 #include "calendarmanager.h"
 #include "diagnostics.h"
 #include "error.h"
+#include "filesizelimit.h"
 #include "icalwriter.h"
 #include "settings.h"
 #include "testsupport.h"
@@ -560,6 +561,47 @@ TEST_F(CalendarManagerTest, AStoreThatCannotSaveFailsWithoutTheSuccessLine)
     CalendarManager writable({}, *settings, dataRoot());
     expectStoreError(writable.addEvent(QStringLiteral("A"), local(2025, 3, 10, 10), local(2025, 3, 10, 9)), 2);
     EXPECT_TRUE(files(QStringLiteral("calendar")).isEmpty());
+}
+
+// A disk that takes only part of an item (a child process's file-size limit, as a full disk):
+// the item fails as not saved, no empty or cut file is left, and no success line is printed.
+TEST_F(CalendarManagerTest, AnItemTheDiskCannotHoldLeavesNoFileAndNoSuccessLine)
+{
+    settings->setValue(QStringLiteral("calendarAccess"), QStringLiteral("full"));
+    settings->setValue(QStringLiteral("remindersAccess"), QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(dataRoot() + QStringLiteral("/calendar")));
+    ASSERT_TRUE(QDir().mkpath(dataRoot() + QStringLiteral("/reminders")));
+    // About 2 KB in UTF-8 once written, over a limit of 1 KB.
+    const QString title(CalendarManager::maxTitleLength, QChar(u'é'));
+    const auto run = testing_support::runWithFileSizeLimit(1024, [&] {
+        CalendarManager manager({}, *settings, dataRoot());
+        // Access is granted, so nothing waits: the write runs before the task returns.
+        const auto failsAsNotSaved = [](QCoro::Task<void> task) {
+            auto outcome = std::make_shared<testing_support::TaskOutcome<void>>();
+            testing_support::driveTask(std::move(task), outcome);
+            if (!outcome->done || !outcome->error)
+                return false;
+            try {
+                std::rethrow_exception(outcome->error);
+            } catch (const Error &e) {
+                return e.domain() == QStringLiteral("CalendarStore") && e.code() == 1;
+            } catch (...) {
+                return false;
+            }
+        };
+        int code = 0;
+        if (!failsAsNotSaved(manager.addEvent(title, local(2025, 3, 10, 9), local(2025, 3, 10, 10))))
+            code |= 1;
+        if (!failsAsNotSaved(manager.addReminder(title, local(2025, 3, 10, 9))))
+            code |= 2;
+        return code;
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(files(QStringLiteral("calendar")).isEmpty())
+        << files(QStringLiteral("calendar")).join(u' ').toStdString();
+    EXPECT_TRUE(files(QStringLiteral("reminders")).isEmpty());
+    for (const QString &line : run.lines)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("✅"))) << line.toStdString();
 }
 
 TEST_F(CalendarManagerTest, NobodyToAskIsARefusalThatIsNotRemembered)

@@ -2,6 +2,7 @@
 // servers, the test browser following the authorisation page back to the application's
 // listener, and the keychain in a private D-Bus session.
 
+#include "browseropener.h"
 #include "error.h"
 #include "googleenvironment.h"
 #include "googlesettings.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gmock/gmock.h>
 
@@ -400,6 +402,45 @@ TEST(GoogleSignIn, FailuresBeforeTheExchangeEndTheSignInWithTheirReason)
         EXPECT_FALSE(client.isSignedIn());
         EXPECT_EQ(runTask(keychain.read(GoogleSignInClient::refreshTokenKey)), std::nullopt);
         EXPECT_THAT(env.secretSightings(), IsEmpty());
+    }
+}
+
+// A browser chosen in the preferences that cannot be started (a relative name, a path followed
+// by arguments) is named as such: the preferences show one, so "none chosen" would be wrong.
+TEST(GoogleSignIn, AChosenBrowserThatCannotStartIsToldAsSuch)
+{
+    QTemporaryDir programs;
+    const QString exe = programs.filePath(QStringLiteral("browser"));
+    QFile file(exe);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Case {
+        QString selected;
+        QString failure;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("firefox"),
+         QStringLiteral("le navigateur choisi ne peut pas être lancé : « firefox » n'est pas un chemin absolu")},
+        {exe + QStringLiteral(" --new-window"),
+         QStringLiteral("le navigateur choisi ne peut pas être lancé : « ") + exe +
+             QStringLiteral(" --new-window » n'est pas un fichier : un chemin seul est attendu, sans arguments")},
+        {QString(), QStringLiteral("aucun navigateur n'est choisi dans les préférences")},
+    };
+    KeychainSecretStore keychain{QStringLiteral("Velmarine")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.selected.toStdString());
+        GoogleEnvironment env;
+        BrowserOpenerSlot::setShared(std::make_unique<SystemBrowserOpener>(*env.settings));
+        if (!c.selected.isEmpty())
+            env.settings->setValue(QStringLiteral("selectedBrowser"), c.selected);
+        GoogleSignInClient client({env.google.clientId, {}}, *env.settings, keychain);
+        EXPECT_EQ(failureOf(client.signIn(calendarScopes)), c.failure);
+        EXPECT_FALSE(client.isWaitingForBrowser());
+        // Printed where a chosen browser failed; nothing while none is chosen.
+        const bool printed = env.lines().contains(QStringLiteral("⚠️ Lien non ouvert : ") + c.failure);
+        EXPECT_EQ(printed, !c.selected.isEmpty()) << env.lines().join(u'|').toStdString();
     }
 }
 

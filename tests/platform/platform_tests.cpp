@@ -187,6 +187,60 @@ TEST(BrowserOpenerTest, LaunchPassesTheLinkAsOneArgument)
     EXPECT_FALSE(QFile::exists(dir.filePath("x")));
 }
 
+// A chosen browser that cannot be started says why, for the place where the user asked, and
+// prints it; with none chosen nothing is said (nothing opens, by design).
+TEST(BrowserOpenerTest, AChosenBrowserThatCannotStartSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString exe = dir.filePath("browser");
+    QFile f(exe);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString plain = dir.filePath("notes.txt");
+    QFile(plain).open(QIODevice::WriteOnly);
+    struct Case {
+        QString selected;
+        QString reason; // empty: nothing to say
+    };
+    const QList<Case> cases{
+        {QString(), QString()},
+        {QStringLiteral("firefox"), QStringLiteral("« firefox » n'est pas un chemin absolu")},
+        {QStringLiteral("./browser"), QStringLiteral("« ./browser » n'est pas un chemin absolu")},
+        {exe + QStringLiteral(" --new-window %u"),
+         QStringLiteral("« %1 --new-window %u » n'est pas un fichier : un chemin seul est attendu, sans arguments")
+             .arg(exe)},
+        {dir.filePath("missing"), QStringLiteral("« %1 » est introuvable").arg(dir.filePath("missing"))},
+        {plain, QStringLiteral("« %1 » n'est ni un programme ni une application (.desktop)").arg(plain)},
+        {dir.path(), QStringLiteral("« %1 » n'est ni un programme ni une application (.desktop)").arg(dir.path())},
+    };
+    Settings settings(dir.filePath("s.ini"));
+    SystemBrowserOpener opener(settings);
+    const QUrl link(QStringLiteral("https://meet.example.com/x"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.selected.toStdString());
+        CapturedLines lines;
+        if (c.selected.isEmpty())
+            settings.remove("selectedBrowser");
+        else
+            settings.setValue("selectedBrowser", c.selected);
+        EXPECT_FALSE(opener.open(link));
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(opener.startFailure(), QString());
+            EXPECT_TRUE(lines.lines().isEmpty());
+            continue;
+        }
+        const QString failure = QStringLiteral("le navigateur choisi ne peut pas être lancé : ") + c.reason;
+        EXPECT_EQ(opener.startFailure(), failure);
+        EXPECT_EQ(lines.lines(), QStringList{QStringLiteral("⚠️ Lien non ouvert : ") + failure});
+    }
+    // A link that is not a web address is no browser's fault.
+    settings.setValue("selectedBrowser", QStringLiteral("firefox"));
+    EXPECT_FALSE(opener.open(QUrl(QStringLiteral("file:///etc/passwd"))));
+    EXPECT_EQ(opener.startFailure(), QString());
+}
+
 TEST(SettingsTest, HandWrittenListValuesReadAsTheirText)
 {
     QTemporaryDir dir;

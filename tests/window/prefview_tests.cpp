@@ -771,6 +771,58 @@ TEST_F(PrefViewTest, TheResetRemovesExactlyTheCachedListsAndOffersTheRelaunch)
         << fileText(relaunchOut()).toStdString();
 }
 
+// A configuration file that cannot be written (a folder stands where it should be, which
+// stops root as well as a read-only folder stops a user): the change is printed and told in an
+// alert, one at a time, never taken as saved.
+TEST_F(PrefViewTest, ASettingThatCannotBeSavedIsToldInAnAlert)
+{
+    CapturedLines printed;
+    PrefView &view = panel();
+    ASSERT_TRUE(QFile::remove(settingsPath()) || !QFile::exists(settingsPath()));
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    click(view.fontSizeStepper()->incrementButton());
+    AlertDialog *alert = view.saveAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("Réglage non enregistré"));
+    EXPECT_TRUE(
+        alert->message().startsWith(QStringLiteral("Le réglage n'a pas été enregistré : le fichier ") + settingsPath()))
+        << alert->message().toStdString();
+    EXPECT_TRUE(printed.lines().contains(QStringLiteral("❌ Réglage « fontSize » non enregistré : le fichier ") +
+                                         settingsPath() +
+                                         QStringLiteral(" ne peut pas être écrit (dossier en lecture seule, plein "
+                                                        "ou absent)")))
+        << printed.lines().join(u'|').toStdString();
+    // A second failure while the alert is open does not stack another one.
+    view.setSelectedDay(1);
+    click(slotRow(20));
+    EXPECT_EQ(view.saveAlert(), alert);
+    EXPECT_EQ(host->window()->findChildren<AlertDialog *>().size(), 1);
+    click(alert->button(QStringLiteral("OK")));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return view.saveAlert() == nullptr; }, 2s));
+    // The next failure is told again.
+    click(view.multiUserToggle());
+    EXPECT_NE(view.saveAlert(), nullptr);
+}
+
+// The reset that cannot write the synchronised store says so, and offers no relaunch.
+TEST_F(PrefViewTest, AResetThatCannotBeWrittenSaysSo)
+{
+    syncStore->setData(QStringLiteral("usersData"), R"([{"id":"1"}])");
+    ASSERT_TRUE(QFile::remove(syncStorePath()));
+    ASSERT_TRUE(QDir().mkpath(syncStorePath()));
+    PrefView &view = panel();
+    click(view.resetButton());
+    AlertDialog *alert = view.resetAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->message().startsWith(QStringLiteral("Le reset des données n'a pas pu être enregistré : ")))
+        << alert->message().toStdString();
+    ASSERT_EQ(alert->buttonSpecs().size(), 1);
+    EXPECT_EQ(alert->buttonSpecs().at(0).text, QStringLiteral("OK"));
+    click(alert->button(QStringLiteral("OK")));
+    pumpEvents(50ms);
+    EXPECT_EQ(terminations, 0);
+}
+
 TEST_F(PrefViewTest, ARelaunchThatCannotStartKeepsTheApplicationAndThePanel)
 {
     CapturedLines printed;

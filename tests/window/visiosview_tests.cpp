@@ -1,6 +1,8 @@
 // The "Visios du jour" sheet clicked like a user (a row opens its link through the browser
 // opener and closes the sheet), presented from the window's toolbar item.
 
+#include "alertdialog.h"
+#include "browseropener.h"
 #include "busyindicator.h"
 #include "diagnostics.h"
 #include "maintoolbar.h"
@@ -115,6 +117,34 @@ TEST_F(VisiosViewTest, RowsShowHoursAndTitleAndAClickOpensTheLinkAndCloses)
     EXPECT_EQ(opened, QList<QUrl>{QUrl("https://acme.zoom.us/j/123?pwd=x")});
     EXPECT_EQ(lines.lines(), QStringList{QStringLiteral("visio VisiosView")});
     ASSERT_TRUE(testing_support::spinUntil([&] { return sheet.isNull(); }, 2s));
+}
+
+// The browser chosen in the preferences cannot be started (a path followed by arguments): an
+// alert over the sheet says so, and the sheet stays for another try.
+TEST_F(VisiosViewTest, AChosenBrowserThatCannotStartIsToldOverTheSheet)
+{
+    settings->setValue(QStringLiteral("selectedBrowser"), QStringLiteral("/bin/sh --browser"));
+    BrowserOpenerSlot::setShared(std::make_unique<SystemBrowserOpener>(*settings));
+    showWeek(week());
+    present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.data()));
+    ASSERT_TRUE(waitForList());
+    CapturedLines lines;
+    QTest::mouseClick(sheet->rows()[1], Qt::LeftButton);
+    auto *alert = sheet->findChild<AlertDialog *>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("Lien non ouvert"));
+    EXPECT_EQ(alert->message(), QStringLiteral("Le navigateur choisi ne peut pas être lancé : « /bin/sh --browser » "
+                                               "n'est pas un fichier : un chemin seul est attendu, sans arguments. "
+                                               "Choisissez un autre navigateur dans les préférences."));
+    EXPECT_TRUE(lines.lines().contains(QStringLiteral("⚠️ Lien non ouvert : le navigateur choisi ne peut pas être "
+                                                      "lancé : « /bin/sh --browser » n'est pas un fichier : un "
+                                                      "chemin seul est attendu, sans arguments")))
+        << lines.lines().join(u'|').toStdString();
+    pumpEvents(100ms);
+    EXPECT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet->isVisible());
+    alert->choose(0);
 }
 
 TEST_F(VisiosViewTest, NoMeetingTodaySaysSoAndTheCloseButtonCloses)

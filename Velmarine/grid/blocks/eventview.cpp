@@ -6,7 +6,7 @@
 #include "alertdialog.h"
 #include "blocklook.h"
 #include "blockname.h"
-#include "browseropener.h"
+#include "browserlink.h"
 #include "busyindicator.h"
 #include "calendarhours.h"
 #include "dadudedapi.h"
@@ -280,7 +280,7 @@ SymbolButton *EventView::visioButton() const
         m_visioButton->hide();
         connect(m_visioButton, &SymbolButton::clicked, self, [self] {
             if (self->m_meetingLink)
-                openInSelectedBrowser(*self->m_meetingLink);
+                BrowserLink::open(self, *self->m_meetingLink);
         });
         self->placeChildren();
     }

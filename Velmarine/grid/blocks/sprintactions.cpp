@@ -1,5 +1,6 @@
 #include "sprintactions.h"
 
+#include "alertdialog.h"
 #include "calendaraccessquestion.h"
 #include "calendarmanager.h"
 #include "contextmenu.h"
@@ -19,14 +20,19 @@
 namespace {
 
 // Awaits a write to the user's calendar or reminders: its failure is printed, never thrown.
-QCoro::Task<void> printingFailure(QCoro::Task<void> write)
+// An item that could not be saved (a full disk, a folder that cannot be written) is also told
+// in the window, over `parent`, where the user asked for it; a refused access is the user's
+// own answer and is only printed.
+QCoro::Task<void> reportingFailure(QCoro::Task<void> write, QPointer<QWidget> parent, QString title)
 {
     try {
         co_await std::move(write);
     } catch (const std::exception &e) {
         const auto *error = dynamic_cast<const Error *>(&e);
-        Diagnostics::print(QStringLiteral("⚠️ Erreur : ") +
-                           Diagnostics::outside(error ? error->description() : QString::fromUtf8(e.what())));
+        const QString text = error ? error->description() : QString::fromUtf8(e.what());
+        Diagnostics::print(QStringLiteral("⚠️ Erreur : ") + Diagnostics::outside(text));
+        if (error && error->domain() == CalendarManager::storeErrorDomain() && parent)
+            AlertDialog::present(parent, title, text, {{QStringLiteral("OK"), AlertButton::Role::cancel}});
     }
 }
 
@@ -133,7 +139,8 @@ QCoro::Task<void> SprintActions::addToSystemCalendar(SprintRef ref, std::shared_
     // Everything is read before the first suspension; nothing of the grid is used after it.
     const records::Sprint &s = *found;
     const QString title = SprintMenu::eventTitle(s, m_api.proposalTitle(s), m_api.projectTitle(s));
-    co_await printingFailure(calendar->addEvent(title, s.startDateTime(), s.endDateTime()));
+    co_await reportingFailure(calendar->addEvent(title, s.startDateTime(), s.endDateTime()), &m_anchor,
+                              QStringLiteral("Événement non ajouté"));
 }
 
 QCoro::Task<void> SprintActions::addReminder(SprintRef ref, std::shared_ptr<CalendarManager> calendar)
@@ -143,7 +150,8 @@ QCoro::Task<void> SprintActions::addReminder(SprintRef ref, std::shared_ptr<Cale
         co_return;
     const records::Sprint &s = *found;
     const QString title = SprintMenu::reminderTitle(s, m_api.proposalTitle(s), m_api.projectTitle(s));
-    co_await printingFailure(calendar->addReminder(title, s.startDateTime()));
+    co_await reportingFailure(calendar->addReminder(title, s.startDateTime()), &m_anchor,
+                              QStringLiteral("Rappel non créé"));
 }
 
 void SprintActions::splitSprint(const SprintRef &ref)
