@@ -2,6 +2,7 @@
 
 #include "alertlimits.h"
 #include "dadudedapi.h"
+#include "datetext.h"
 #include "debugtext.h"
 #include "diagnostics.h"
 #include "ictext.h"
@@ -28,18 +29,26 @@ void print(const QString &line)
     Diagnostics::print(line);
 }
 
-// The event's texts as imported: control characters from the file (a NUL, an escape...)
-// never reach a question, a line or the back end.
+// The event's texts as imported: control characters from the file (a NUL, an escape...) and
+// directional controls never reach a question, a line or the back end; a title and a place
+// keep to one line.
 std::optional<QString> imported(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    return withoutControlCharacters(*text);
+    return importedText(*text);
+}
+
+std::optional<QString> importedOnOneLine(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    return importedLine(*text);
 }
 
 QString titleOf(const ICEvent &event)
 {
-    return imported(event.unescapedSummary()).value_or(QStringLiteral("sans titre"));
+    return importedOnOneLine(event.unescapedSummary()).value_or(QStringLiteral("sans titre"));
 }
 
 // The title as the questions and lines show it: the beginning of titleOf(), as much as an
@@ -49,8 +58,7 @@ QString shownTitleOf(const ICEvent &event)
     if (!event.summary)
         return QStringLiteral("sans titre");
     const QStringView head = QStringView(*event.summary).left(2 * AlertLimits::titleCharacters);
-    return truncatedToCharacters(withoutControlCharacters(iCalendarParser::unescapeText(head)),
-                                 AlertLimits::titleCharacters);
+    return truncatedToCharacters(importedLine(iCalendarParser::unescapeText(head)), AlertLimits::titleCharacters);
 }
 
 const QString undatedMessage = QStringLiteral("Cet événement n'a pas de date lisible ; il est ignoré.");
@@ -124,50 +132,76 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importICS(QUrl url)
     co_return result;
 }
 
+QCoro::Task<void> ICSParser::refuseFile(QString line, QString reason)
+{
+    print(line);
+    co_await showAlert(QStringLiteral("Fichier non importé"), reason, QStringLiteral("OK"));
+}
+
 QCoro::Task<std::optional<QDateTime>> ICSParser::runImport(QUrl url)
 {
     if (!url.isLocalFile()) {
-        print(QStringLiteral("❌ Import refusé : seul un fichier local est importé (%1)").arg(url.scheme()));
+        co_await refuseFile(
+            QStringLiteral("❌ Import refusé : seul un fichier local est importé (%1)").arg(url.scheme()),
+            QStringLiteral("Seul un fichier de cet ordinateur peut être importé."));
         co_return std::nullopt;
     }
     const QString path = url.toLocalFile();
     const QFileInfo info(path);
+    // The file as the alerts name it: its name alone, on one line.
+    const QString name = QStringLiteral("« ") + importedLine(info.fileName()) + QStringLiteral(" »");
     if (info.exists() && !info.isFile()) {
         // A folder, a pipe or a device: never opened (a pipe would block the window).
-        print(QStringLiteral("❌ Import refusé : pas un fichier ordinaire : ") + Diagnostics::outside(path));
+        co_await refuseFile(QStringLiteral("❌ Import refusé : pas un fichier ordinaire : ") +
+                                Diagnostics::outside(path),
+                            name + QStringLiteral(" n'est pas un fichier ordinaire."));
         co_return std::nullopt;
     }
     const QString tooLarge =
         QStringLiteral("❌ Import refusé : fichier de plus de 10 Mio : ") + Diagnostics::outside(path);
+    const QString tooLargeReason = name + QStringLiteral(" dépasse 10 Mio.");
     if (info.size() > maxFileSize) {
-        print(tooLarge);
+        co_await refuseFile(tooLarge, tooLargeReason);
         co_return std::nullopt;
     }
+    const QString unreadable = name + QStringLiteral(" n'a pas pu être lu.");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        print(file.errorString());
+        co_await refuseFile(file.errorString(), unreadable);
         co_return std::nullopt;
     }
     const QByteArray bytes = file.read(maxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
-        print(file.errorString());
+        co_await refuseFile(file.errorString(), unreadable);
         co_return std::nullopt;
     }
     if (bytes.size() > maxFileSize) { // it grew since it was looked at
-        print(tooLarge);
+        co_await refuseFile(tooLarge, tooLargeReason);
         co_return std::nullopt;
     }
     file.close();
 
     QStringDecoder decoder(QStringConverter::Utf8); // skips a byte order mark
     const QString text = decoder(bytes);
-    if (decoder.hasError())
+    if (decoder.hasError()) {
+        co_await refuseFile(QStringLiteral("❌ Import refusé : pas un texte UTF-8 : ") + Diagnostics::outside(path),
+                            name + QStringLiteral(" n'est pas un texte UTF-8 : il ne peut pas être lu."));
         co_return std::nullopt;
+    }
     const bool hasCrLf = text.contains(QLatin1String("\r\n"));
     print(QStringLiteral("STRING ") + (hasCrLf ? QStringLiteral("true") : QStringLiteral("false")));
     const std::optional<ICalendar> calendar = ICParser::parseCalendar(ICParser::normalizedLineEnds(text));
-    if (!calendar)
+    if (!calendar) {
+        co_await refuseFile(QStringLiteral("❌ Import refusé : pas de calendrier lisible : ") +
+                                Diagnostics::outside(path),
+                            name + QStringLiteral(" ne contient pas de calendrier lisible."));
         co_return std::nullopt;
+    }
+    if (calendar->events.isEmpty()) {
+        co_await refuseFile(QStringLiteral("❌ Import refusé : aucun événement : ") + Diagnostics::outside(path),
+                            name + QStringLiteral(" ne contient aucun événement."));
+        co_return std::nullopt;
+    }
 
     const QStringList pseudoList = pseudos(*calendar, firmMailDomains());
     print(DebugText::list(pseudoList));
@@ -186,7 +220,7 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::runImport(QUrl url)
         }
         ++offered;
         print(QStringLiteral("ADD/MODIFY"));
-        const std::optional<QDateTime> start = co_await importEvent(event, pseudoList);
+        const std::optional<QDateTime> start = co_await importEvent(event, pseudoList, calendar->timeZones);
         if (!self)
             co_return std::nullopt;
         if (start)
@@ -240,7 +274,8 @@ QStringList ICSParser::peopleOf(const QStringList &pseudos) const
     return people;
 }
 
-QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStringList pseudos)
+QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStringList pseudos,
+                                                             QList<iCalendarParser::ICTimeZone> zones)
 {
     QPointer<ICSParser> self(this);
     print(QStringLiteral("attendees ") + DebugText::list(pseudos));
@@ -252,7 +287,7 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStr
     print(QStringLiteral("attendeesArray B ") + DebugText::list(people));
 
     const QString title = shownTitleOf(event);
-    const std::optional<EventDates> dates = eventDateText(event);
+    const std::optional<EventDates> dates = eventDateText(event, zones);
     if (!dates) {
         print(QStringLiteral("⚠️ Événement sans date lisible, ignoré : ") + Diagnostics::outside(title));
         co_await showAlert(title, undatedMessage, QStringLiteral("OK"));
@@ -270,7 +305,7 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStr
             co_return std::nullopt;
     }
     const QString message = people.join(QStringLiteral(", ")) + QStringLiteral("\n\n") +
-                            imported(event.unescapedLocation()).value_or(QString()) + QStringLiteral("\n\n") +
+                            importedOnOneLine(event.unescapedLocation()).value_or(QString()) + QStringLiteral("\n\n") +
                             dates->text;
     const bool accepted = co_await confirmAlert(title, message, QStringLiteral("Ajouter"));
     if (!self)
@@ -301,14 +336,19 @@ records::Sprint ICSParser::sprintFor(const ICEvent &event, const EventDates &dat
     const auto entity =
         json::enumFromText<records::EntityType>(m_api.settings().userEntity()).value_or(records::EntityType::tisserans);
     sprint.project_id = entity == records::EntityType::tisserans ? QStringLiteral("144") : QStringLiteral("147");
-    // The local day and hour of each instant, so an all-day invitation keeps its day.
-    sprint.setStartDateTime(dates.start);
-    sprint.setEndDateTime(dates.end);
+    if (dates.days) {
+        // All-day: its days without hours, as any all-day sprint.
+        sprint.start_date = datetext::dayText(dates.days->first);
+        sprint.end_date = datetext::dayText(dates.days->second);
+    } else {
+        // The local day and hour of each instant.
+        sprint.setStartDateTime(dates.start);
+        sprint.setEndDateTime(dates.end);
+    }
     sprint.assigned_people = person;
     sprint.project_rate_card_id = QString(); // last_update stays empty: the back end stamps it
-    // Working days between the texts as written, whole seconds.
-    const qint64 seconds = sprint.startDateTime().msecsTo(sprint.endDateTime()) / 1000;
-    sprint.time = float(double(seconds) / double(records::workingDaySeconds));
+    // Working days between the texts as written, as the writes count "num_days".
+    sprint.time = float(sprint.numDays(records::workingDayHours));
     return sprint;
 }
 

@@ -38,10 +38,14 @@ public:
 
     // An event's start and end as imported, and the French text that tells them:
     // "le <date>\nde <time> à <time>" on one day, "du <date> à <time>\nau  <date> à <time>".
+    // An all-day event (its DTSTART a day) gives its first and last days, from the local
+    // midnight that begins the first to the one that ends the last, and "le <date>" or
+    // "du <date>\nau  <date>".
     struct EventDates {
         QDateTime start;
         QDateTime end;
         QString text;
+        std::optional<std::pair<QDate, QDate>> days; // all-day: the first and last day
     };
 
     // Windows zone names (TZID parameters of Windows calendar software) to IANA identifiers.
@@ -68,18 +72,23 @@ public:
 
     // Imports the file at `url` (a local regular file of at most maxFileSize bytes). The start
     // of the imported event, or nothing: the file was refused, unreadable, not UTF-8, no
-    // calendar, or no event was accepted. Never throws.
+    // calendar or without events (each printed and told in an alert), or no event was
+    // accepted. Never throws.
     QCoro::Task<std::optional<QDateTime>> importICS(QUrl url);
-    // Offers one event with the pseudos of the whole file: its start when the user accepted it
+    // Offers one event with the pseudos of the whole file (and its time zones, which place
+    // times whose TZID the system does not know): its start when the user accepted it
     // (whatever the writes gave), nothing when refused or without readable dates.
-    QCoro::Task<std::optional<QDateTime>> importEvent(iCalendarParser::ICEvent event, QStringList pseudos);
+    QCoro::Task<std::optional<QDateTime>> importEvent(iCalendarParser::ICEvent event, QStringList pseudos,
+                                                      QList<iCalendarParser::ICTimeZone> zones = {});
     // Whether an import is running or waiting.
     bool isImporting() const { return m_running > 0; }
 
     // The event's start and end, each placed in the zone its TZID names (a Windows zone name
-    // through TZConvert), and their text; nothing when the event has no readable start or
-    // end, or ends before it starts.
-    static std::optional<EventDates> eventDateText(const iCalendarParser::ICEvent &event);
+    // through TZConvert, else the file's VTIMEZONE of that TZID among `zones`), and their
+    // text; nothing when the event has no readable start or end, or ends before it starts. An
+    // all-day event needs only its start: without an end it lasts its one day.
+    static std::optional<EventDates> eventDateText(const iCalendarParser::ICEvent &event,
+                                                   const QList<iCalendarParser::ICTimeZone> &zones = {});
 
     // The first video-meeting link of a description: a link "https://" + host + path whose
     // lower-cased form begins with "https://teams", "https://meet", "https://zoom" or the
@@ -109,6 +118,8 @@ private:
 
     struct Turn;
     QCoro::Task<std::optional<QDateTime>> runImport(QUrl url);
+    // A file passed over: the line printed, and an alert that says why.
+    QCoro::Task<void> refuseFile(QString line, QString reason);
     QStringList peopleOf(const QStringList &pseudos) const;
     QCoro::Task<QStringList> writeSprints(iCalendarParser::ICEvent event, EventDates dates, QStringList people);
 

@@ -4,15 +4,39 @@
 
 using iCalendarParser::ICRRule;
 
-QString withoutControlCharacters(const QString &text)
+namespace {
+
+bool isDirectional(char16_t c)
 {
-    const auto unwanted = [](QChar c) {
-        return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
-    };
-    if (std::none_of(text.begin(), text.end(), unwanted))
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool isUnwanted(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    if (c == u'\n' || c == u'\r' || c == u'\t')
+        return false;
+    return ch.category() == QChar::Other_Control || isDirectional(c) || c == 0x2028 || c == 0x2029;
+}
+
+} // namespace
+
+QString importedText(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), isUnwanted))
         return text;
     QString out = text;
-    out.removeIf(unwanted);
+    out.removeIf(isUnwanted);
+    return out;
+}
+
+QString importedLine(const QString &text)
+{
+    QString out = importedText(text);
+    if (!out.contains(u'\n') && !out.contains(u'\r') && !out.contains(u'\t'))
+        return out;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    out.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' ');
     return out;
 }
 

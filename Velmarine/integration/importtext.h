@@ -1,15 +1,21 @@
 #pragma once
 // Texts the calendar-file import shows and writes: a long message cut to a number of words
-// or characters (textcut.h), a text from a file without its control characters, and a
-// recurrence rule written out field by field.
+// or characters (textcut.h), a text from a file without the characters that could disguise
+// it, and a recurrence rule written out field by field.
 
 #include "icrrule.h"
 #include "textcut.h"
 
 #include <QString>
 
-// The text without its control characters (C0, DEL and C1), line breaks and tabs excepted.
-QString withoutControlCharacters(const QString &text);
+// A text from a file as the import keeps it: without control characters (C0, DEL and C1;
+// line breaks and tabs excepted), directional marks and controls (U+061C, U+200E, U+200F,
+// U+202A-U+202E, U+2066-U+2069) and line and paragraph separators (U+2028, U+2029), which
+// would reorder or break what the questions show around the text.
+QString importedText(const QString &text);
+// The same on one line, for a title or a place: line breaks and tabs become blanks (a CR LF
+// pair one blank).
+QString importedLine(const QString &text);
 
 // One "name: value" line per field that has a value, in the rule's field order (byDay,
 // byDayOfMonth, byDayOfYear, byHour, byMinute, byMonth, bySecond, bySetPos, byWeekOfYear,

@@ -8,15 +8,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <qcoro/qcorosignal.h>
 
 namespace {
-// The widest the title and the message ask to be; a longer title is elided.
-constexpr int titleWidth = 480;
+// The widest the message asks to be before it wraps.
+constexpr int messageWidth = 480;
 } // namespace
 
 AlertDialog::AlertDialog(const QString &title, const QString &message, const QList<AlertButton> &buttons,
@@ -41,9 +44,9 @@ AlertDialog::AlertDialog(const QString &title, const QString &message, const QLi
     m_titleLabel->setAccessibleName(m_title);
     // The title follows the alert's width (elided in showTitle), never the reverse.
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_titleLabel->setMinimumWidth(std::min(QFontMetrics(bold).horizontalAdvance(m_title), titleWidth));
-    showTitle();
     layout->addWidget(m_titleLabel);
+    fitTitleWidth();
+    showTitle();
     if (!m_message.isEmpty()) {
         m_messageLabel = new QLabel(m_message);
         m_messageLabel->setTextFormat(Qt::PlainText);
@@ -55,10 +58,10 @@ AlertDialog::AlertDialog(const QString &title, const QString &message, const QLi
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setWidget(m_messageLabel);
-        // As wide as its lines ask (up to the title's widest), the scroll bar beside them:
+        // As wide as its lines ask (up to messageWidth), the scroll bar beside them:
         // a scroll bar does not wrap them anew.
-        scroll->setMinimumWidth(
-            std::min(m_messageLabel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(), titleWidth));
+        scroll->setMinimumWidth(std::min(
+            m_messageLabel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(), messageWidth));
         scroll->viewport()->setAutoFillBackground(false);
         m_messageLabel->setAutoFillBackground(false);
         layout->addWidget(scroll, 1);
@@ -151,11 +154,43 @@ void AlertDialog::resizeEvent(QResizeEvent *event)
     showTitle();
 }
 
+void AlertDialog::fitTitleWidth()
+{
+    // The title's whole line, measured as the label draws it (fractional advances rounded up,
+    // so that the label never elides a title it was sized for), within the widest the alert
+    // may be: maximumWidth, and the width of the screen it opens on.
+    if (!layout())
+        return; // still being built
+    const QMargins margins = layout()->contentsMargins();
+    int widest = maximumWidth;
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (const QScreen *screen = owner ? owner->screen() : this->screen())
+        widest = std::min(widest, screen->availableGeometry().width() - screenAllowance);
+    widest -= margins.left() + margins.right();
+    const int needed = int(std::ceil(QFontMetricsF(m_titleLabel->font()).horizontalAdvance(titleLine()))) + 1;
+    m_titleLabel->setMinimumWidth(std::clamp(needed, 0, std::max(widest, 0)));
+}
+
+QString AlertDialog::titleLine() const
+{
+    QString line = m_title;
+    line.replace(u'\n', u' ').replace(u'\r', u' ');
+    return line;
+}
+
+void AlertDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitTitleWidth();
+        showTitle();
+    }
+}
+
 void AlertDialog::showTitle()
 {
     // One line: line breaks read as blanks, and what the width cannot hold is elided.
-    QString line = m_title;
-    line.replace(u'\n', u' ').replace(u'\r', u' ');
+    const QString line = titleLine();
     m_titleLabel->setText(m_titleLabel->fontMetrics().elidedText(line, Qt::ElideRight, m_titleLabel->width()));
 }
 

@@ -5,7 +5,8 @@
 // (button(text)) or call choose(index).
 //
 // Whatever it is given, it stays small: the title is cut to titleCharacters and shown on one
-// line, elided; the message is cut to messageWords words and messageCharacters characters and
+// line, the alert as wide as that line needs up to maximumWidth or the screen's width, then
+// elided; the message is cut to messageWords words and messageCharacters characters and
 // scrolls when taller than the screen allows; the alert never outgrows the screen and its
 // buttons stay in view.
 
@@ -33,6 +34,9 @@ public:
     static constexpr qsizetype titleCharacters = AlertLimits::titleCharacters;
     static constexpr int messageWords = AlertLimits::messageWords;
     static constexpr qsizetype messageCharacters = AlertLimits::messageCharacters;
+    // The widest an alert grows for its title and message, in points (and never wider than
+    // the screen's available width); a longer title is elided.
+    static constexpr int maximumWidth = 600;
 
     AlertDialog(const QString &title, const QString &message, const QList<AlertButton> &buttons,
                 QWidget *parent = nullptr);
@@ -66,6 +70,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 Q_SIGNALS:
     void chosen(int index);
@@ -73,6 +78,12 @@ Q_SIGNALS:
     void answered(int index);
 
 private:
+    // Room kept between the alert and the screen's edges for its window frame.
+    static constexpr int screenAllowance = 40;
+    // The title on one line: line breaks read as blanks.
+    QString titleLine() const;
+    // The title label asks for the width of the whole title line, within the widest allowed.
+    void fitTitleWidth();
     void showTitle();
 
     QString m_title;

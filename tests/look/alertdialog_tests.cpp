@@ -150,6 +150,44 @@ TEST(AlertDialog, AnyTitleAndMessageAreCutAndTheAlertStaysOnTheScreenWithItsButt
     }
 }
 
+TEST(AlertDialog, TheAlertTakesTheWidthItsTitleNeedsUpToAMaximumThenElides)
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    struct Case {
+        QString title;
+        bool whole; // shown without elision
+    };
+    const QList<Case> cases{
+        {QStringLiteral("Atelier moodboard – Gîtes du Vercors"), true},
+        // Wider than the message would ask, narrower than the maximum.
+        {QStringLiteral("Revue des maquettes – Packaging Atelier Linum, deuxième tour de table"), true},
+        {QStringLiteral("Point"), true},
+        {QString(40, u'W') + QStringLiteral(" Séminaire ") + QString(40, u'W'), false},
+    };
+    const QList<AlertButton> buttons{{QStringLiteral("Ajouter"), AlertButton::Role::normal},
+                                     {QStringLiteral("Annuler"), AlertButton::Role::cancel}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        QPointer<AlertDialog> alert = AlertDialog::present(
+            &window, c.title, QStringLiteral("ines, theo, lea\n\n\n\nle mercredi 20 janvier 2027\nde 13:00 à 14:00"),
+            buttons);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.data()));
+        const QLabel *label = alert->titleLabel();
+        if (c.whole)
+            EXPECT_EQ(label->text(), c.title);
+        else
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << label->text().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        // Never wider than about 600 points, nor than the screen.
+        EXPECT_LE(alert->width(), AlertDialog::maximumWidth);
+        EXPECT_TRUE(alert->screen()->availableGeometry().contains(alert->frameGeometry()));
+        alert->choose(1);
+        pumpEvents(20ms);
+    }
+}
+
 TEST(AlertDialog, DestructiveButtonsAreRed)
 {
     AlertDialog alert("t", "m", sharedQuestion);

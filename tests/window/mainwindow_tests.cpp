@@ -680,6 +680,23 @@ TEST_F(WindowTest, HandedFilesAndUrlsAreReceivedAndLoggedWithoutSecrets)
     window->receiveArguments({QStringLiteral("/home/lea/Réunion.ics"), QStringLiteral("/home/lea/Réunion.ICS"),
                               QStringLiteral("http://127.0.0.1:5555/callback?code=SECRET&state=xyz"),
                               QStringLiteral("https://cal.example.test/agenda.ics?token=SECRET#x")});
+    // A file the import cannot use is told in an alert; the next file waits for its answer.
+    for (const QString &message : {QStringLiteral("« Réunion.ics » n'a pas pu être lu."),
+                                   QStringLiteral("Seul un fichier de cet ordinateur peut être importé.")}) {
+        AlertDialog *alert = nullptr;
+        ASSERT_TRUE(testing_support::spinUntil(
+            [&] {
+                for (AlertDialog *d : window->findChildren<AlertDialog *>()) {
+                    if (d->isVisible() && !d->choice())
+                        alert = d;
+                }
+                return alert != nullptr;
+            },
+            5s));
+        EXPECT_EQ(alert->title(), QStringLiteral("Fichier non importé"));
+        EXPECT_EQ(alert->message(), message);
+        alert->choose(0);
+    }
     EXPECT_EQ(printed,
               (QStringList{"OPEN ICS file:///home/lea/Réunion.ics", "No such file or directory",
                            "🔗 URL reçue : file:///home/lea/Réunion.ICS", "🔗 URL reçue : http://127.0.0.1:5555/callback",

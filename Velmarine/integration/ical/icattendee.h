@@ -17,13 +17,13 @@ std::optional<ParticipationStatus> participationStatusFromRaw(QStringView raw);
 QString rawText(ParticipationStatus status);
 
 struct ICAttendee {
-    // The CN parameter as written, quotes included (see unquoted()).
+    // The CN parameter; a quoted one without its quotes.
     std::optional<QString> cname;
     // The line's value with every "mailto:" removed, in any case ("MAILTO:" too: a scheme is
     // case-insensitive); present after reading, even when that leaves the empty text.
     std::optional<QString> email;
-    // Every other parameter (ROLE, RSVP, CUTYPE...), name to value as written; the later of
-    // two with the same name wins; absent when there is none.
+    // Every other parameter (ROLE, RSVP, CUTYPE...), name to value (a quoted one without its
+    // quotes); the later of two with the same name wins; absent when there is none.
     std::optional<QMap<QString, QString>> nonStandardProperties;
     // The PARTSTAT parameter (the last one written); absent when missing or unknown.
     std::optional<ParticipationStatus> participationStatus;

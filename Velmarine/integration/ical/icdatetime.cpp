@@ -15,7 +15,7 @@ DateTimeType icalValueType(QStringView propertyName)
     return value && *value == u"DATE" ? DateTimeType::date : DateTimeType::dateTime;
 }
 
-std::optional<QStringView> icalTimeZoneId(QStringView propertyName)
+std::optional<QString> icalTimeZoneId(QStringView propertyName)
 {
     return firstParameter(propertyName, u"TZID");
 }
@@ -114,13 +114,14 @@ ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, b
 std::optional<ICDateTime> ICDateTime::fromProperty(QStringView name, QStringView value, ICReadContext &context)
 {
     const DateTimeType type = icalValueType(name);
-    const std::optional<QStringView> tzId = icalTimeZoneId(name);
-    const auto instant = makeICalDateFormatter(tzId, type == DateTimeType::dateTime, context).parse(value);
+    const std::optional<QString> tzId = icalTimeZoneId(name);
+    const auto zoneName = tzId ? std::optional<QStringView>(*tzId) : std::nullopt;
+    const auto instant = makeICalDateFormatter(zoneName, type == DateTimeType::dateTime, context).parse(value);
     if (!instant)
         return std::nullopt;
     if (type == DateTimeType::date)
         return fromDate(*instant);
-    ICDateTime read = fromDateTime(*instant, tzId ? std::optional<QString>(tzId->toString()) : std::nullopt);
+    ICDateTime read = fromDateTime(*instant, tzId);
     if (tzId && !context.zone(*tzId)) {
         if (const auto written = parseICalDateTime(value))
             read.writtenWallClock = ICWallClock{written->first, written->second};

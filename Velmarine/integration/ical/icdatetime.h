@@ -11,9 +11,10 @@
 //
 // A TZID that names no zone the system knows (see knownTimeZone) is read in the device's
 // zone, and the value keeps its TZID text and the date and time as written, so a user that
-// knows the zone under another name (a Windows zone name) can place them in that zone. Digits are read as fixed ASCII
-// fields of the Gregorian calendar, whatever the user's locale; the whole text must match. A floating time (no TZID, no
-// "Z") and a TZID value that ends in "Z" are not read.
+// knows the zone otherwise (a Windows zone name, the file's own VTIMEZONE) can place them in
+// that zone. Digits are read as fixed ASCII fields of the Gregorian calendar, whatever the
+// user's locale; the whole text must match. A floating time (no TZID, no "Z") and a TZID
+// value that ends in "Z" are not read.
 
 #include "icreadcontext.h"
 
@@ -40,7 +41,8 @@ QString caseName(DateTimeType type);
 struct ICDateTime {
     QDateTime date; // the instant read, in UTC
     DateTimeType type = DateTimeType::dateTime;
-    // The TZID text as written; only for dateTime values, absent without a TZID.
+    // The TZID text as written (a quoted one without its quotes); only for dateTime values,
+    // absent without a TZID.
     std::optional<QString> tzId;
     // Only for a dateTime value whose TZID names no zone the system knows: the date and time
     // as written. `date` cannot give them back when they fell in a clock change of the device.
@@ -73,8 +75,8 @@ struct ICDateTime {
 // VALUE=DATE (exact, case-sensitive) in the first VALUE parameter gives date; anything else,
 // or no VALUE parameter, gives dateTime.
 DateTimeType icalValueType(QStringView propertyName);
-// The value of the first TZID parameter, as written.
-std::optional<QStringView> icalTimeZoneId(QStringView propertyName);
+// The value of the first TZID parameter (a quoted one without its quotes).
+std::optional<QString> icalTimeZoneId(QStringView propertyName);
 
 // The parser of one date-time value: a pattern and a zone, per the table above.
 class ICalDateFormatter {

@@ -41,6 +41,27 @@ QString unfolded(QString text)
     return text;
 }
 
+// The colon that ends a line's name: the first one outside double quotes, since a quoted
+// parameter value may hold colons (CN="Martin: RH"); the first colon of all when a quote before
+// it is never closed. -1 without a colon.
+qsizetype nameEnd(QStringView line, qsizetype nameBegin)
+{
+    const qsizetype colon = line.indexOf(u':', nameBegin);
+    if (colon < 0)
+        return colon;
+    const qsizetype quote = line.sliced(nameBegin, colon - nameBegin).indexOf(u'"');
+    if (quote < 0)
+        return colon;
+    bool inQuotes = false;
+    for (qsizetype i = nameBegin + quote; i < line.size(); ++i) {
+        if (line[i] == u'"')
+            inQuotes = !inQuotes;
+        else if (!inQuotes && line[i] == u':')
+            return i;
+    }
+    return colon;
+}
+
 void appendLine(ICPropertyLines &lines, const QString &buffer, qsizetype begin, qsizetype end)
 {
     const QStringView line = QStringView(buffer).sliced(begin, end - begin);
@@ -49,7 +70,7 @@ void appendLine(ICPropertyLines &lines, const QString &buffer, qsizetype begin, 
         ++nameBegin;
     if (nameBegin == line.size())
         return; // empty, or colons only
-    const qsizetype colon = line.indexOf(u':', nameBegin);
+    const qsizetype colon = nameEnd(line, nameBegin);
     if (colon < 0 || colon + 1 == line.size())
         return; // no value
     lines.append(ICPropertyLine(buffer, begin + nameBegin, begin + colon, end));

@@ -25,8 +25,9 @@ struct ICParser {
 
     // Unfolds and cuts the text into property lines, in text order: every CR LF followed by
     // a space or a tab is removed with that blank; the rest is cut at every CR LF. A line
-    // gives the name up to its first colon after any leading colons, and the value after
-    // that colon; a line without a name, without a colon after it or with an empty value is
+    // gives the name up to its first colon after any leading colons that stands outside
+    // double quotes (a quoted parameter value may hold colons), and the value after that
+    // colon; a line without a name, without a colon after it or with an empty value is
     // dropped (":a:b" gives the name "a" and the value "b"; "NAME:" is dropped).
     static ICPropertyLines unfoldLines(QString text);
 

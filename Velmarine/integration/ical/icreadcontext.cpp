@@ -57,9 +57,14 @@ QDateTime wallClockInstant(QDate day, QTime time, const QTimeZone &zone)
 {
     if (!zone.isValid())
         return QDateTime(day, time, Qt::LocalTime).toUTC();
+    return wallClockInstant(day, time,
+                            [&](qint64 ms) { return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)); });
+}
+
+QDateTime wallClockInstant(QDate day, QTime time, const std::function<int(qint64)> &offsetAt)
+{
     const qint64 wall = QDateTime(day, time, Qt::UTC).toMSecsSinceEpoch();
     constexpr qint64 dayMs = 86400000;
-    const auto offsetAt = [&](qint64 ms) { return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)); };
     const int before = offsetAt(wall - dayMs);
     const int after = offsetAt(wall + dayMs);
     int offset = before;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QTimeZone>
+#include <functional>
 #include <optional>
 
 namespace iCalendarParser {
@@ -41,5 +42,8 @@ std::optional<QTimeZone> knownTimeZone(QStringView tzId);
 // (02:30 on the night the clocks go from 02:00 to 03:00 is 03:30). An invalid zone stands for
 // the device's local time as the C library sees it.
 QDateTime wallClockInstant(QDate day, QTime time, const QTimeZone &zone);
+// The same for clocks whose offset from UTC (seconds east) at an instant (ms since 1970) is
+// `offsetAt`; the clocks are taken to change at most once within a day of that time.
+QDateTime wallClockInstant(QDate day, QTime time, const std::function<int(qint64)> &offsetAt);
 
 } // namespace iCalendarParser

@@ -176,14 +176,14 @@ void ICRRule::applyPart(QStringView name, QStringView value, ICReadContext &cont
 
 std::optional<ICRRule> ICRRule::fromValue(QStringView value, ICReadContext &context)
 {
-    const auto freq = firstParameter(value, u"FREQ");
+    const auto freq = firstRulePart(value, u"FREQ");
     if (!freq)
         return std::nullopt;
     const auto frequency = frequencyFromRaw(*freq);
     if (!frequency)
         return std::nullopt;
     ICRRule rule(*frequency);
-    forEachParameter(value, [&](QStringView name, QStringView partValue) {
+    forEachRulePart(value, [&](QStringView name, QStringView partValue) {
         rule.applyPart(name, partValue, context);
         return true;
     });

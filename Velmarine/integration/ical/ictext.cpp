@@ -12,10 +12,22 @@ QList<ICParameter> icalParameters(QStringView name)
     return parameters;
 }
 
-std::optional<QStringView> firstParameter(QStringView propertyName, QStringView name)
+std::optional<QString> firstParameter(QStringView propertyName, QStringView name)
+{
+    std::optional<QString> found;
+    forEachParameter(propertyName, [&](QStringView n, QStringView v) {
+        if (n != name)
+            return true;
+        found = v.toString();
+        return false;
+    });
+    return found;
+}
+
+std::optional<QStringView> firstRulePart(QStringView rule, QStringView name)
 {
     std::optional<QStringView> found;
-    forEachParameter(propertyName, [&](QStringView n, QStringView v) {
+    forEachRulePart(rule, [&](QStringView n, QStringView v) {
         if (n != name)
             return true;
         found = v;

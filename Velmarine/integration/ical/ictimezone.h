@@ -1,7 +1,8 @@
 #pragma once
 // VTIMEZONE components: the zone identifier and its STANDARD and DAYLIGHT blocks as
-// written. The blocks are kept for users of the reader; date-times are placed in time by
-// their own TZID (see icdatetime.h), never by these blocks.
+// written. The reader places date-times by their own TZID (see icdatetime.h), never by these
+// blocks; a user of the reader may place a time whose TZID the system does not know by the
+// file's own zone of that TZID (wallClockInstant).
 
 #include "iccomponent.h"
 #include "icrrule.h"
@@ -41,6 +42,18 @@ struct ICTimeZone {
     std::optional<ICSubTimeZone> standard; // the first STANDARD block
     QString timeZoneId;                    // TZID as written
     std::optional<QUrl> timeZoneUrl;       // never filled by reading
+
+    // The UTC offset, in seconds east, that the STANDARD and DAYLIGHT blocks put in force at
+    // `instant`: the TZOFFSETTO of the block whose latest onset is at or before it (before
+    // every onset, the TZOFFSETFROM of the first). A block's onsets are its DTSTART and, with
+    // a yearly RRULE (BYMONTH, BYDAY with or without an ordinal, BYMONTHDAY, COUNT, UNTIL),
+    // the same wall-clock time on the rule's day of each later year. Nothing when neither
+    // block has a readable DTSTART and offsets.
+    std::optional<int> offsetFromUtc(const QDateTime &instant) const;
+    // The instant at which this zone's clocks show `day` `time`; a time the clocks skip moves
+    // forward by the change, a repeated one is its first occurrence. Nothing when
+    // offsetFromUtc gives nothing.
+    std::optional<QDateTime> wallClockInstant(QDate day, QTime time) const;
 
     // Nothing without a TZID line among the component's own lines: one written after the
     // first STANDARD or DAYLIGHT block lies in the child lines and is not found.

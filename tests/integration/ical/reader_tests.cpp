@@ -30,7 +30,7 @@ QList<std::pair<QString, QString>> pairs(std::initializer_list<Line> lines)
 
 } // namespace
 
-TEST(UnfoldLines, CutsNamesAndValuesAtTheFirstColonAfterLeadingColons)
+TEST(UnfoldLines, CutsNamesAndValuesAtTheFirstColonOutsideQuotesAfterLeadingColons)
 {
     struct Case {
         const char *text;
@@ -52,8 +52,8 @@ TEST(UnfoldLines, CutsNamesAndValuesAtTheFirstColonAfterLeadingColons)
         {":::", {}},
         // A lone LF or CR stays inside its line.
         {"A:x\ny\rz", {{"A", "x\ny\rz"}}},
-        // No trimming, no case folding, no unescaping.
-        {" summary ;x=\"a:b\": v\\,w ", {{" summary ;x=\"a", "b\": v\\,w "}}},
+        // No trimming, no case folding, no unescaping; a colon inside quotes ends no name.
+        {" summary ;x=\"a:b\": v\\,w ", {{" summary ;x=\"a:b\"", " v\\,w "}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

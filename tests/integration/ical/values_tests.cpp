@@ -8,7 +8,7 @@
 
 using namespace iCalendarParser;
 
-TEST(Parameters, CutAtSemicolonsAndEqualSignsWithoutQuoting)
+TEST(Parameters, CutAtSemicolonsAndEqualSignsOutsideQuotesAndQuotedValuesReadAsTheirContent)
 {
     struct Case {
         const char *name;
@@ -17,8 +17,16 @@ TEST(Parameters, CutAtSemicolonsAndEqualSignsWithoutQuoting)
     const Case cases[] = {
         {"DTSTART;TZID=Europe/Paris", {{"TZID", "Europe/Paris"}}},
         {"DTSTART", {}},
-        {"A;B=1=2;C;D=\"x;y\"", {{"B", "1"}, {"D", "\"x"}}},
-        {"ATTENDEE;CN=\"Roux, Camille\";ROLE=CHAIR", {{"CN", "\"Roux, Camille\""}, {"ROLE", "CHAIR"}}},
+        {"A;B=1=2;C;D=\"x;y\"", {{"B", "1"}, {"D", "x;y"}}},
+        {"ATTENDEE;CN=\"Roux, Camille\";ROLE=CHAIR", {{"CN", "Roux, Camille"}, {"ROLE", "CHAIR"}}},
+        {"ATTENDEE;CN=\"Martin, Élise: RH; Paris\";RSVP=TRUE", {{"CN", "Martin, Élise: RH; Paris"}, {"RSVP", "TRUE"}}},
+        {"DTSTART;TZID=\"Eastern Standard Time\"", {{"TZID", "Eastern Standard Time"}}},
+        {"X;P=\"a=b\";Q=\"\"", {{"P", "a=b"}, {"Q", ""}}},
+        // Several quoted values: each without its quotes, the commas between them kept.
+        {"ATTENDEE;MEMBER=\"mailto:a@x.example\",\"mailto:b@x.example\"",
+         {{"MEMBER", "mailto:a@x.example,mailto:b@x.example"}}},
+        // A quote never closed quotes nothing.
+        {"X;P=\"a;Q=1", {{"P", "\"a"}, {"Q", "1"}}},
         {"X;E=;=v;;", {{"E", ""}, {"", "v"}}},
         {"TZID=Romance Standard Time", {{"TZID", "Romance Standard Time"}}},
     };
@@ -32,6 +40,31 @@ TEST(Parameters, CutAtSemicolonsAndEqualSignsWithoutQuoting)
     EXPECT_EQ(unquoted(u"\"Léa Martin\""), u"Léa Martin");
     EXPECT_EQ(unquoted(u"plain"), u"plain");
     EXPECT_EQ(unquoted(u"\""), u"\"");
+}
+
+TEST(Parameters, AColonInsideQuotesDoesNotEndTheName)
+{
+    struct Case {
+        const char *line;
+        const char *name;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"ATTENDEE;CN=\"Martin, Élise: RH; Paris\";RSVP=TRUE:mailto:elise@7tisserans.example",
+         "ATTENDEE;CN=\"Martin, Élise: RH; Paris\";RSVP=TRUE", "mailto:elise@7tisserans.example"},
+        {"DTSTART;TZID=\"(UTC+01:00) Brussels\":20260306T090000", "DTSTART;TZID=\"(UTC+01:00) Brussels\"",
+         "20260306T090000"},
+        {"DESCRIPTION:Il a dit \"voir : ici\"", "DESCRIPTION", "Il a dit \"voir : ici\""},
+        // A quote never closed: the first colon ends the name, as without quoting.
+        {"X-A;P=\"open:value", "X-A;P=\"open", "value"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const ICPropertyLines lines = ICParser::unfoldLines(QString::fromUtf8(c.line));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].name(), QString::fromUtf8(c.name));
+        EXPECT_EQ(lines[0].value(), QString::fromUtf8(c.value));
+    }
 }
 
 TEST(Parameters, ValueTypeAndZoneComeFromTheFirstExactParameter)
@@ -78,8 +111,12 @@ TEST(DateTimes, ReadTheFourFormsInTheirZones)
         // the text is kept for the caller.
         {"DTSTART;TZID=Romance Standard Time", "20240115T100000",
          ICDateTime::fromDateTime(local(2024, 1, 15, 10), QStringLiteral("Romance Standard Time"))},
-        {"DTSTART;TZID=\"Europe/Paris\"", "20240115T100000",
-         ICDateTime::fromDateTime(local(2024, 1, 15, 10), QStringLiteral("\"Europe/Paris\""))},
+        // A quoted TZID is its content.
+        {"DTSTART;TZID=\"Europe/Paris\"", "20240115T100000", ICDateTime::fromDateTime(utc(2024, 1, 15, 9), paris)},
+        {"DTSTART;TZID=\"Asia/Tokyo\"", "20240715T100000",
+         ICDateTime::fromDateTime(utc(2024, 7, 15, 1), QStringLiteral("Asia/Tokyo"))},
+        {"DTSTART;TZID=\"Romance Standard Time\"", "20240115T100000",
+         ICDateTime::fromDateTime(local(2024, 1, 15, 10), QStringLiteral("Romance Standard Time"))},
         {"DTSTART;TZID=", "20240115T100000", ICDateTime::fromDateTime(local(2024, 1, 15, 10), QString())},
         // Only fixed ASCII digits of real dates and times.
         {"DTSTART", "20240230T100000Z", std::nullopt},
@@ -263,8 +300,15 @@ TEST(Attendees, ReadNameStatusAddressAndOtherParameters)
          {std::nullopt, QStringLiteral("x"), std::nullopt, ParticipationStatus::tenative}},
         {"ATTENDEE;CN=\"Roux, Camille\";CN=Later:x",
          {QStringLiteral("Later"), QStringLiteral("x"), std::nullopt, std::nullopt}},
+        // A quoted CN is its content; ":", ";" and "," inside the quotes cut nothing.
         {"ATTENDEE;CN=\"Léa Martin\":x",
-         {QStringLiteral("\"Léa Martin\""), QStringLiteral("x"), std::nullopt, std::nullopt}},
+         {QStringLiteral("Léa Martin"), QStringLiteral("x"), std::nullopt, std::nullopt}},
+        {"ATTENDEE;CN=\"Martin, Élise: RH; Paris\";RSVP=TRUE:mailto:elise@7tisserans.example",
+         {QStringLiteral("Martin, Élise: RH; Paris"), QStringLiteral("elise@7tisserans.example"),
+          Map{{QStringLiteral("RSVP"), QStringLiteral("TRUE")}}, std::nullopt}},
+        {"ATTENDEE;PARTSTAT=ACCEPTED;CN=\"a;b\";EMAIL=\"c:d@x\":mailto:e@x",
+         {QStringLiteral("a;b"), QStringLiteral("e@x"), Map{{QStringLiteral("EMAIL"), QStringLiteral("c:d@x")}},
+          ParticipationStatus::accepted}},
         {"ATTENDEE;ROLE=CHAIR;ROLE=REQ-PARTICIPANT;X-NUM-GUESTS=0:x",
          {std::nullopt, QStringLiteral("x"),
           Map{{QStringLiteral("ROLE"), QStringLiteral("REQ-PARTICIPANT")},

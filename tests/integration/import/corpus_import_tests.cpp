@@ -1,8 +1,9 @@
 // Every invitation of the team's files (../shared/ical-corpus/invitations, read in place)
-// handed to the main view, under this program's zone (Europe/Paris or America/New_York): the
-// alerts' texts, the sprints the back end received (one per person, in order, with their day
-// and hour texts, length, title and meeting link) and the week shown afterwards, as
-// expectations.json says with the settings and people its README gives.
+// handed to the main view, under this program's zone (Europe/Paris or America/New_York; the
+// files give no times for other zones): the alerts' texts, the sprints the back end received
+// (one per person, in order, with their day and hour texts, length, title and meeting link)
+// and the week shown afterwards, as expectations.json says with the settings and people its
+// README gives.
 
 #include "importfixture.h"
 #include "mainview.h"
@@ -48,6 +49,17 @@ const char *const invitations[] = {
     "zoom-weekly-paris.ics",
 };
 
+// The all-day invitations, as the import makes them: their days and the date text.
+struct AllDay {
+    QString first, last;
+    QString text;
+    double numDays;
+};
+const QHash<QString, AllDay> allDayInvitations{
+    {QStringLiteral("apple-allday.ics"),
+     {QStringLiteral("2027-01-22"), QStringLiteral("2027-01-22"), QStringLiteral("le vendredi 22 janvier 2027"), 0}},
+};
+
 QStringList texts(const QJsonValue &array)
 {
     QStringList out;
@@ -78,7 +90,8 @@ TEST_P(CorpusImportTest, AlertsSprintsAndTheWeekShown)
         GTEST_SKIP() << "calendar files not found at " << invitationsDir().toStdString()
                      << " (CI lays shared/ beside the checkout; a clone elsewhere has none)";
     const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
-    ASSERT_TRUE(zone == u"Europe/Paris" || zone == u"America/New_York") << zone.toStdString();
+    if (zone != u"Europe/Paris" && zone != u"America/New_York")
+        GTEST_SKIP() << "the files give the times seen from Paris and New York, not " << zone.toStdString();
     if (expected["scenario"].toString() == u"refuse the first, accept the second")
         responder.answerQuestions({QStringLiteral("Annuler"), QStringLiteral("Ajouter")});
     else
@@ -101,14 +114,18 @@ TEST_P(CorpusImportTest, AlertsSprintsAndTheWeekShown)
     if (offered == 0) {
         EXPECT_TRUE(made.isEmpty());
         EXPECT_EQ(view.state().weekDate(), before);
+        // Passed over with a line and an alert that says why (the files' expectations, written
+        // before the alert, give no alert for a file that is not UTF-8).
+        ASSERT_EQ(responder.seen.size(), 1);
+        EXPECT_EQ(responder.seen[0].buttons, QStringList{"OK"});
         if (name == u"floating-time.ics") {
-            // Passed over with a line and a warning.
-            ASSERT_EQ(responder.seen.size(), 1);
             EXPECT_EQ(responder.seen[0].message,
                       QStringLiteral("Cet événement n'a pas de date lisible ; il est ignoré."));
-            EXPECT_EQ(responder.seen[0].buttons, QStringList{"OK"});
         } else {
-            EXPECT_TRUE(responder.seen.isEmpty());
+            EXPECT_EQ(name, QStringLiteral("latin1.ics"));
+            EXPECT_EQ(responder.seen[0].title, QStringLiteral("Fichier non importé"));
+            EXPECT_EQ(responder.seen[0].message,
+                      QStringLiteral("« latin1.ics » n'est pas un texte UTF-8 : il ne peut pas être lu."));
         }
         return;
     }
@@ -129,28 +146,41 @@ TEST_P(CorpusImportTest, AlertsSprintsAndTheWeekShown)
             EXPECT_NE(a.title, QStringLiteral("Attention"));
     }
 
-    // The accepted question: the title, then the people, the place and the dates.
+    // The accepted question: the title, then the people, the place and the dates. The place
+    // keeps to one line (the files' expectations keep its line breaks).
     const QStringList people = texts(expected["people"]);
     const SeenAlert &accepted = questions.last();
     EXPECT_EQ(accepted.pressed, QStringLiteral("Ajouter"));
     EXPECT_EQ(accepted.title, expected["title"].toString());
-    const QString head = people.join(QStringLiteral(", ")) + QStringLiteral("\n\n") + expected["location"].toString() +
-                         QStringLiteral("\n\n");
+    const QString place = expected["location"].toString().replace(u'\n', u' ');
+    const QString head = people.join(QStringLiteral(", ")) + QStringLiteral("\n\n") + place + QStringLiteral("\n\n");
     EXPECT_TRUE(accepted.message.startsWith(head)) << accepted.message.toStdString();
-    const QJsonObject when = expected[zone].toObject();
+    QJsonObject when = expected[zone].toObject();
+    double numDays = expected["time"].toDouble();
     const QString dateText = accepted.message.mid(head.size());
-    if (when["start_date"] == when["end_date"])
+    const auto allDay = allDayInvitations.find(name);
+    if (allDay != allDayInvitations.end()) {
+        // An all-day sprint on its days: no hours, and the length the writes count for an
+        // all-day sprint (the files' expectations give the old timed sprint up to the day
+        // after).
+        EXPECT_EQ(dateText, allDay->text);
+        when = QJsonObject{{"start_date", allDay->first}, {"end_date", allDay->last}};
+        numDays = allDay->numDays;
+    } else if (when.value("start_date") == when.value("end_date")) {
         EXPECT_TRUE(dateText.startsWith(QStringLiteral("le ")) && dateText.contains(QStringLiteral("\nde ")));
-    else
+    } else {
         EXPECT_TRUE(dateText.startsWith(QStringLiteral("du ")) && dateText.contains(QStringLiteral("\nau  ")));
+    }
 
     // One sprint per person, in order.
     EXPECT_EQ(ImportTest::people(made), people);
     for (const Creation &c : made) {
         SCOPED_TRACE(c.person.toStdString());
-        for (const char *key : {"start_date", "start_hour", "end_date", "end_hour"})
-            EXPECT_EQ(c.data[key].toString(), when[key].toString()) << key;
-        EXPECT_DOUBLE_EQ(c.data["num_days"].toDouble(), expected["time"].toDouble());
+        for (const char *key : {"start_date", "start_hour", "end_date", "end_hour"}) {
+            EXPECT_EQ(c.data.contains(key), when.contains(key)) << key;
+            EXPECT_EQ(c.data[key].toString(), when.value(key).toString()) << key;
+        }
+        EXPECT_DOUBLE_EQ(c.data["num_days"].toDouble(), numDays);
         EXPECT_EQ(c.data["sprint_name"].toString(), expected["title"].toString());
         if (expected["description"].isNull())
             EXPECT_FALSE(c.data.contains("description"));
@@ -162,9 +192,10 @@ TEST_P(CorpusImportTest, AlertsSprintsAndTheWeekShown)
     EXPECT_EQ(printed.lines().count(QStringLiteral("OK création Sprint")), people.size());
 
     // The week shown is the imported event's.
-    const QDateTime start =
-        QDateTime(QDate::fromString(when["start_date"].toString(), Qt::ISODate),
-                  QTime::fromString(when["start_hour"].toString(), QStringLiteral("HH:mm")), Qt::LocalTime);
+    const QDateTime start = QDateTime(
+        QDate::fromString(when.value("start_date").toString(), Qt::ISODate),
+        QTime::fromString(when.value("start_hour").toString(QStringLiteral("00:00")), QStringLiteral("HH:mm")),
+        Qt::LocalTime);
     EXPECT_EQ(view.state().weekDate(), start);
 }
 

@@ -1,5 +1,6 @@
 // An invitation's dates as the import shows and writes them: the French text on one day and
-// over several, the correction of a Windows zone name, and events without readable dates.
+// over several, the zone of a Windows zone name, of a quoted TZID and of the file's own
+// VTIMEZONE, all-day events, and events without readable dates.
 
 #include "icsparser.h"
 #include "testsupport.h"
@@ -61,12 +62,12 @@ TEST(EventDateText, TextsOnOneDayAndOverSeveralInTheDevicesZone)
          utc(2027, 1, 27, 13),
          utc(2027, 1, 27, 22),
          "le mercredi 27 janvier 2027\nde 08:00 à 17:00"},
-        {"all-day values are midnights of the device",
+        {"all-day values are the device's days, told without hours, the end day excluded",
          "America/New_York",
          {"DTSTART;VALUE=DATE:20270122", "DTEND;VALUE=DATE:20270125"},
          utc(2027, 1, 22, 5),
          utc(2027, 1, 25, 5),
-         "du vendredi 22 janvier 2027 à 00:00\nau  lundi 25 janvier 2027 à 00:00"},
+         "du vendredi 22 janvier 2027\nau  dimanche 24 janvier 2027"},
         // The Windows name is read in the device's zone (New York, UTC-4 that day), then moved
         // by its offset minus Paris's (UTC+1): -5 hours.
         {"Windows zone name corrected",
@@ -201,6 +202,287 @@ TEST(EventDateText, WindowsZoneNamesPlaceEachDateInItsOwnZoneAlsoOnClockChangeNi
             EXPECT_EQ(dates->end, end) << dates->end.toString(Qt::ISODate).toStdString();
         }
     }
+}
+
+TEST(EventDateText, QuotedAndUnquotedZoneNamesAreReadAlike)
+{
+    struct Case {
+        const char *tzid; // as the DTSTART and DTEND parameters write it
+        ZonedTime start, end;
+    };
+    // 29 March 2026: Europe changes its clocks at 01:00 UTC, New York has changed on 8 March.
+    const Case cases[] = {
+        {"\"Eastern Standard Time\"",
+         {"America/New_York", "2026-03-29T02:30:00-04:00"},
+         {"America/New_York", "2026-03-29T03:30:00-04:00"}},
+        {"Eastern Standard Time",
+         {"America/New_York", "2026-03-29T02:30:00-04:00"},
+         {"America/New_York", "2026-03-29T03:30:00-04:00"}},
+        {"\"America/New_York\"",
+         {"America/New_York", "2026-03-29T02:30:00-04:00"},
+         {"America/New_York", "2026-03-29T03:30:00-04:00"}},
+        {"America/New_York",
+         {"America/New_York", "2026-03-29T02:30:00-04:00"},
+         {"America/New_York", "2026-03-29T03:30:00-04:00"}},
+        {"\"Romance Standard Time\"",
+         {"Europe/Paris", "2026-03-29T03:30:00+02:00"},
+         {"Europe/Paris", "2026-03-29T03:30:00+02:00"}},
+        {"\"Europe/Paris\"",
+         {"Europe/Paris", "2026-03-29T03:30:00+02:00"},
+         {"Europe/Paris", "2026-03-29T03:30:00+02:00"}},
+        {"\"Tokyo Standard Time\"",
+         {"Asia/Tokyo", "2026-03-29T02:30:00+09:00"},
+         {"Asia/Tokyo", "2026-03-29T03:30:00+09:00"}},
+        {"\"Asia/Tokyo\"", {"Asia/Tokyo", "2026-03-29T02:30:00+09:00"}, {"Asia/Tokyo", "2026-03-29T03:30:00+09:00"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tzid);
+        const QByteArray tzid(c.tzid);
+        const QByteArray startLine = "DTSTART;TZID=" + tzid + ":20260329T023000";
+        const QByteArray endLine = "DTEND;TZID=" + tzid + ":20260329T033000";
+        const QDateTime start = instantOf(c.start);
+        const QDateTime end = instantOf(c.end);
+        for (const char *device : {"Europe/Paris", "America/New_York", "Asia/Tokyo"}) {
+            SCOPED_TRACE(device);
+            ScopedTimeZone zone(device);
+            const auto dates = ICSParser::eventDateText(event({startLine.constData(), endLine.constData()}));
+            ASSERT_TRUE(dates);
+            EXPECT_EQ(dates->start, start) << dates->start.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(dates->end, end) << dates->end.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+// Zones that only the file defines, as mail programs write them: a sender's edited zone
+// ("Customized Time Zone") with Pacific, southern and fixed rules, and a zone under a vendor
+// prefix.
+const char *const ownZones = R"(BEGIN:VTIMEZONE
+TZID:Customized Time Zone
+BEGIN:STANDARD
+DTSTART:16010101T020000
+TZOFFSETFROM:-0700
+TZOFFSETTO:-0800
+RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=11
+END:STANDARD
+BEGIN:DAYLIGHT
+DTSTART:16010101T020000
+TZOFFSETFROM:-0800
+TZOFFSETTO:-0700
+RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3
+END:DAYLIGHT
+END:VTIMEZONE
+BEGIN:VTIMEZONE
+TZID:/freeassociation.sourceforge.net/America/New_York
+X-LIC-LOCATION:America/New_York
+BEGIN:DAYLIGHT
+TZNAME:EDT
+TZOFFSETFROM:-0500
+TZOFFSETTO:-0400
+DTSTART:19700308T020000
+RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU
+END:DAYLIGHT
+BEGIN:STANDARD
+TZNAME:EST
+TZOFFSETFROM:-0400
+TZOFFSETTO:-0500
+DTSTART:19701101T020000
+RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU
+END:STANDARD
+END:VTIMEZONE
+BEGIN:VTIMEZONE
+TZID:Customized Time Zone 1
+BEGIN:STANDARD
+DTSTART:16010101T030000
+TZOFFSETFROM:+1100
+TZOFFSETTO:+1000
+RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=4
+END:STANDARD
+BEGIN:DAYLIGHT
+DTSTART:16010101T020000
+TZOFFSETFROM:+1000
+TZOFFSETTO:+1100
+RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=10
+END:DAYLIGHT
+END:VTIMEZONE
+BEGIN:VTIMEZONE
+TZID:Customized Time Zone 2
+BEGIN:STANDARD
+DTSTART:16010101T000000
+TZOFFSETFROM:+0530
+TZOFFSETTO:+0530
+END:STANDARD
+END:VTIMEZONE
+)";
+
+TEST(EventDateText, ZonesDefinedOnlyInTheFileArePlacedByTheirOwnRulesOnBothSidesOfTheirChanges)
+{
+    struct Case {
+        const char *name;
+        const char *tzid;
+        const char *start, *end; // as written
+        ZonedTime expectedStart, expectedEnd;
+    };
+    // 2026: the United States change on 8 March and 1 November, Sydney on 5 April and
+    // 4 October.
+    const Case cases[] = {
+        {"Pacific rules, before the spring change",
+         "Customized Time Zone",
+         "20260306T050000",
+         "20260306T060000",
+         {"America/Los_Angeles", "2026-03-06T05:00:00-08:00"},
+         {"America/Los_Angeles", "2026-03-06T06:00:00-08:00"}},
+        {"Pacific rules, in the spring gap: moved forward",
+         "Customized Time Zone",
+         "20260308T023000",
+         "20260308T040000",
+         {"America/Los_Angeles", "2026-03-08T03:30:00-07:00"},
+         {"America/Los_Angeles", "2026-03-08T04:00:00-07:00"}},
+        {"Pacific rules, after the spring change",
+         "Customized Time Zone",
+         "20260309T050000",
+         "20260309T060000",
+         {"America/Los_Angeles", "2026-03-09T05:00:00-07:00"},
+         {"America/Los_Angeles", "2026-03-09T06:00:00-07:00"}},
+        {"Pacific rules, the repeated autumn hour: its first occurrence",
+         "Customized Time Zone",
+         "20261101T013000",
+         "20261101T030000",
+         {"America/Los_Angeles", "2026-11-01T01:30:00-07:00"},
+         {"America/Los_Angeles", "2026-11-01T03:00:00-08:00"}},
+        {"Pacific rules, after the autumn change",
+         "\"Customized Time Zone\"",
+         "20261102T090000",
+         "20261102T100000",
+         {"America/Los_Angeles", "2026-11-02T09:00:00-08:00"},
+         {"America/Los_Angeles", "2026-11-02T10:00:00-08:00"}},
+        {"vendor prefix, winter",
+         "/freeassociation.sourceforge.net/America/New_York",
+         "20260306T090000",
+         "20260306T100000",
+         {"America/New_York", "2026-03-06T09:00:00-05:00"},
+         {"America/New_York", "2026-03-06T10:00:00-05:00"}},
+        {"vendor prefix, summer",
+         "/freeassociation.sourceforge.net/America/New_York",
+         "20260710T090000",
+         "20260710T100000",
+         {"America/New_York", "2026-07-10T09:00:00-04:00"},
+         {"America/New_York", "2026-07-10T10:00:00-04:00"}},
+        {"vendor prefix, quoted, over the autumn change",
+         "\"/freeassociation.sourceforge.net/America/New_York\"",
+         "20261031T220000",
+         "20261101T090000",
+         {"America/New_York", "2026-10-31T22:00:00-04:00"},
+         {"America/New_York", "2026-11-01T09:00:00-05:00"}},
+        {"southern rules, summer from the year before",
+         "Customized Time Zone 1",
+         "20260115T090000",
+         "20260115T100000",
+         {"Australia/Sydney", "2026-01-15T09:00:00+11:00"},
+         {"Australia/Sydney", "2026-01-15T10:00:00+11:00"}},
+        {"southern rules, the repeated autumn hour",
+         "Customized Time Zone 1",
+         "20260405T023000",
+         "20260405T033000",
+         {"Australia/Sydney", "2026-04-05T02:30:00+11:00"},
+         {"Australia/Sydney", "2026-04-05T03:30:00+10:00"}},
+        {"southern rules, winter",
+         "Customized Time Zone 1",
+         "20260701T090000",
+         "20260701T100000",
+         {"Australia/Sydney", "2026-07-01T09:00:00+10:00"},
+         {"Australia/Sydney", "2026-07-01T10:00:00+10:00"}},
+        {"southern rules, in the spring gap",
+         "Customized Time Zone 1",
+         "20261004T023000",
+         "20261004T040000",
+         {"Australia/Sydney", "2026-10-04T03:30:00+11:00"},
+         {"Australia/Sydney", "2026-10-04T04:00:00+11:00"}},
+        {"one fixed offset",
+         "Customized Time Zone 2",
+         "20260306T090000",
+         "20260306T100000",
+         {"Asia/Kolkata", "2026-03-06T09:00:00+05:30"},
+         {"Asia/Kolkata", "2026-03-06T10:00:00+05:30"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDateTime start = instantOf(c.expectedStart);
+        const QDateTime end = instantOf(c.expectedEnd);
+        QString text = QStringLiteral("BEGIN:VCALENDAR\nPRODID:-//Test//Import//FR\n") + QString::fromUtf8(ownZones) +
+                       QStringLiteral("BEGIN:VEVENT\nDTSTART;TZID=%1:%2\nDTEND;TZID=%1:%3\nEND:VEVENT\nEND:VCALENDAR\n")
+                           .arg(QString::fromUtf8(c.tzid), QString::fromUtf8(c.start), QString::fromUtf8(c.end));
+        for (const char *device : {"Europe/Paris", "America/New_York", "Asia/Tokyo"}) {
+            SCOPED_TRACE(device);
+            ScopedTimeZone zone(device);
+            const auto calendar = ICParser::parseCalendar(ICParser::normalizedLineEnds(text));
+            ASSERT_TRUE(calendar && calendar->events.size() == 1);
+            const auto dates = ICSParser::eventDateText(calendar->events.front(), calendar->timeZones);
+            ASSERT_TRUE(dates);
+            EXPECT_EQ(dates->start, start) << dates->start.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(dates->end, end) << dates->end.toString(Qt::ISODate).toStdString();
+        }
+    }
+    // Without its VTIMEZONE, such a TZID is read in the device's zone, as written.
+    ScopedTimeZone zone("Asia/Tokyo");
+    const auto dates = ICSParser::eventDateText(event(
+        {"DTSTART;TZID=Customized Time Zone:20260306T050000", "DTEND;TZID=Customized Time Zone:20260306T060000"}));
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(dates->start, utc(2026, 3, 5, 20));
+}
+
+TEST(EventDateText, AllDayEventsKeepTheirDaysInEveryZone)
+{
+    struct Case {
+        const char *name;
+        std::initializer_list<const char *> lines;
+        QDate first, last;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"one day, a Friday",
+         {"DTSTART;VALUE=DATE:20260306", "DTEND;VALUE=DATE:20260307"},
+         QDate(2026, 3, 6),
+         QDate(2026, 3, 6),
+         "le vendredi 6 mars 2026"},
+        {"two days, ending on a Friday",
+         {"DTSTART;VALUE=DATE:20260305", "DTEND;VALUE=DATE:20260307"},
+         QDate(2026, 3, 5),
+         QDate(2026, 3, 6),
+         "du jeudi 5 mars 2026\nau  vendredi 6 mars 2026"},
+        {"no end: its one day",
+         {"DTSTART;VALUE=DATE:20260306"},
+         QDate(2026, 3, 6),
+         QDate(2026, 3, 6),
+         "le vendredi 6 mars 2026"},
+        {"an end on its first day: one day",
+         {"DTSTART;VALUE=DATE:20260306", "DTEND;VALUE=DATE:20260306"},
+         QDate(2026, 3, 6),
+         QDate(2026, 3, 6),
+         "le vendredi 6 mars 2026"},
+        {"the day Paris's clocks change",
+         {"DTSTART;VALUE=DATE:20260329", "DTEND;VALUE=DATE:20260330"},
+         QDate(2026, 3, 29),
+         QDate(2026, 3, 29),
+         "le dimanche 29 mars 2026"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *device : {"Europe/Paris", "America/New_York", "Asia/Tokyo"}) {
+            SCOPED_TRACE(device);
+            ScopedTimeZone zone(device);
+            const auto dates = ICSParser::eventDateText(event(c.lines));
+            ASSERT_TRUE(dates);
+            ASSERT_TRUE(dates->days);
+            EXPECT_EQ(dates->days->first, c.first);
+            EXPECT_EQ(dates->days->second, c.last);
+            EXPECT_EQ(dates->text, QString::fromUtf8(c.text));
+            EXPECT_EQ(dates->start, QDateTime(c.first, QTime(0, 0), Qt::LocalTime));
+            EXPECT_EQ(dates->end, QDateTime(c.last.addDays(1), QTime(0, 0), Qt::LocalTime));
+        }
+    }
+    // An all-day event that ends before it starts has no dates; a timed one has no days.
+    EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART;VALUE=DATE:20260306", "DTEND;VALUE=DATE:20260305"})));
+    EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART:20260306T090000Z", "DTEND:20260306T100000Z"}))->days);
 }
 
 TEST(EventDateText, NoDatesWithoutAReadableStartAndEnd)

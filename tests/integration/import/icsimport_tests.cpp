@@ -4,6 +4,7 @@
 
 #include "alertdialog.h"
 #include "alertquestions.h"
+#include "diagnostics.h"
 #include "importfixture.h"
 #include "schedulechanges.h"
 #include "tasks.h"
@@ -206,14 +207,13 @@ TEST_F(ImportRulesTest, AnEventWithoutReadableDatesIsPassedOverWithAWarning)
     EXPECT_EQ(importEvents(events), utc(2027, 2, 2, 9));
     ASSERT_EQ(responder.seen.size(), 3);
     const QString warning = QStringLiteral("Cet événement n'a pas de date lisible ; il est ignoré.");
-    EXPECT_EQ(responder.seen[0].title, QStringLiteral("Flot\ntant"));
+    EXPECT_EQ(responder.seen[0].title, QStringLiteral("Flot tant"));
     EXPECT_EQ(responder.seen[0].message, warning);
     EXPECT_EQ(responder.seen[1].title, QStringLiteral("sans titre"));
     EXPECT_EQ(responder.seen[1].message, warning);
     EXPECT_EQ(responder.seen[2].title, QStringLiteral("Daté"));
     // The title from the file stays on its line.
-    EXPECT_TRUE(
-        printed.lines().contains(QStringLiteral("⚠️ Événement sans date lisible, ignoré : Flot\\ntant")));
+    EXPECT_TRUE(printed.lines().contains(QStringLiteral("⚠️ Événement sans date lisible, ignoré : Flot tant")));
     EXPECT_EQ(people(creations()), QStringList{"lea"});
 }
 
@@ -241,8 +241,8 @@ TEST_F(ImportRulesTest, ControlCharactersAreRemovedFromTheImportedTexts)
                    QStringLiteral("LOCATION:Salle\x7f 4\u0085\u009b"),
                    QStringLiteral("DESCRIPTION:https://meet.example.org/a") + nul + QStringLiteral("b"),
                    "DTSTART:20270202T090000Z", "DTEND:20270202T100000Z"}});
-    // Tabs and line breaks stay.
-    const QString title = QStringLiteral("Réunion[2J\tfin\nsuite");
+    // A title keeps to one line: tabs and line breaks become blanks.
+    const QString title = QStringLiteral("Réunion[2J fin suite");
     ASSERT_EQ(responder.seen.size(), 1);
     EXPECT_EQ(responder.seen[0].title, title);
     EXPECT_TRUE(responder.seen[0].message.startsWith(QStringLiteral("lea\n\nSalle 4\n\n")))
@@ -251,6 +251,119 @@ TEST_F(ImportRulesTest, ControlCharactersAreRemovedFromTheImportedTexts)
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made[0].data["sprint_name"].toString(), title);
     EXPECT_EQ(made[0].data["description"].toString(), QStringLiteral("https://meet.example.org/ab"));
+}
+
+TEST_F(ImportRulesTest, DirectionalControlsAndSeparatorsAreRemovedAndATitleOrPlaceKeepsToOneLine)
+{
+    // Each would reorder or break what the question shows around it ("U+202E" turns the date
+    // line around).
+    const char16_t unwanted[] = {0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E,
+                                 0x2066, 0x2067, 0x2068, 0x2069, 0x2028, 0x2029, 0x061C};
+    const QString date = QStringLiteral("le mardi 2 février 2027\nde %1 à %2")
+                             .arg(utc(2027, 2, 2, 9).toLocalTime().time().toString(QStringLiteral("HH:mm")),
+                                  utc(2027, 2, 2, 10).toLocalTime().time().toString(QStringLiteral("HH:mm")));
+    for (const char16_t c : unwanted) {
+        const QString ch(QChar{c});
+        SCOPED_TRACE(QString::number(c, 16).toStdString());
+        fake.clearLog();
+        responder.seen.clear();
+        importEvents(
+            {event("1", QStringLiteral("Ré") + ch + QStringLiteral("union"),
+                   {QStringLiteral("LOCATION:") + ch + QStringLiteral("Salle ") + ch + QStringLiteral("4"),
+                    QStringLiteral("DESCRIPTION:") + ch + QStringLiteral("https://meet.example.org/ab") + ch})});
+        ASSERT_EQ(responder.seen.size(), 1);
+        EXPECT_EQ(responder.seen[0].title, QStringLiteral("Réunion"));
+        EXPECT_EQ(responder.seen[0].message, QStringLiteral("lea\n\nSalle 4\n\n") + date);
+        const QList<Creation> made = creations();
+        ASSERT_EQ(made.size(), 1);
+        EXPECT_EQ(made[0].data["sprint_name"].toString(), QStringLiteral("Réunion"));
+        EXPECT_EQ(made[0].data["description"].toString(), QStringLiteral("https://meet.example.org/ab"));
+    }
+    // Line breaks and tabs in a title or a place become blanks.
+    fake.clearLog();
+    responder.seen.clear();
+    importEvents({event("1", QStringLiteral("Brief\\nshooting\tstudio"),
+                        {QStringLiteral("LOCATION:Studio photo\\nrez-de-chaussée\tporte B")})});
+    ASSERT_EQ(responder.seen.size(), 1);
+    EXPECT_EQ(responder.seen[0].title, QStringLiteral("Brief shooting studio"));
+    EXPECT_EQ(responder.seen[0].message, QStringLiteral("lea\n\nStudio photo rez-de-chaussée porte B\n\n") + date);
+    ASSERT_EQ(creations().size(), 1);
+    EXPECT_EQ(creations()[0].data["sprint_name"].toString(), QStringLiteral("Brief shooting studio"));
+}
+
+TEST_F(ImportRulesTest, AttendeesWhoseQuotedNameHoldsColonsSemicolonsAndCommasGetTheirSprint)
+{
+    struct Case {
+        const char *line;
+        const char *person;
+    };
+    const Case cases[] = {
+        {"ATTENDEE;CN=\"Martin, Élise: RH; Paris\";RSVP=TRUE:mailto:malik@7tisserans.example", "malik"},
+        {"ATTENDEE;ROLE=REQ-PARTICIPANT;CN=\"Ines; Studio\";PARTSTAT=ACCEPTED:MAILTO:ines@7tisserans.example", "ines"},
+        {"ATTENDEE;CN=\"a:b:c\";EMAIL=\"theo@mirasolene.example\":mailto:theo@mirasolene.example", "theo"},
+        {"ATTENDEE;CN=\"Roux, Camille\":mailto:camille@interne.example", "camille"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        fake.clearLog();
+        importEvents({event("1", "Atelier", {QString::fromUtf8(c.line)})});
+        EXPECT_EQ(people(creations()), (QStringList{QString::fromUtf8(c.person), "lea"}));
+    }
+}
+
+TEST_F(ImportRulesTest, TimesInZonesTheSystemDoesNotKnowAreWrittenAtTheirRealHours)
+{
+    struct Case {
+        const char *name;
+        QStringList lines; // the file's time zones, then the event's dates
+        QDateTime start, end;
+    };
+    const QStringList pacific{"BEGIN:VTIMEZONE",
+                              "TZID:Customized Time Zone",
+                              "BEGIN:STANDARD",
+                              "DTSTART:16010101T020000",
+                              "TZOFFSETFROM:-0700",
+                              "TZOFFSETTO:-0800",
+                              "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=11",
+                              "END:STANDARD",
+                              "BEGIN:DAYLIGHT",
+                              "DTSTART:16010101T020000",
+                              "TZOFFSETFROM:-0800",
+                              "TZOFFSETTO:-0700",
+                              "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3",
+                              "END:DAYLIGHT",
+                              "END:VTIMEZONE"};
+    const QList<Case> cases{
+        // 05:00 Pacific standard time is 13:00 UTC.
+        {"the sender's edited zone, by its VTIMEZONE",
+         pacific + QStringList{"BEGIN:VEVENT", "UID:1", "SUMMARY:Revue",
+                               "DTSTART;TZID=Customized Time Zone:20260306T050000",
+                               "DTEND;TZID=Customized Time Zone:20260306T060000", "END:VEVENT"},
+         utc(2026, 3, 6, 13), utc(2026, 3, 6, 14)},
+        // 02:30 in New York on the night Paris changes its clocks: 06:30 UTC.
+        {"a quoted Windows name",
+         {"BEGIN:VEVENT", "UID:1", "SUMMARY:Revue", "DTSTART;TZID=\"Eastern Standard Time\":20260329T023000",
+          "DTEND;TZID=\"Eastern Standard Time\":20260329T033000", "END:VEVENT"},
+         utc(2026, 3, 29, 6, 30),
+         utc(2026, 3, 29, 7, 30)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.clearLog();
+        QStringList lines{"BEGIN:VCALENDAR", "PRODID:-//Velmarine//Tests//FR"};
+        lines += c.lines;
+        lines.append("END:VCALENDAR");
+        EXPECT_EQ(import(*importer, writeFile("zone.ics", (lines.join("\r\n") + "\r\n").toUtf8())), c.start);
+        const QList<Creation> made = creations();
+        ASSERT_EQ(made.size(), 1);
+        const QDateTime start = c.start.toLocalTime();
+        const QDateTime end = c.end.toLocalTime();
+        EXPECT_EQ(made[0].data["start_date"].toString(), start.date().toString(Qt::ISODate));
+        EXPECT_EQ(made[0].data["start_hour"].toString(), start.time().toString(QStringLiteral("HH:mm")));
+        EXPECT_EQ(made[0].data["end_date"].toString(), end.date().toString(Qt::ISODate));
+        EXPECT_EQ(made[0].data["end_hour"].toString(), end.time().toString(QStringLiteral("HH:mm")));
+        EXPECT_DOUBLE_EQ(made[0].data["num_days"].toDouble(), 0.125);
+    }
 }
 
 TEST_F(ImportRulesTest, ARepeatingEventIsAnnouncedFirstAndRefusingStillWritesNothing)
@@ -311,21 +424,33 @@ TEST_F(ImportRulesTest, FilesTheImportRefuses)
     struct Case {
         QUrl url;
         QString line;
+        QString alert; // what the alert says
     };
     const QList<Case> cases{
         {QUrl("https://cal.example.test/agenda.ics"),
-         QStringLiteral("❌ Import refusé : seul un fichier local est importé (https)")},
-        {QUrl::fromLocalFile(bigPath), QStringLiteral("❌ Import refusé : fichier de plus de 10 Mio : ") + bigPath},
-        {QUrl::fromLocalFile(folder), QStringLiteral("❌ Import refusé : pas un fichier ordinaire : ") + folder},
-        {QUrl::fromLocalFile(fifo), QStringLiteral("❌ Import refusé : pas un fichier ordinaire : ") + fifo},
-        {QUrl::fromLocalFile(files.filePath("absent.ics")), QStringLiteral("No such file or directory")},
-        {QUrl::fromLocalFile(files.filePath("bad\nname.ics")), QStringLiteral("No such file or directory")},
+         QStringLiteral("❌ Import refusé : seul un fichier local est importé (https)"),
+         QStringLiteral("Seul un fichier de cet ordinateur peut être importé.")},
+        {QUrl::fromLocalFile(bigPath), QStringLiteral("❌ Import refusé : fichier de plus de 10 Mio : ") + bigPath,
+         QStringLiteral("« big.ics » dépasse 10 Mio.")},
+        {QUrl::fromLocalFile(folder), QStringLiteral("❌ Import refusé : pas un fichier ordinaire : ") + folder,
+         QStringLiteral("« folder.ics » n'est pas un fichier ordinaire.")},
+        {QUrl::fromLocalFile(fifo), QStringLiteral("❌ Import refusé : pas un fichier ordinaire : ") + fifo,
+         QStringLiteral("« pipe.ics » n'est pas un fichier ordinaire.")},
+        {QUrl::fromLocalFile(files.filePath("absent.ics")), QStringLiteral("No such file or directory"),
+         QStringLiteral("« absent.ics » n'a pas pu être lu.")},
+        {QUrl::fromLocalFile(files.filePath("bad\nname.ics")), QStringLiteral("No such file or directory"),
+         QStringLiteral("« bad name.ics » n'a pas pu être lu.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url.toString().toStdString());
         printed.clear();
+        responder.seen.clear();
         EXPECT_EQ(runTask(importer->importICS(c.url)), std::nullopt);
         EXPECT_EQ(printed.lines(), QStringList{c.line});
+        ASSERT_EQ(responder.seen.size(), 1);
+        EXPECT_EQ(responder.seen[0].title, QStringLiteral("Fichier non importé"));
+        EXPECT_EQ(responder.seen[0].message, c.alert);
+        EXPECT_EQ(responder.seen[0].buttons, QStringList{"OK"});
     }
     // A file name with a line break is written escaped, on one line.
     const QString odd = writeFile("a\nb.ics", big);
@@ -334,22 +459,50 @@ TEST_F(ImportRulesTest, FilesTheImportRefuses)
     EXPECT_EQ(printed.lines(), QStringList{QStringLiteral("❌ Import refusé : fichier de plus de 10 Mio : ") +
                                            files.filePath("a\\nb.ics")});
     // Exactly 10 MiB is read.
+    responder.seen.clear();
     QByteArray limit = valid;
     limit.append(QByteArray(ICSParser::maxFileSize - valid.size(), '\n'));
     EXPECT_EQ(import(*importer, writeFile("limit.ics", limit)), utc(2027, 2, 2, 9));
     EXPECT_TRUE(responder.seen.size() == 1 && creations().size() == 1);
 }
 
-TEST_F(ImportRulesTest, TextsThatAreNoCalendarGiveNothing)
+TEST_F(ImportRulesTest, AFileThatIsNoUsableCalendarIsPassedOverWithAnAlertThatSaysWhy)
 {
     const QByteArray valid = calendar({event("1", "a")});
     QByteArray latin1 = valid;
     latin1.replace("SUMMARY:a", "SUMMARY:r\xe9union");
-    const QList<QByteArray> texts{latin1, QByteArray("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"),
-                                  QByteArray("PRODID:-//-//\r\nBEGIN:VEVENT\r\nEND:VEVENT\r\n"), QByteArray()};
-    for (const QByteArray &bytes : texts) {
-        EXPECT_EQ(import(*importer, writeFile("text.ics", bytes)), std::nullopt);
-        EXPECT_TRUE(responder.seen.isEmpty());
+    struct Case {
+        QByteArray bytes;
+        QString line;  // the printed line, before the file's path
+        QString alert; // after the file's name
+    };
+    const QList<Case> cases{
+        {latin1, QStringLiteral("❌ Import refusé : pas un texte UTF-8 : "),
+         QStringLiteral(" n'est pas un texte UTF-8 : il ne peut pas être lu.")},
+        {QByteArray("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"),
+         QStringLiteral("❌ Import refusé : pas de calendrier lisible : "),
+         QStringLiteral(" ne contient pas de calendrier lisible.")},
+        {QByteArray("PRODID:-//-//\r\nBEGIN:VEVENT\r\nEND:VEVENT\r\n"),
+         QStringLiteral("❌ Import refusé : pas de calendrier lisible : "),
+         QStringLiteral(" ne contient pas de calendrier lisible.")},
+        {QByteArray(), QStringLiteral("❌ Import refusé : pas de calendrier lisible : "),
+         QStringLiteral(" ne contient pas de calendrier lisible.")},
+        {calendar({}), QStringLiteral("❌ Import refusé : aucun événement : "),
+         QStringLiteral(" ne contient aucun événement.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        responder.seen.clear();
+        printed.clear();
+        // A name that would turn the alert's text around is shown without its controls.
+        const QString path = writeFile(QStringLiteral("texte\u202e.ics"), c.bytes);
+        EXPECT_EQ(import(*importer, path), std::nullopt);
+        EXPECT_TRUE(printed.lines().contains(c.line + Diagnostics::outside(path)))
+            << printed.lines().join(u'|').toStdString();
+        ASSERT_EQ(responder.seen.size(), 1);
+        EXPECT_EQ(responder.seen[0].title, QStringLiteral("Fichier non importé"));
+        EXPECT_EQ(responder.seen[0].message, QStringLiteral("« texte.ics »") + c.alert);
+        EXPECT_EQ(responder.seen[0].buttons, QStringList{"OK"});
     }
     EXPECT_TRUE(creations().isEmpty());
 }

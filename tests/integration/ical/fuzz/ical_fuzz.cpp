@@ -24,11 +24,25 @@ void check(bool condition, const char *what)
     }
 }
 
+// A quoted parameter value may hold colons; the colon that ends a name is the first outside
+// quotes.
+bool hasColonOutsideQuotes(QStringView name)
+{
+    bool inQuotes = false;
+    for (const QChar c : name) {
+        if (c == u'"')
+            inQuotes = !inQuotes;
+        else if (c == u':' && !inQuotes)
+            return true;
+    }
+    return false;
+}
+
 void checkLines(const ICPropertyLines &lines)
 {
     for (const ICPropertyLine &line : lines) {
         check(!line.name().isEmpty() && !line.value().isEmpty(), "a line has a name and a value");
-        check(!line.name().contains(u':'), "a name holds no colon");
+        check(!hasColonOutsideQuotes(line.name()), "a name holds no colon outside double quotes");
         check(!line.name().contains(u"\r\n") && !line.value().contains(u"\r\n"), "no CR LF inside a line");
     }
 }
