@@ -90,7 +90,7 @@ QCoro::Task<void> BookingFooter::runBooking()
     m_booking = false;
     refresh();
     if (reply && !reply->success) {
-        failure = reply->message.value_or(QStringLiteral("Réponse invalide"));
+        failure = records::refusalText(reply->message);
         Diagnostics::print(QStringLiteral("❌ Erreur création Resa : ") + *failure);
     }
     if (failure) {

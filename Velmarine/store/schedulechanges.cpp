@@ -76,11 +76,6 @@ QString idListText(const QList<QMap<QString, qint64>> &ids)
     return u'[' + maps.join(QStringLiteral(", ")) + u']';
 }
 
-QString refusal(const std::optional<QString> &message)
-{
-    return message ? *message : QStringLiteral("Réponse invalide");
-}
-
 } // namespace
 
 ScheduleChanges::ScheduleChanges(DadudedAPI &api)
@@ -383,7 +378,7 @@ QCoro::Task<void> ScheduleChanges::writeReservation(const QPointer<ScheduleChang
     if (!self)
         throw CancelledError();
     if (!reply.success)
-        throw RefusedChangeError(refusal(reply.message));
+        throw RefusedChangeError(records::refusalText(reply.message));
     co_await m_api.updateWeek();
 }
 
@@ -456,7 +451,7 @@ QCoro::Task<void> ScheduleChanges::deleteReservation(Reservation loaded)
             if (!self)
                 throw CancelledError();
             if (!reply.success) {
-                const QString message = DebugText::map(reply.message.value_or(records::MessageMap{}));
+                const QString message = reply.message ? reply.message->text() : DebugText::map({});
                 print(QStringLiteral("❌ Erreur de suppression : ") + message);
                 throw RefusedChangeError(message);
             }
@@ -513,7 +508,7 @@ QCoro::Task<void> ScheduleChanges::tickPostit(PostIt loaded, bool done)
         .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
             const records::PostItCreation reply = co_await m_api.updatePostit(edited);
             if (!reply.success)
-                throw RefusedChangeError(refusal(reply.message));
+                throw RefusedChangeError(records::refusalText(reply.message));
             co_return true;
         },
         .failureLine =
@@ -561,8 +556,7 @@ QCoro::Task<void> ScheduleChanges::setPersonColor(User loaded, QString hexColor)
         .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
             const records::UserUpdate reply = co_await m_api.updateUser(changed);
             if (!reply.success)
-                throw RefusedChangeError(reply.message ? DebugText::map(*reply.message)
-                                                       : QStringLiteral("Réponse invalide"));
+                throw RefusedChangeError(records::refusalText(reply.message));
             co_return true;
         },
         .failureLine =
