@@ -167,6 +167,11 @@ public:
     void replaceReservations(const QList<Reservation> &reservations, int week, int year);
     // Vehicle mode is off: the week's bookings are no longer shown.
     void clearReservations();
+    // After a booking was created: the bookings of the week last read are read again, so that
+    // the new one shows with the id the back end gave it; while no bookings are shown, the
+    // displayed week is rebuilt instead. Of two overlapping booking reads only the later
+    // publishes.
+    QCoro::Task<void> rereadReservations();
 
     // ---- public holidays ------------------------------------------------------------------------
     QCoro::Task<void> holidaysFR(int year, CancelToken cancel = CancelToken::none());

@@ -350,7 +350,7 @@ ScheduleChanges::createReservation(qint64 equipmentRoomId, QString title, QStrin
             if (!self)
                 throw CancelledError();
             if (reply.success)
-                co_await m_api.updateWeek();
+                co_await showCreatedReservation(self);
             co_return reply.success;
         },
     };
@@ -379,6 +379,19 @@ QCoro::Task<void> ScheduleChanges::writeReservation(const QPointer<ScheduleChang
         throw CancelledError();
     if (!reply.success)
         throw RefusedChangeError(records::refusalText(reply.message));
+}
+
+QCoro::Task<void> ScheduleChanges::showCreatedReservation(QPointer<ScheduleChanges> self)
+{
+    std::exception_ptr failure;
+    try {
+        co_await m_api.rereadReservations();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !self || isCancellation(failure))
+        co_return;
+    print(QStringLiteral("⚠️ Réservations de la semaine non relues : ") + Diagnostics::outside(describe(failure)));
     co_await m_api.updateWeek();
 }
 
@@ -390,6 +403,7 @@ QCoro::Task<void> ScheduleChanges::updateReservation(Reservation loaded, Reserva
         .show = [&] { previewReservation(edited); },
         .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
             co_await writeReservation(self, m_api.updateReservation(edited));
+            co_await m_api.updateWeek();
             co_return true;
         },
         .failureLine =
@@ -426,6 +440,7 @@ QCoro::Task<void> ScheduleChanges::copyReservation(Reservation loaded, Reservati
             co_await writeReservation(
                 self, m_api.createReservation(decimalInteger(edited.equipment_room_id).value_or(0), edited.title,
                                               day(start), day(end), hour(start), hour(end), edited.assign_to));
+            co_await showCreatedReservation(self);
             co_return true;
         },
         .failureLine =

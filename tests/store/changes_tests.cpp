@@ -480,24 +480,33 @@ TEST_F(ChangesTest, BookingChangesAreShownAtOnceAndRestoredWhenRefused)
     auto copy = api.changes().copyReservation(now, later);
     EXPECT_EQ(api.reservations().first().start_date, now.start_date);
     runTask(std::move(copy));
-    EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(), (QJsonObject{{"equipment_room_id", 2},
-                                                                                      {"title", "Tournage"},
-                                                                                      {"start_date", "2026-03-04"},
-                                                                                      {"end_date", "2026-03-04"},
-                                                                                      {"start_hour", "08:00"},
-                                                                                      {"end_hour", "11:30"},
-                                                                                      {"assign_to", "4"}}));
+    EXPECT_EQ(writeSummary(fake), QStringList{"POST create "});
+    const QList<FakeBackend::LoggedRequest> sent = fake.requests();
+    const auto creation = std::find_if(sent.cbegin(), sent.cend(),
+                                       [](const FakeBackend::LoggedRequest &r) { return r.method == "POST"; });
+    ASSERT_NE(creation, sent.cend());
+    EXPECT_EQ(creation->json.toObject()["data"].toObject(), (QJsonObject{{"equipment_room_id", 2},
+                                                                         {"title", "Tournage"},
+                                                                         {"start_date", "2026-03-04"},
+                                                                         {"end_date", "2026-03-04"},
+                                                                         {"start_hour", "08:00"},
+                                                                         {"end_hour", "11:30"},
+                                                                         {"assign_to", "4"}}));
     EXPECT_EQ(fake.collection("EquipmentRoomBooking").size(), 2);
-    EXPECT_EQ(api.reservations().size(), 1); // the copy comes with the next load
+    // The week's bookings are read again: the copy is in the list with its id.
+    ASSERT_EQ(api.reservations().size(), 2);
+    EXPECT_EQ(api.reservations().last().id, fake.collection("EquipmentRoomBooking")[1].toObject()["id"].toString());
+    EXPECT_EQ(api.reservations().last().start_date, later.start_date);
 
     // Delete: refused (stays), then accepted (leaves the list).
     fake.script("POST", "/equipment-room-booking/", "delete",
                 FakeBackend::Script{}.withBody(R"({"success":false,"id":[],"message":{"error":"non"}})"));
     EXPECT_THROW(runTask(api.changes().deleteReservation(now)), RefusedChangeError);
-    EXPECT_EQ(api.reservations().size(), 1);
+    EXPECT_EQ(api.reservations().size(), 2);
     EXPECT_TRUE(lines().contains(R"(❌ Erreur de suppression : ["error": "non"])"));
     runTask(api.changes().deleteReservation(now));
-    EXPECT_TRUE(api.reservations().isEmpty());
+    ASSERT_EQ(api.reservations().size(), 1);
+    EXPECT_NE(api.reservations().first().id, now.id);
     EXPECT_TRUE(lines().contains(R"(✅ Sprint supprimé avec succès : [["id": 57]])"));
     Reservation odd = now;
     odd.id = QStringLiteral("abc");
