@@ -210,6 +210,9 @@ public:
     const Project *knownProject(const QString &id) const;
     // The key-value copy of "projectsData", decoded (empty when absent or unreadable).
     const QList<Project> &syncedProjects() const;
+    // The data reset is about to remove the stored copies the labels and the project search
+    // read: what they hold stays for the rest of the run; only a later start goes without.
+    void keepLocalCopies();
     // 1 for Sunday to 7 for Saturday, of the post-it's day (today's when unreadable).
     int weekday(const PostIt &postit) const;
 

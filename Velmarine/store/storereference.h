@@ -87,6 +87,8 @@ public:
     }
     void setPreference(const QString &key, const QByteArray &json);
     void setSyncedValue(const QString &key, const QByteArray &json);
+    // What the local copies hold now stays for the rest of the run (the data reset follows).
+    void keepLocalCopies();
 
 private:
     using UserResult = records::UserResult;
@@ -103,8 +105,9 @@ private:
     // The first project of the store's `projects` with that id (an indexed lookup), or null.
     // The pointer is for immediate use: it is invalid once `projects` changes.
     const records::Project *publishedProject(const QString &id) const;
-    // A project of the local copies: the key-value copy first, then the preferences copy; null
-    // when neither knows it. For immediate use: invalid once a copy changes.
+    // A project of the local copies: the key-value copy first, then the preferences copy, then
+    // what was kept of them; null when none knows it. For immediate use: invalid once a copy
+    // changes.
     const records::Project *cachedProject(const QString &id) const;
 
     struct ProjectFetch;

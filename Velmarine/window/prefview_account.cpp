@@ -117,6 +117,8 @@ void PrefView::grantAccess(AccessKind kind)
 
 void PrefView::resetCachedData()
 {
+    // For the next start only: this one keeps what it read from the copies.
+    m_api.keepLocalCopies();
     DataReset::removeCachedData(m_api.defaults(), m_settings);
     // The reset is done whatever the answer: the alert only offers the relaunch.
     // The relauncher outlives the panel (closing the inspector must not lose the answer).
