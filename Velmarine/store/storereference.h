@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 #include <QUrl>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,9 +120,14 @@ private:
     // The people and equipment fetches, telling whether they succeeded.
     QCoro::Task<bool> fetchUsersReporting();
     QCoro::Task<bool> fetchEquipmentsReporting();
+    // How a list fetch ended: the failure it reported, or null.
+    struct FetchOutcome {
+        std::exception_ptr failure;
+    };
+    // Fetches a list and publishes it.
     template <class Reply, class Items, class R>
-    QCoro::Task<bool> fetchList(QString path, QString queryText, const char *entity, int limit, QString cacheKey,
-                                Items items, void (DadudedAPI::*publish)(const QList<R> &));
+    QCoro::Task<FetchOutcome> fetchList(QString path, QString queryText, const char *entity, int limit,
+                                        QString cacheKey, Items items, void (DadudedAPI::*publish)(const QList<R> &));
     // Starts a background cache fill unless one for the same key is running.
     void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
     // Sets (or removes, when there is no name) one entry of a local copy of names by id.
@@ -141,5 +147,7 @@ private:
     mutable std::optional<LocalCopies::Projects> m_knownProjects;
     std::optional<QUrl> m_holidaysBaseURL;
     QHash<QString, std::shared_ptr<ProjectFetch>> m_projectFetchRegistry;
+    // The failure of the last people fetch, null after one that succeeded.
+    std::exception_ptr m_peopleFailure;
     QSet<QString> m_backgroundFetches;
 };

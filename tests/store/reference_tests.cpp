@@ -88,6 +88,8 @@ TEST_F(ReferenceTest, StartUpLoadStopsSilentlyAtTheFirstFailure)
     };
     const Case cases[] = {
         {"login refused", "POST", "/auth/", {"/api/v2/auth/"}, false},
+        // Without people, nothing else is worth reading: the window says why instead.
+        {"people fail, none kept", "GET", "/user/", {"/api/v2/auth/", "/api/v2/user/"}, false},
         {"projects fail",
          "GET",
          "/project/",
