@@ -37,8 +37,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmarine"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmarine"));
     QApplication::setDesktopFileName(QStringLiteral("velmarine"));
-    // Qt's own dialogs and menus speak the interface's language, not the system's.
-    QtTranslations::installFrench();
+    // Qt's own dialogs, menus and pickers speak the interface's language, not the system's.
+    QtTranslations::useFrench();
 
     // Started now, to run while the instance, the settings and the store are set up.
     StartupWarmup warmup;

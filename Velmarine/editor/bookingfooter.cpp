@@ -90,7 +90,7 @@ QCoro::Task<void> BookingFooter::runBooking()
     m_booking = false;
     refresh();
     if (reply && !reply->success) {
-        failure = reply->message.value_or(QStringLiteral("Réponse invalide"));
+        failure = records::refusalText(reply->message);
         Diagnostics::print(QStringLiteral("❌ Erreur création Resa : ") + *failure);
     }
     if (failure) {
@@ -98,7 +98,8 @@ QCoro::Task<void> BookingFooter::runBooking()
         Q_EMIT bookingFinished(false);
         co_return;
     }
-    // Accepted: the booking's id is the sprint's from now on; the week is rebuilt already.
+    // Accepted: the booking's id is the sprint's from now on; the week's bookings have been
+    // read again, the new one among them.
     if (reply->id)
         m_state.editSprint([&](records::Sprint &s) { s.id = QString::number(*reply->id); });
     Diagnostics::print(QStringLiteral("OK création Resa"));

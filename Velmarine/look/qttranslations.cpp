@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace QtTranslations {
@@ -24,6 +25,12 @@ QTranslator *installFrench(const QString &directory)
         return nullptr;
     }
     return translator;
+}
+
+QTranslator *useFrench(const QString &directory)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    return installFrench(directory);
 }
 
 } // namespace QtTranslations

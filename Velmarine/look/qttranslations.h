@@ -16,4 +16,10 @@ QString defaultDirectory();
 // line, and gives nullptr.
 QTranslator *installFrench(const QString &directory = defaultDirectory());
 
+// The whole of Qt in French at start, whatever the system's language: the default locale
+// becomes French (France), so that every widget made from then on formats dates, numbers and
+// sizes the French way (a date picker's calendar, a file dialog's list), and Qt's own texts
+// come from the catalogue (installFrench).
+QTranslator *useFrench(const QString &directory = defaultDirectory());
+
 } // namespace QtTranslations

@@ -301,3 +301,8 @@ void DadudedAPI::clearReservations()
 {
     m_week->clearReservations();
 }
+
+QCoro::Task<void> DadudedAPI::rereadReservations()
+{
+    return m_week->rereadReservations();
+}

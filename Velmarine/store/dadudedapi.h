@@ -167,6 +167,11 @@ public:
     void replaceReservations(const QList<Reservation> &reservations, int week, int year);
     // Vehicle mode is off: the week's bookings are no longer shown.
     void clearReservations();
+    // After a booking was created: the bookings of the week last read are read again, so that
+    // the new one shows with the id the back end gave it; while no bookings are shown, the
+    // displayed week is rebuilt instead. Of two overlapping booking reads only the later
+    // publishes.
+    QCoro::Task<void> rereadReservations();
 
     // ---- public holidays ------------------------------------------------------------------------
     QCoro::Task<void> holidaysFR(int year, CancelToken cancel = CancelToken::none());
@@ -205,6 +210,9 @@ public:
     const Project *knownProject(const QString &id) const;
     // The key-value copy of "projectsData", decoded (empty when absent or unreadable).
     const QList<Project> &syncedProjects() const;
+    // The data reset is about to remove the stored copies the labels and the project search
+    // read: what they hold stays for the rest of the run; only a later start goes without.
+    void keepLocalCopies();
     // 1 for Sunday to 7 for Saturday, of the post-it's day (today's when unreadable).
     int weekday(const PostIt &postit) const;
 

@@ -29,11 +29,6 @@ QStringList pseudosOf(const QList<records::User> &people)
     return out;
 }
 
-QString messageText(const std::optional<records::MessageMap> &message)
-{
-    return message ? DebugText::map(*message) : QStringLiteral("Réponse invalide");
-}
-
 } // namespace
 
 // The person's own share of a block: same title, same start and end instants, that person.
@@ -74,7 +69,7 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
                 if (!self)
                     throw CancelledError();
                 if (!reply.success) {
-                    refused = messageText(reply.message);
+                    refused = records::refusalText(reply.message);
                     continue;
                 }
                 print(QStringLiteral("✅ Sprint supprimé avec succès : %1").arg(*id));
@@ -100,7 +95,7 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
                 if (!self)
                     throw CancelledError();
                 if (!reply.success) {
-                    refused = messageText(reply.message);
+                    refused = records::refusalText(reply.message);
                     continue;
                 }
                 print(QStringLiteral("✅ Sprint mis à jour : ") + Diagnostics::outside(p));
@@ -123,7 +118,7 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
                 if (!self)
                     throw CancelledError();
                 if (!reply.success || !reply.id) {
-                    refused = messageText(reply.message);
+                    refused = records::refusalText(reply.message);
                     continue;
                 }
                 print(QStringLiteral("✅ Sprint créé : ") + Diagnostics::outside(p));
@@ -179,7 +174,7 @@ QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> 
             if (!self)
                 throw CancelledError();
             if (!reply.success || !reply.id)
-                throw SprintCreationError(messageText(reply.message));
+                throw SprintCreationError(records::refusalText(reply.message));
             one.id = QString::number(*reply.id);
             QList<Sprint> loaded = m_origSprints;
             const auto same =
@@ -235,7 +230,7 @@ QCoro::Task<QStringList> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringLis
             co_return notDeleted;
         if (!reply.success) {
             print(QStringLiteral("❌ Erreur de suppression : ") +
-                  DebugText::map(reply.message.value_or(records::MessageMap{})));
+                  (reply.message ? reply.message->text() : DebugText::map({})));
             notDeleted.append(p);
             continue;
         }

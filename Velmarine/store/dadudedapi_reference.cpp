@@ -173,6 +173,11 @@ const QList<DadudedAPI::Project> &DadudedAPI::syncedProjects() const
     return m_reference->syncedProjects();
 }
 
+void DadudedAPI::keepLocalCopies()
+{
+    m_reference->keepLocalCopies();
+}
+
 int DadudedAPI::weekday(const PostIt &postit) const
 {
     return m_reference->weekday(postit);

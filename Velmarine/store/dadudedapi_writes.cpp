@@ -68,6 +68,20 @@ QString recordText(const records::Reservation &r)
              optional(r.assign_to), optional(r.sprint_id));
 }
 
+// A deletion's reply. A refusal that leaves the "id" list out is read as the refusal it is,
+// not as a reply that cannot be read.
+records::DeleteResponse deleteReply(const QByteArray &bytes)
+{
+    try {
+        return json::decode<records::DeleteResponse>(bytes);
+    } catch (const DecodingError &) {
+        const auto refusal = json::tryDecode<records::WriteRefusal>(bytes);
+        if (!refusal || refusal->success)
+            throw;
+        return {false, {}, refusal->message};
+    }
+}
+
 } // namespace
 
 QCoro::Task<DadudedAPI::SprintCreation> DadudedAPI::updateSprint(Sprint sprint)
@@ -94,7 +108,7 @@ QCoro::Task<DadudedAPI::DeleteResponse> DadudedAPI::deleteSprint(qint64 id)
 {
     const QJsonObject request = body(QStringLiteral("delete"), QJsonObject{{QStringLiteral("id"), id}});
     const QByteArray bytes = co_await authorizedJSON(QStringLiteral("/sprint/"), QByteArrayLiteral("DELETE"), request);
-    const DeleteResponse reply = json::decode<DeleteResponse>(bytes);
+    const DeleteResponse reply = deleteReply(bytes);
     print(QStringLiteral("✅ deleteSprint"));
     co_return reply;
 }
@@ -171,7 +185,7 @@ QCoro::Task<DadudedAPI::DeleteResponse> DadudedAPI::deleteReservation(qint64 id)
     const QJsonObject request = body(QStringLiteral("delete"), QJsonObject{{QStringLiteral("id"), id}});
     const QByteArray bytes =
         co_await authorizedJSON(QStringLiteral("/equipment-room-booking/"), QByteArrayLiteral("POST"), request);
-    const DeleteResponse reply = json::decode<DeleteResponse>(bytes);
+    const DeleteResponse reply = deleteReply(bytes);
     print(QStringLiteral("✅ deleteReservation"));
     co_return reply;
 }

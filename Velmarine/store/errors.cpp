@@ -9,6 +9,21 @@ NotConfiguredError::NotConfiguredError(const QString &what)
 {
 }
 
+ServiceAccountMissingError::ServiceAccountMissingError(bool loginMissing, bool passwordMissing)
+    : NotConfiguredError(QStringLiteral("the service account"))
+    , m_loginMissing(loginMissing)
+    , m_passwordMissing(passwordMissing)
+{
+}
+
+LoginRefusedError::LoginRefusedError(const QString &message)
+    : Error(QStringLiteral("LoginRefused"), 1,
+            message.isEmpty() ? QStringLiteral("the back end refused the login")
+                              : QStringLiteral("the back end refused the login: ") + message)
+    , m_message(message)
+{
+}
+
 NetworkError::NetworkError(int code, const QString &description)
     : Error(QStringLiteral("NetworkError"), code, description)
 {

@@ -9,6 +9,30 @@ public:
     explicit NotConfiguredError(const QString &what);
 };
 
+// The service account is incomplete: no login name in "dadudedLogin", or no password in the
+// keychain (velmarine --set-password stores it).
+class ServiceAccountMissingError : public NotConfiguredError {
+public:
+    ServiceAccountMissingError(bool loginMissing, bool passwordMissing);
+    bool loginMissing() const { return m_loginMissing; }
+    bool passwordMissing() const { return m_passwordMissing; }
+
+private:
+    bool m_loginMissing;
+    bool m_passwordMissing;
+};
+
+// The back end refused the service account's login, and then the request that went out with
+// the token there was: the refused login is why it failed. `message` is the login reply's.
+class LoginRefusedError : public Error {
+public:
+    explicit LoginRefusedError(const QString &message);
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
 // A transport failure: no network, refused connection, timeout, TLS failure.
 class NetworkError : public Error {
 public:

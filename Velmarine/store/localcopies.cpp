@@ -15,6 +15,25 @@ T decoded(const QByteArray &bytes)
     else
         return json::tryDecode<typename T::value_type>(bytes);
 }
+
+// A stored copy over what was kept: the stored entries win.
+LocalCopies::Projects over(const LocalCopies::Projects &stored, const LocalCopies::Projects &kept)
+{
+    if (kept.list().isEmpty())
+        return stored;
+    return LocalCopies::Projects(stored.list() + kept.list());
+}
+
+template <class Map>
+std::optional<Map> over(const std::optional<Map> &stored, const std::optional<Map> &kept)
+{
+    if (!kept)
+        return stored;
+    Map merged = *kept;
+    if (stored)
+        merged.insert(*stored);
+    return merged;
+}
 } // namespace
 
 LocalCopies::Projects::Projects(QList<records::Project> list)
@@ -41,11 +60,52 @@ LocalCopies::LocalCopies(Reader preferenceBytes, Reader syncedBytes)
 }
 
 template <class T>
+const T &LocalCopies::loadStored(const Slot<T> &slot, const Reader &read, const QString &key) const
+{
+    if (!slot.stored)
+        slot.stored.emplace(decoded<T>(read(key)));
+    return *slot.stored;
+}
+
+template <class T>
 const T &LocalCopies::load(const Slot<T> &slot, const Reader &read, const QString &key) const
 {
     if (!slot.value)
-        slot.value.emplace(decoded<T>(read(key)));
+        slot.value.emplace(over(loadStored(slot, read, key), slot.kept));
     return *slot.value;
+}
+
+template <class T>
+void LocalCopies::drop(Slot<T> &slot)
+{
+    slot.stored.reset();
+    slot.value.reset();
+}
+
+template <class T>
+void LocalCopies::keep(Slot<T> &slot, const Reader &read, const QString &key)
+{
+    slot.kept = load(slot, read, key);
+}
+
+void LocalCopies::keepAll()
+{
+    keep(m_syncedProjects, m_syncedBytes, projectsKey);
+    keep(m_preferenceProjects, m_preferenceBytes, projectsKey);
+    keep(m_proposals, m_preferenceBytes, proposalsKey);
+    keep(m_clients, m_preferenceBytes, clientsKey);
+    keep(m_preferenceRateCards, m_preferenceBytes, rateCardsKey);
+}
+
+const records::Project *LocalCopies::project(const QString &id) const
+{
+    for (const Projects *copy : {&loadStored(m_syncedProjects, m_syncedBytes, projectsKey),
+                                 &loadStored(m_preferenceProjects, m_preferenceBytes, projectsKey),
+                                 &m_syncedProjects.kept, &m_preferenceProjects.kept}) {
+        if (const records::Project *p = copy->find(id))
+            return p;
+    }
+    return nullptr;
 }
 
 const LocalCopies::Projects &LocalCopies::syncedProjects() const
@@ -76,13 +136,13 @@ const std::optional<LocalCopies::RateCards> &LocalCopies::preferenceRateCards() 
 bool LocalCopies::preferenceChanged(const QString &key)
 {
     if (key == projectsKey)
-        m_preferenceProjects.value.reset();
+        drop(m_preferenceProjects);
     else if (key == proposalsKey)
-        m_proposals.value.reset();
+        drop(m_proposals);
     else if (key == clientsKey)
-        m_clients.value.reset();
+        drop(m_clients);
     else if (key == rateCardsKey)
-        m_preferenceRateCards.value.reset();
+        drop(m_preferenceRateCards);
     else
         return false;
     return true;
@@ -92,6 +152,6 @@ bool LocalCopies::syncedChanged(const QString &key)
 {
     if (key != projectsKey)
         return false;
-    m_syncedProjects.value.reset();
+    drop(m_syncedProjects);
     return true;
 }

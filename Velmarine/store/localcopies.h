@@ -8,6 +8,10 @@
 // preferenceChanged() and syncedChanged()). Every write and removal of these keys goes through
 // those two objects — the store's own caching, the data reset, tests — so the next read after
 // any change decodes the bytes as they are then.
+//
+// The data reset removes the stored copies for the next start only: keepAll(), just before,
+// keeps what they hold for the rest of the run. What is stored afterwards comes first; what
+// was kept fills in what no store holds any more.
 
 #include "records.h"
 
@@ -43,6 +47,9 @@ public:
     // Absent or unreadable data gives an empty list.
     const Projects &syncedProjects() const;
     const Projects &preferenceProjects() const;
+    // A project of the copies: the key-value copy, then the preferences copy, then what was
+    // kept of each; null when none knows it. For immediate use: invalid once a copy changes.
+    const records::Project *project(const QString &id) const;
     // Nothing when absent or unreadable.
     const std::optional<Names> &proposals() const;
     const std::optional<Names> &clients() const;
@@ -51,14 +58,25 @@ public:
     // Drop what was decoded from that key; true when one of the copies comes from it.
     bool preferenceChanged(const QString &key);
     bool syncedChanged(const QString &key);
+    // Keeps what every copy holds now for the rest of the run, whatever later happens to the
+    // stored copies.
+    void keepAll();
 
 private:
     template <class T>
     struct Slot {
-        mutable std::optional<T> value; // decoded value; unset until the first read after a drop
+        mutable std::optional<T> stored; // decoded from the key; unset until the first read after a drop
+        mutable std::optional<T> value;  // `stored` over `kept`, as the accessors give it
+        T kept{};                        // what keepAll() kept
     };
     template <class T>
     const T &load(const Slot<T> &slot, const Reader &read, const QString &key) const;
+    template <class T>
+    const T &loadStored(const Slot<T> &slot, const Reader &read, const QString &key) const;
+    template <class T>
+    static void drop(Slot<T> &slot);
+    template <class T>
+    void keep(Slot<T> &slot, const Reader &read, const QString &key);
 
     Reader m_preferenceBytes;
     Reader m_syncedBytes;

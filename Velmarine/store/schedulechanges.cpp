@@ -76,11 +76,6 @@ QString idListText(const QList<QMap<QString, qint64>> &ids)
     return u'[' + maps.join(QStringLiteral(", ")) + u']';
 }
 
-QString refusal(const std::optional<QString> &message)
-{
-    return message ? *message : QStringLiteral("Réponse invalide");
-}
-
 } // namespace
 
 ScheduleChanges::ScheduleChanges(DadudedAPI &api)
@@ -355,7 +350,7 @@ ScheduleChanges::createReservation(qint64 equipmentRoomId, QString title, QStrin
             if (!self)
                 throw CancelledError();
             if (reply.success)
-                co_await m_api.updateWeek();
+                co_await showCreatedReservation(self);
             co_return reply.success;
         },
     };
@@ -383,7 +378,20 @@ QCoro::Task<void> ScheduleChanges::writeReservation(const QPointer<ScheduleChang
     if (!self)
         throw CancelledError();
     if (!reply.success)
-        throw RefusedChangeError(refusal(reply.message));
+        throw RefusedChangeError(records::refusalText(reply.message));
+}
+
+QCoro::Task<void> ScheduleChanges::showCreatedReservation(QPointer<ScheduleChanges> self)
+{
+    std::exception_ptr failure;
+    try {
+        co_await m_api.rereadReservations();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !self || isCancellation(failure))
+        co_return;
+    print(QStringLiteral("⚠️ Réservations de la semaine non relues : ") + Diagnostics::outside(describe(failure)));
     co_await m_api.updateWeek();
 }
 
@@ -395,6 +403,7 @@ QCoro::Task<void> ScheduleChanges::updateReservation(Reservation loaded, Reserva
         .show = [&] { previewReservation(edited); },
         .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
             co_await writeReservation(self, m_api.updateReservation(edited));
+            co_await m_api.updateWeek();
             co_return true;
         },
         .failureLine =
@@ -431,6 +440,7 @@ QCoro::Task<void> ScheduleChanges::copyReservation(Reservation loaded, Reservati
             co_await writeReservation(
                 self, m_api.createReservation(decimalInteger(edited.equipment_room_id).value_or(0), edited.title,
                                               day(start), day(end), hour(start), hour(end), edited.assign_to));
+            co_await showCreatedReservation(self);
             co_return true;
         },
         .failureLine =
@@ -456,7 +466,7 @@ QCoro::Task<void> ScheduleChanges::deleteReservation(Reservation loaded)
             if (!self)
                 throw CancelledError();
             if (!reply.success) {
-                const QString message = DebugText::map(reply.message.value_or(records::MessageMap{}));
+                const QString message = reply.message ? reply.message->text() : DebugText::map({});
                 print(QStringLiteral("❌ Erreur de suppression : ") + message);
                 throw RefusedChangeError(message);
             }
@@ -513,7 +523,7 @@ QCoro::Task<void> ScheduleChanges::tickPostit(PostIt loaded, bool done)
         .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
             const records::PostItCreation reply = co_await m_api.updatePostit(edited);
             if (!reply.success)
-                throw RefusedChangeError(refusal(reply.message));
+                throw RefusedChangeError(records::refusalText(reply.message));
             co_return true;
         },
         .failureLine =
@@ -561,8 +571,7 @@ QCoro::Task<void> ScheduleChanges::setPersonColor(User loaded, QString hexColor)
         .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
             const records::UserUpdate reply = co_await m_api.updateUser(changed);
             if (!reply.success)
-                throw RefusedChangeError(reply.message ? DebugText::map(*reply.message)
-                                                       : QStringLiteral("Réponse invalide"));
+                throw RefusedChangeError(records::refusalText(reply.message));
             co_return true;
         },
         .failureLine =

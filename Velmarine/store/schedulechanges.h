@@ -95,8 +95,8 @@ public:
 
     // ---- bookings ----------------------------------------------------------------------------------
     // The editor's booking: the reply is given back whatever its "success" (the form reads its
-    // message and new id); a reply with "success" false is reported as failed. The week is
-    // rebuilt after an accepted one.
+    // message and new id); a reply with "success" false is reported as failed. After an
+    // accepted one the week's bookings are read again, so that the new one shows at once.
     QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title, QString startDate,
                                                        QString endDate, std::optional<QString> startHour,
                                                        std::optional<QString> endHour, std::optional<QString> assignTo);
@@ -104,8 +104,9 @@ public:
     // only after an accepted reply, and a failed or refused write puts the loaded times back.
     QCoro::Task<void> updateReservation(Reservation loaded, Reservation edited);
     // A booking block's Alt-move: the booking goes back to its loaded times at once and a new
-    // one is created at the edited times. A booking whose id or equipment id is no number is
-    // never sent, by these three (the line says why).
+    // one is created at the edited times, then the week's bookings are read again so that the
+    // copy shows. A booking whose id or equipment id is no number is never sent, by these
+    // three (the line says why).
     QCoro::Task<void> copyReservation(Reservation loaded, Reservation edited);
     // A booking block's delete: the booking leaves the list after an accepted reply only.
     QCoro::Task<void> deleteReservation(Reservation loaded);
@@ -155,8 +156,11 @@ private:
     QCoro::Task<void> commitBlock(int change, Sprint loaded, Sprint edited, bool forAll);
     // The split's compensation: the first half written gets the sprint's hours back.
     QCoro::Task<void> restoreSplit(QString id, Sprint firstHalf, Sprint loaded, QStringList targets);
-    // Awaits a booking write; a refusal fails, an accepted one rebuilds the week.
+    // Awaits a booking write; a refusal fails.
     QCoro::Task<void> writeReservation(const QPointer<ScheduleChanges> &self, QCoro::Task<ReservationCreation> write);
+    // A booking was created: the week's bookings are read again. The booking exists whatever
+    // that read does, so its failure only leaves a line and the week rebuilt as it stands.
+    QCoro::Task<void> showCreatedReservation(QPointer<ScheduleChanges> self);
     void restoreReservation(const Reservation &loaded, const Reservation &edited);
     void restorePersonColor(const User &changed, const QString &former);
 

@@ -66,8 +66,12 @@ const Project *StoreReference::knownProject(const QString &id) const
 
 const Project *StoreReference::cachedProject(const QString &id) const
 {
-    const Project *p = m_copies.syncedProjects().find(id);
-    return p ? p : m_copies.preferenceProjects().find(id);
+    return m_copies.project(id);
+}
+
+void StoreReference::keepLocalCopies()
+{
+    m_copies.keepAll(); // the labels read the same: nothing to announce
 }
 
 // ---- local copies -------------------------------------------------------------------------------

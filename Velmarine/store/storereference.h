@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 #include <QUrl>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,6 +88,8 @@ public:
     }
     void setPreference(const QString &key, const QByteArray &json);
     void setSyncedValue(const QString &key, const QByteArray &json);
+    // What the local copies hold now stays for the rest of the run (the data reset follows).
+    void keepLocalCopies();
 
 private:
     using UserResult = records::UserResult;
@@ -103,8 +106,9 @@ private:
     // The first project of the store's `projects` with that id (an indexed lookup), or null.
     // The pointer is for immediate use: it is invalid once `projects` changes.
     const records::Project *publishedProject(const QString &id) const;
-    // A project of the local copies: the key-value copy first, then the preferences copy; null
-    // when neither knows it. For immediate use: invalid once a copy changes.
+    // A project of the local copies: the key-value copy first, then the preferences copy, then
+    // what was kept of them; null when none knows it. For immediate use: invalid once a copy
+    // changes.
     const records::Project *cachedProject(const QString &id) const;
 
     struct ProjectFetch;
@@ -116,9 +120,14 @@ private:
     // The people and equipment fetches, telling whether they succeeded.
     QCoro::Task<bool> fetchUsersReporting();
     QCoro::Task<bool> fetchEquipmentsReporting();
+    // How a list fetch ended: the failure it reported, or null.
+    struct FetchOutcome {
+        std::exception_ptr failure;
+    };
+    // Fetches a list and publishes it.
     template <class Reply, class Items, class R>
-    QCoro::Task<bool> fetchList(QString path, QString queryText, const char *entity, int limit, QString cacheKey,
-                                Items items, void (DadudedAPI::*publish)(const QList<R> &));
+    QCoro::Task<FetchOutcome> fetchList(QString path, QString queryText, const char *entity, int limit,
+                                        QString cacheKey, Items items, void (DadudedAPI::*publish)(const QList<R> &));
     // Starts a background cache fill unless one for the same key is running.
     void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
     // Sets (or removes, when there is no name) one entry of a local copy of names by id.
@@ -138,5 +147,7 @@ private:
     mutable std::optional<LocalCopies::Projects> m_knownProjects;
     std::optional<QUrl> m_holidaysBaseURL;
     QHash<QString, std::shared_ptr<ProjectFetch>> m_projectFetchRegistry;
+    // The failure of the last people fetch, null after one that succeeded.
+    std::exception_ptr m_peopleFailure;
     QSet<QString> m_backgroundFetches;
 };

@@ -34,8 +34,13 @@ qint64 wholeDays(const QDateTime &from, const QDateTime &to)
 QCoro::Task<void> StoreReference::initialize()
 {
     print(QStringLiteral(">>>>>> INITIALIZING DadudedAPI"));
+    m_peopleFailure = nullptr;
     co_await m_session.checkToken();
     co_await loadUsers(false);
+    // Without the people nothing of the week can be chosen or read: a people list that could
+    // not be read, with none kept from before, ends the load as a failed login does.
+    if (m_store.m_users.isEmpty() && m_peopleFailure)
+        std::rethrow_exception(m_peopleFailure);
     co_await loadSelectedPeople();
     co_await loadEquipments(false);
     co_await loadProjects();
@@ -92,23 +97,32 @@ QCoro::Task<void> StoreReference::fetchEquipments()
 
 QCoro::Task<bool> StoreReference::fetchUsersReporting()
 {
-    co_return co_await fetchList<UserResult>(
-        QStringLiteral("/user/"), BackendQueries::people(), "User", BackendQueries::peopleLimit,
-        QStringLiteral("usersData"), [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers);
+    QPointer<DadudedAPI> self(&m_store);
+    const std::exception_ptr failure =
+        (co_await fetchList<UserResult>(
+             QStringLiteral("/user/"), BackendQueries::people(), "User", BackendQueries::peopleLimit,
+             QStringLiteral("usersData"), [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers))
+            .failure;
+    if (self)
+        m_peopleFailure = failure;
+    co_return !failure;
 }
 
 QCoro::Task<bool> StoreReference::fetchEquipmentsReporting()
 {
-    co_return co_await fetchList<EquipmentResult>(
-        QStringLiteral("/equipment-room/"), BackendQueries::equipment(), "EquipmentRoom", BackendQueries::peopleLimit,
-        QStringLiteral("equipmentsData"), [](const EquipmentResult &r) { return r.data.EquipmentRoom; },
-        &DadudedAPI::setEquipments);
+    const std::exception_ptr failure =
+        (co_await fetchList<EquipmentResult>(
+             QStringLiteral("/equipment-room/"), BackendQueries::equipment(), "EquipmentRoom",
+             BackendQueries::peopleLimit, QStringLiteral("equipmentsData"),
+             [](const EquipmentResult &r) { return r.data.EquipmentRoom; }, &DadudedAPI::setEquipments))
+            .failure;
+    co_return !failure;
 }
 
 template <class Reply, class Items, class R>
-QCoro::Task<bool> StoreReference::fetchList(QString path, QString queryText, const char *entity, int limit,
-                                            QString cacheKey, Items items,
-                                            void (DadudedAPI::*publish)(const QList<R> &))
+QCoro::Task<StoreReference::FetchOutcome> StoreReference::fetchList(QString path, QString queryText, const char *entity,
+                                                                    int limit, QString cacheKey, Items items,
+                                                                    void (DadudedAPI::*publish)(const QList<R> &))
 {
     // A failure is reported here and the list stays as it was.
     QPointer<DadudedAPI> self(&m_store);
@@ -117,15 +131,15 @@ QCoro::Task<bool> StoreReference::fetchList(QString path, QString queryText, con
         const QByteArray bytes = co_await m_session.authorizedGet(path, parameters);
         const QList<R> list = items(ListReplies::decode<Reply>(bytes, entity, limit));
         if (!self)
-            co_return false;
+            co_return FetchOutcome{std::make_exception_ptr(CancelledError())};
         (m_store.*publish)(list);
         setSyncedValue(cacheKey, json::encode(list));
-        co_return true;
+        co_return FetchOutcome{};
     } catch (const Error &e) {
         if (self)
             print(Diagnostics::outside(e.description()));
+        co_return FetchOutcome{std::current_exception()};
     }
-    co_return false;
 }
 
 QCoro::Task<void> StoreReference::loadSelectedPeople()

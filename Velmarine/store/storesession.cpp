@@ -184,12 +184,20 @@ QCoro::Task<void> StoreSession::loginIfNeeded(CancelToken cancel)
                                "passe avec velmarine --set-password"));
             m_reportedMissingAccount = true;
         }
-        throw NotConfiguredError(QStringLiteral("the service account"));
+        throw ServiceAccountMissingError(login.isEmpty(), !password);
     }
     const AuthResponse reply = co_await authenticate(login, *password, cancel);
     if (!self)
         throw CancelledError();
     applyAuthResponse(reply);
+    if (reply.success) {
+        m_loginRefusal.reset();
+    } else {
+        // Kept to name the cause when the request that asked for the login is refused. The
+        // reply's words, unless they would repeat the password.
+        const QString message = reply.message.value_or(QString());
+        m_loginRefusal = message.contains(*password) && !password->isEmpty() ? QString() : message;
+    }
 }
 
 QCoro::Task<StoreSession::AuthResponse> StoreSession::authenticate(QString username, QString password,
@@ -286,23 +294,36 @@ QCoro::Task<QByteArray> StoreSession::sendJSON(QString operation, QString path, 
     co_return co_await transmit(operation, request, method, QJsonDocument(body).toJson(QJsonDocument::Compact), cancel);
 }
 
+QCoro::Task<QByteArray> StoreSession::withLoginCause(QCoro::Task<QByteArray> request)
+{
+    QPointer<StoreSession> self(this);
+    try {
+        co_return co_await std::move(request);
+    } catch (const HttpStatusError &e) {
+        if (self && e.status() == 401 && self->m_loginRefusal)
+            throw LoginRefusedError(*self->m_loginRefusal);
+        throw;
+    }
+}
+
 QCoro::Task<QByteArray> StoreSession::authorizedGet(QString path, QVariantMap parameters, CancelToken cancel)
 {
     co_await ensureValidToken(cancel);
-    co_return co_await sendRead(QStringLiteral("authorizedGet"), path,
-                                parameters.value(QStringLiteral("query")).toString(), cancel);
+    co_return co_await withLoginCause(
+        sendRead(QStringLiteral("authorizedGet"), path, parameters.value(QStringLiteral("query")).toString(), cancel));
 }
 
 QCoro::Task<QByteArray> StoreSession::authorizedJSON(QString path, QByteArray method, QJsonObject parameters,
                                                      CancelToken cancel)
 {
     co_await ensureValidToken(cancel);
-    co_return co_await sendJSON(QStringLiteral("authorizedJSON"), path, method, parameters, true, cancel);
+    co_return co_await withLoginCause(
+        sendJSON(QStringLiteral("authorizedJSON"), path, method, parameters, true, cancel));
 }
 
 QCoro::Task<QByteArray> StoreSession::directQuery(QString operation, QString path, QString queryText,
                                                   CancelToken cancel)
 {
     co_await ensureSecretsLoaded(cancel); // the stored token, as it is: no expiry check here
-    co_return co_await sendRead(operation, path, queryText, cancel);
+    co_return co_await withLoginCause(sendRead(operation, path, queryText, cancel));
 }

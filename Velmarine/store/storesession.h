@@ -91,6 +91,9 @@ private:
     QNetworkRequest backendRequest(const QUrl &url, bool withToken) const;
     // Counts and announces the operation, then sends a read (the query text in the URL).
     QCoro::Task<QByteArray> sendRead(QString operation, QString path, QString queryText, CancelToken cancel);
+    // Awaits a request sent with the stored token: refused (401) after the back end refused
+    // the login, it fails with LoginRefusedError, which names that cause.
+    QCoro::Task<QByteArray> withLoginCause(QCoro::Task<QByteArray> request);
 
     const StoreEnvironment &m_env;
     std::optional<QUrl> m_baseURL;
@@ -102,6 +105,9 @@ private:
     // Set by a login that answered without a usable token: no login is sent again before the
     // next tick of the token timer.
     bool m_loginHeld = false;
+    // The words of the last login the back end refused (empty when it gave none, or when they
+    // held the password); none once a login is accepted.
+    std::optional<QString> m_loginRefusal;
     QPointer<QTimer> m_timer;
     bool m_isAuthenticated = false;
     qint64 m_callCount = 0;

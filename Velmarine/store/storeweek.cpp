@@ -346,11 +346,19 @@ QCoro::Task<void> StoreWeek::fetchWeekPostit(QStringList users, QDateTime date, 
 
 QCoro::Task<void> StoreWeek::fetchWeekReservations(QDateTime date, CancelToken cancel)
 {
+    co_await readReservations(std::move(date), std::move(cancel), true);
+}
+
+QCoro::Task<void> StoreWeek::readReservations(QDateTime date, CancelToken cancel, bool anotherWeek)
+{
     const IsoWeek week = isoWeekOf(date);
     const auto range = weekDateRange(week.week, week.weekYear);
     if (!range)
         co_return;
-    m_store.setReservationsReady(false);
+    m_bookingsWeek = date;
+    const quint64 read = ++m_bookingReads;
+    if (anotherWeek)
+        m_store.setReservationsReady(false);
     const QString upperBound = range->second + QStringLiteral(" 23:59:59");
     const QVariantMap parameters = DadudedAPI::queryParameter(BackendQueries::weekBookings(range->first, upperBound));
     const QByteArray bytes =
@@ -366,6 +374,8 @@ QCoro::Task<void> StoreWeek::fetchWeekReservations(QDateTime date, CancelToken c
                 .arg(r.durationMinutes()));
     }
     cancel.check();
+    if (read != m_bookingReads)
+        co_return;
     replaceReservations(bookings, week.week, week.weekYear);
 }
 
@@ -388,5 +398,16 @@ void StoreWeek::replaceReservations(const QList<Reservation> &reservations, int 
 
 void StoreWeek::clearReservations()
 {
+    m_bookingsWeek.reset();
+    ++m_bookingReads;
     m_store.setReservations({});
+}
+
+QCoro::Task<void> StoreWeek::rereadReservations()
+{
+    // The same week: its bookings stay shown until the new list replaces them.
+    if (m_bookingsWeek)
+        co_await readReservations(*m_bookingsWeek, CancelToken::none(), false);
+    else
+        co_await updateWeek();
 }

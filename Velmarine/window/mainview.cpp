@@ -213,6 +213,9 @@ void MainView::toggleDatePopover()
 
 void MainView::toggleReload()
 {
+    // Without the people and lists a failed start-up load left out, no week reads right.
+    if (m_initialLoadFailed && m_initialLoadFinished)
+        startInitialLoad();
     m_state->toggleReload();
 }
 
@@ -320,21 +323,30 @@ void MainView::keyPressEvent(QKeyEvent *event)
 
 void MainView::startInitialLoad()
 {
-    // Once per window: showing it again (after a minimise, say) loads nothing more.
+    // Once per window: showing it again (after a minimise, say) loads nothing more. Only a
+    // reload after a failed one runs it again.
     m_initialLoadStarted = true;
+    m_initialLoadFinished = false;
     detach(runInitialLoad(), [](const std::exception &) {});
 }
 
 QCoro::Task<void> MainView::runInitialLoad()
 {
     QPointer<MainView> self(this);
+    std::exception_ptr failure;
     try {
         co_await m_api.initialize();
-    } catch (const std::exception &) {
-        // A failed start-up load leaves the store as far as it got; the store has said why.
+    } catch (...) {
+        // The store is left as far as it got; the week pane says why.
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
+    m_initialLoadFailed = bool(failure);
+    if (failure)
+        m_calendarView->showReadFailure(CalendarView::Read::startUp, failure);
+    else
+        m_calendarView->readSucceeded(CalendarView::Read::startUp);
     m_initialLoadFinished = true;
     Q_EMIT initialLoadDone();
 }

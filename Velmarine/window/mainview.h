@@ -58,6 +58,7 @@ public:
     void shiftWeek(qint64 seconds);
     void goToToday();
     void toggleDatePopover();
+    // Reloads the week; after a start-up load that failed, runs that load again first.
     void toggleReload();
     // Alt or Ctrl held: opens the ERP post-it page; otherwise shows or hides the post-its.
     void postItButtonAction(Qt::KeyboardModifiers modifiers);
@@ -114,6 +115,8 @@ private:
     QPointer<VisiosView> m_visios;
     bool m_initialLoadStarted = false;
     bool m_initialLoadFinished = false;
+    // The last start-up load failed: the next reload runs it again.
+    bool m_initialLoadFailed = false;
     std::function<ICSParser &()> m_importerSource;
     ICSParser *m_importer = nullptr;
 };

@@ -117,6 +117,8 @@ void PrefView::grantAccess(AccessKind kind)
 
 void PrefView::resetCachedData()
 {
+    // For the next start only: this one keeps what it read from the copies.
+    m_api.keepLocalCopies();
     if (const std::optional<QString> failure = DataReset::removeCachedData(m_api.defaults(), m_settings)) {
         // Nothing to relaunch for: the next start would read the same data.
         m_resetAlert =

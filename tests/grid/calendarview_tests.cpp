@@ -5,6 +5,7 @@
 #include "daysgrid.h"
 #include "mainviewstate.h"
 #include "progresslayer.h"
+#include "readfailurenotice.h"
 #include "schedulechanges.h"
 #include "storefixture.h"
 #include "weekheader.h"
@@ -247,6 +248,99 @@ TEST_F(CalendarViewTest, AFailedLoadKeepsTheShownWeekAndRemovesTheProgressLayer)
     EXPECT_FALSE(view->progressLayer()->isVisible());
     ASSERT_EQ(store().sprints().size(), 1);
     EXPECT_EQ(store().sprints().first().id, "31");
+}
+
+// A week that cannot be read is never shown as an empty week and nothing else: the pane says
+// that it could not be read and why, until a read succeeds (Ctrl+R tries again).
+TEST_F(CalendarViewTest, AWeekThatCannotBeReadSaysWhyUntilAReadSucceeds)
+{
+    const QString dueTime = QStringLiteral("dadudedTokenValidUntil");
+    const quint16 port = fake.port();
+    struct Case {
+        const char *name;
+        std::function<void()> fail, mend;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a refused login",
+         [&] {
+             settings->remove(dueTime);
+             fake.revokeAllTokens();
+             fake.setCredentials("demo", "un autre mot de passe");
+         },
+         [&] { fake.setCredentials("demo", "velmarine-demo"); },
+         "L'ERP a refusé la connexion du compte de service (« Identifiants invalides »). Vérifiez son identifiant "
+         "(« dadudedLogin ») et son mot de passe (« velmarine --set-password »)."},
+        {"a token the back end no longer takes (401)", [&] { fake.revokeAllTokens(); },
+         [&] { settings->remove(dueTime); }, "L'ERP a refusé l'accès du compte de service (statut 401)."},
+        {"no password",
+         [&] {
+             settings->remove(dueTime);
+             secrets.values.remove("dadudedPassword");
+         },
+         [&] { secrets.values.insert("dadudedPassword", "velmarine-demo"); },
+         "Aucun mot de passe du compte de service n'est enregistré : enregistrez-le avec la commande "
+         "« velmarine --set-password »."},
+        {"no login name",
+         [&] {
+             settings->remove(dueTime);
+             settings->remove("dadudedLogin");
+         },
+         [&] { settings->setValue("dadudedLogin", "demo"); },
+         "Le compte de service n'est pas configuré : renseignez son identifiant (« dadudedLogin ») dans la "
+         "configuration."},
+        {"an oversized reply",
+         [&] { fake.script("GET", sprintPath, FakeBackend::Script().withBody(QByteArray(9000, ' ') + "{}")); }, [] {},
+         "La réponse de l'ERP est trop volumineuse : elle a été refusée."},
+        {"an unreadable reply", [&] { fake.script("GET", sprintPath, FakeBackend::Script().withBody("<html>")); },
+         [] {}, "La réponse de l'ERP est illisible."},
+        {"a reply that never ends", [&] { fake.script("GET", sprintPath, FakeBackend::Script().held()); }, [] {},
+         "L'ERP ne répond pas : la lecture a été abandonnée au bout du délai d'attente."},
+        {"a server error", [&] { fake.script("GET", sprintPath, FakeBackend::Script().withStatus(500)); }, [] {},
+         "L'ERP a répondu par une erreur (statut 500)."},
+        {"a back end that cannot be reached", [&] { fake.stop(); }, [&] { ASSERT_TRUE(fake.listen(port)); },
+         "L'ERP est injoignable (réseau ou serveur indisponible)."},
+    };
+    fake.seed("Sprint", QJsonArray{sprint("31", "bob", "2026-03-04")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        resetStore();
+        signIn(clock->now().addSecs(3600));
+        DadudedAPI &api = makeStore([](StoreEnvironment &env) {
+            env.replyLimits.maxBytes = 8000;
+            env.replyLimits.deadline = 1500ms;
+        });
+        loadPeople({ana, bob, cid, dan});
+        runTask(api.changes().setSelectPeople({bob}));
+        view = std::make_unique<CalendarView>(api, *state);
+        view->resize(1000, 700);
+        view->show();
+        ReadFailureNotice *notice = view->readFailureNotice();
+        ASSERT_FALSE(notice->isVisible());
+
+        c.fail();
+        state->toggleReload();
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !view->isReloading(); }, 10s));
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->heading(), QStringLiteral("La semaine n'a pas pu être lue"));
+        EXPECT_EQ(notice->reason(), c.reason);
+        EXPECT_EQ(notice->accessibleName(), QStringLiteral("La semaine n'a pas pu être lue"));
+        EXPECT_EQ(view->shownFailure(), CalendarView::Read::week);
+        EXPECT_TRUE(view->rect().contains(notice->geometry()));
+        EXPECT_TRUE(api.sprints().isEmpty());
+
+        // Still there while the next load runs, gone once it brings the week.
+        c.mend();
+        fake.clearScripts();
+        fake.releaseHeld();
+        state->toggleReload();
+        EXPECT_TRUE(notice->isVisible());
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !view->isReloading(); }, 10s));
+        EXPECT_FALSE(notice->isVisible());
+        EXPECT_EQ(view->shownFailure(), std::nullopt);
+        EXPECT_EQ(api.sprints().size(), 1);
+    }
 }
 
 TEST_F(CalendarViewTest, VehicleModeLoadsBookingsInsteadOfSprints)

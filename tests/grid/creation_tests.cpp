@@ -6,6 +6,7 @@
 
 #include "bookingfooter.h"
 #include "namedcolors.h"
+#include "reservationview.h"
 
 namespace {
 
@@ -122,6 +123,61 @@ TEST_F(CreationTest, InVehicleModeTheSameGestureOpensTheBookingForm)
     EXPECT_EQ(sheet()->sprint().end_hour, QStringLiteral("11:30"));
     closeSheet();
     EXPECT_EQ(sheet(), nullptr);
+}
+
+// The booking form's "Ajouter": once the back end has taken the booking, its block is in the
+// week with the id the back end gave it, without a reload by the user; a refused booking
+// leaves the form open and no block.
+TEST_F(CreationTest, ABookingMadeInTheFormShowsAtOnce)
+{
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> reply; // nothing: the back end's own answer
+    };
+    const Case cases[] = {
+        {"accepted", std::nullopt},
+        {"refused", QByteArray(R"({"success":false,"message":"Véhicule indisponible"})")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        showWeek(QJsonArray{});
+        fake.seed("EquipmentRoom", QJsonArray{QJsonObject{{"id", "1"}, {"label", "Clio"}, {"description", "1E90FF"}}});
+        fake.seed("EquipmentRoomBooking", QJsonArray{});
+        runTask(store().loadEquipments(false));
+        runTask(store().fetchWeekReservations(clock->now()));
+        showGrid(true);
+        ASSERT_TRUE(grid->reservationBlocks().isEmpty());
+        if (c.reply)
+            fake.script("POST", "/equipment-room-booking/", "create", FakeBackend::Script().withBody(*c.reply));
+
+        holdAndDrag(at(1, 10, 1), at(1, 11, 29));
+        QPointer<SprintView> shown = sheet();
+        ASSERT_TRUE(shown);
+        typeTitle(QStringLiteral("Livraison salon"));
+        ASSERT_TRUE(shown->bookingFooter()->addButton()->isEnabled());
+        QTest::mouseClick(shown->bookingFooter()->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !shown || !shown->bookingFooter()->isBooking(); }, 5s));
+        settleUntil([] { return true; });
+
+        const QJsonArray onBackEnd = fake.collection("EquipmentRoomBooking");
+        if (!c.reply) {
+            EXPECT_TRUE(shown.isNull());
+            ASSERT_EQ(onBackEnd.size(), 1);
+            ASSERT_EQ(grid->reservationBlocks().size(), 1);
+            const ReservationView *block = grid->reservationBlocks().first();
+            EXPECT_EQ(block->reservation().id, onBackEnd[0].toObject()["id"].toString());
+            EXPECT_EQ(block->reservation().title, QStringLiteral("Livraison salon"));
+            EXPECT_EQ(block->eventPosition(), QPointF(40 + columnWidth, 2 * hourHeight));
+        } else {
+            EXPECT_FALSE(shown.isNull());
+            EXPECT_TRUE(onBackEnd.isEmpty());
+            EXPECT_TRUE(grid->reservationBlocks().isEmpty());
+            closeSheet();
+        }
+        grid.reset();
+        resetStore();
+        fake.clearScripts();
+    }
 }
 
 // A press held and released where it was drafts the pressed hour, as a drag over it would:

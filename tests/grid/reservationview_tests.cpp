@@ -300,11 +300,16 @@ TEST_F(ReservationViewTest, AltAtTheDropCreatesACopyAndTheBookingStays)
                                          {"assign_to", "3"}}));
     EXPECT_EQ(fake.collection("EquipmentRoomBooking").size(), 2);
     EXPECT_EQ(onBackEnd("201")["start_date"], "2026-03-02 09:00:00");
-    // The copy comes with the next load of the week's bookings.
-    ASSERT_EQ(grid->reservationBlocks().size(), 1);
-    EXPECT_EQ(booking("201")->eventPosition(), QPointF(40, 60));
-    runTask(store().fetchWeekReservations(clock->now()));
+    // The copy shows at once, with the id the back end gave it, at the dropped times; the
+    // booking stays where it was.
     ASSERT_EQ(grid->reservationBlocks().size(), 2);
+    ASSERT_NE(booking("201"), nullptr);
+    EXPECT_EQ(booking("201")->eventPosition(), QPointF(40, 60));
+    const QByteArray copyId = fake.collection("EquipmentRoomBooking")[1].toObject()["id"].toString().toLatin1();
+    ReservationView *copy = booking(copyId.constData());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->eventPosition(), QPointF(240, 120));
+    EXPECT_EQ(copy->reservation().start_date, QLatin1String("2026-03-03 10:00:00"));
 }
 
 TEST_F(ReservationViewTest, AResizeChangesOnlyTheEndAndCountsTheDragOnce)
@@ -406,6 +411,7 @@ TEST_F(ReservationViewTest, ARefusedOrFailedChangeRestoresTheBookingAndStopsTheS
         EXPECT_EQ(onBackEnd("201")["start_date"], "2026-03-02 09:00:00");
         EXPECT_EQ(onBackEnd("201")["end_date"], "2026-03-02 11:00:00");
         EXPECT_EQ(fake.collection("EquipmentRoomBooking").size(), 1);
+        EXPECT_EQ(grid->reservationBlocks().size(), 1);
         EXPECT_TRUE(printedByStore(QString::fromUtf8(c.line)));
         grid.reset();
         resetStore();

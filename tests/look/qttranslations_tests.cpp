@@ -5,6 +5,8 @@
 #include "qttranslations.h"
 #include "testsupport.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -12,7 +14,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QTranslator>
 
 namespace {
@@ -71,4 +76,42 @@ TEST(QtTranslations, AMissingCatalogueLeavesQtInEnglishWithALine)
               QStringList{QStringLiteral("⚠️ Traductions de Qt introuvables dans %1 : dialogues de Qt en anglais")
                               .arg(empty.path())});
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
+
+// On a system in English, the start-up's French reaches the pieces Qt formats itself: the
+// calendar a date picker pops up names its month and its days in French.
+TEST(QtTranslations, ADatePickersCalendarNamesMonthAndDaysInFrench)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTranslator *translator = QtTranslations::useFrench();
+    const auto restore = qScopeGuard([&] {
+        QLocale::setDefault(before);
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+
+    QDateEdit picker(QDate(2026, 12, 1));
+    picker.setCalendarPopup(true);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    // A click on the arrow at its right end opens the pop-up.
+    QTest::mouseClick(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker.width() - 6, picker.height() / 2));
+    QCalendarWidget *calendar = picker.calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return calendar->isVisible(); }, std::chrono::seconds(2)));
+
+    const auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("décembre"));
+    const auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    QStringList names;
+    for (int column = 0; column < days->model()->columnCount(); ++column)
+        names.append(days->model()->index(0, column).data().toString());
+    names.removeAll(QString());
+    // Monday first, as in France.
+    EXPECT_EQ(names, (QStringList{"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."}));
 }

@@ -109,10 +109,13 @@ TEST(Codec, RejectsMalformedRepliesWithPath)
                  R"({"data":{"ProjectRateCard":[{"id":"1","rate_card_row_label":"l","category":"c","quantity":1,"unitType":"h","advancement":"0"}]}})"));
          },
          "data.ProjectRateCard[0].unit_type"},
-        {"sprint creation message as text",
-         [] { return decodeError<SprintCreation>(bytes(R"({"success":true,"id":5,"message":"ok"})")); }, "message"},
-        {"postit creation message as object",
-         [] { return decodeError<PostItCreation>(bytes(R"({"success":true,"message":{"info":"ok"}})")); }, "message"},
+        {"sprint creation message as number",
+         [] { return decodeError<SprintCreation>(bytes(R"({"success":false,"message":5})")); },
+         "type mismatch at \"message\": expected a text or an object"},
+        {"postit creation message as list",
+         [] { return decodeError<PostItCreation>(bytes(R"({"success":false,"message":["Refusé"]})")); }, "message"},
+        {"postit creation message object of numbers",
+         [] { return decodeError<PostItCreation>(bytes(R"({"success":true,"message":{"info":1}})")); }, "message.info"},
         {"delete without id", [] { return decodeError<DeleteResponse>(bytes(R"({"success":true})")); },
          "key not found at \"id\""},
         {"delete id as number", [] { return decodeError<DeleteResponse>(bytes(R"({"success":true,"id":12})")); },
@@ -191,7 +194,7 @@ TEST(Codec, WriteRepliesAndTheirTwoMessageShapes)
     const auto update =
         json::decode<UserUpdate>(bytes(R"({"success":false,"message":{"error":"Utilisateur introuvable"}})"));
     EXPECT_FALSE(update.id.has_value());
-    EXPECT_EQ(update.message->value(QStringLiteral("error")), QStringLiteral("Utilisateur introuvable"));
+    EXPECT_EQ(update.message->text(), QStringLiteral(R"(["error": "Utilisateur introuvable"])"));
 
     const auto del = json::decode<DeleteResponse>(bytes(R"({"success":true,"id":[{"id":12}]})"));
     ASSERT_EQ(del.id.size(), 1);
@@ -200,12 +203,45 @@ TEST(Codec, WriteRepliesAndTheirTwoMessageShapes)
 
     const auto resa = json::decode<ReservationCreation>(bytes(R"({"success":false,"message":"Erreur"})"));
     EXPECT_FALSE(resa.id.has_value());
-    EXPECT_EQ(resa.message, QStringLiteral("Erreur"));
+    EXPECT_EQ(records::refusalText(resa.message), QStringLiteral("Erreur"));
+    EXPECT_EQ(records::refusalText(json::decode<ReservationCreation>(bytes(R"({"success":false})")).message),
+              QStringLiteral("Réponse invalide"));
     EXPECT_EQ(json::decode<ReservationCreation>(bytes(R"({"success":true,"id":77})")).id, 77);
 
     // Large integers survive exactly.
     EXPECT_EQ(json::decode<SprintCreation>(bytes(R"({"success":true,"id":9007199254740993})")).id,
               qint64(9007199254740993LL));
+}
+
+// Whatever the write, the back end puts an object of texts in "message" when it takes the write
+// and the reason as a text when it refuses it. Each write reply reads both, the direct way and
+// through the document alike, and a refusal reads as the back end's own words.
+template <class R>
+void expectMessages(const QByteArray &reply, const QString &shown)
+{
+    SCOPED_TRACE(reply.toStdString());
+    const std::optional<R> direct = json::direct::read<R>(reply);
+    ASSERT_TRUE(direct.has_value());
+    EXPECT_EQ(records::refusalText(direct->message), shown);
+    EXPECT_EQ(records::refusalText(json::decodeThroughDocument<R>(reply).message), shown);
+    EXPECT_EQ(json::encode(*direct), json::encode(json::decodeThroughDocument<R>(reply)));
+}
+
+TEST(Codec, EveryWriteReplyReadsARefusalTextAndAnAcceptedRecord)
+{
+    const QString refused = QStringLiteral("Refusé par le serveur");
+    expectMessages<SprintCreation>(R"({"success": false, "message": "Refusé par le serveur"})", refused);
+    expectMessages<SprintCreation>(R"({"success":true,"id":5,"message":{"info":"Sprint créé"}})",
+                                   QStringLiteral(R"(["info": "Sprint créé"])"));
+    expectMessages<UserUpdate>(R"({"success":false,"message":"Refusé par le serveur"})", refused);
+    expectMessages<DeleteResponse>(R"({"success":false,"id":[],"message":"Refusé par le serveur"})", refused);
+    expectMessages<PostItCreation>(R"({"success":false,"message":"Refusé par le serveur"})", refused);
+    expectMessages<PostItCreation>(R"({"success":true,"id":3,"message":{"info":"Post-it mis à jour"}})",
+                                   QStringLiteral(R"(["info": "Post-it mis à jour"])"));
+    expectMessages<ReservationCreation>(R"({"success":false,"message":{"error":"Véhicule pris"}})",
+                                        QStringLiteral(R"(["error": "Véhicule pris"])"));
+    expectMessages<ReservationCreation>(R"({"success":true,"id":77,"message":"Réservation créée"})",
+                                        QStringLiteral("Réservation créée"));
 }
 
 // Round trips: optional fields absent on the way in stay absent on the way out, nulls read as

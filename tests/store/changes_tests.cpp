@@ -480,24 +480,33 @@ TEST_F(ChangesTest, BookingChangesAreShownAtOnceAndRestoredWhenRefused)
     auto copy = api.changes().copyReservation(now, later);
     EXPECT_EQ(api.reservations().first().start_date, now.start_date);
     runTask(std::move(copy));
-    EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(), (QJsonObject{{"equipment_room_id", 2},
-                                                                                      {"title", "Tournage"},
-                                                                                      {"start_date", "2026-03-04"},
-                                                                                      {"end_date", "2026-03-04"},
-                                                                                      {"start_hour", "08:00"},
-                                                                                      {"end_hour", "11:30"},
-                                                                                      {"assign_to", "4"}}));
+    EXPECT_EQ(writeSummary(fake), QStringList{"POST create "});
+    const QList<FakeBackend::LoggedRequest> sent = fake.requests();
+    const auto creation = std::find_if(sent.cbegin(), sent.cend(),
+                                       [](const FakeBackend::LoggedRequest &r) { return r.method == "POST"; });
+    ASSERT_NE(creation, sent.cend());
+    EXPECT_EQ(creation->json.toObject()["data"].toObject(), (QJsonObject{{"equipment_room_id", 2},
+                                                                         {"title", "Tournage"},
+                                                                         {"start_date", "2026-03-04"},
+                                                                         {"end_date", "2026-03-04"},
+                                                                         {"start_hour", "08:00"},
+                                                                         {"end_hour", "11:30"},
+                                                                         {"assign_to", "4"}}));
     EXPECT_EQ(fake.collection("EquipmentRoomBooking").size(), 2);
-    EXPECT_EQ(api.reservations().size(), 1); // the copy comes with the next load
+    // The week's bookings are read again: the copy is in the list with its id.
+    ASSERT_EQ(api.reservations().size(), 2);
+    EXPECT_EQ(api.reservations().last().id, fake.collection("EquipmentRoomBooking")[1].toObject()["id"].toString());
+    EXPECT_EQ(api.reservations().last().start_date, later.start_date);
 
     // Delete: refused (stays), then accepted (leaves the list).
     fake.script("POST", "/equipment-room-booking/", "delete",
                 FakeBackend::Script{}.withBody(R"({"success":false,"id":[],"message":{"error":"non"}})"));
     EXPECT_THROW(runTask(api.changes().deleteReservation(now)), RefusedChangeError);
-    EXPECT_EQ(api.reservations().size(), 1);
+    EXPECT_EQ(api.reservations().size(), 2);
     EXPECT_TRUE(lines().contains(R"(❌ Erreur de suppression : ["error": "non"])"));
     runTask(api.changes().deleteReservation(now));
-    EXPECT_TRUE(api.reservations().isEmpty());
+    ASSERT_EQ(api.reservations().size(), 1);
+    EXPECT_NE(api.reservations().first().id, now.id);
     EXPECT_TRUE(lines().contains(R"(✅ Sprint supprimé avec succès : [["id": 57]])"));
     Reservation odd = now;
     odd.id = QStringLiteral("abc");
@@ -513,11 +522,100 @@ TEST_F(ChangesTest, BookingChangesAreShownAtOnceAndRestoredWhenRefused)
     const auto full = runTask(
         api.changes().createReservation(3, "Livraison", "2026-03-05", "2026-03-05", std::nullopt, std::nullopt, "4"));
     EXPECT_FALSE(full.success);
-    EXPECT_EQ(full.message, QStringLiteral("complet"));
+    EXPECT_EQ(records::refusalText(full.message), QStringLiteral("complet"));
     EXPECT_EQ(log.entries, (QStringList{"started 57", "finished 57 failed", "started 57", "finished 57 ok",
                                         "started 57", "finished 57 ok", "started 57", "finished 57 failed",
                                         "started 57", "finished 57 ok", "started abc", "finished abc failed",
                                         "started ", "finished  ok", "started ", "finished  failed"}));
+}
+
+// The back end refuses a write with {"success": false, "message": <text>} whatever the write
+// (its accepted replies carry a record there): each change reports that text as the refusal,
+// in its line and its error, and puts back what it showed.
+TEST_F(ChangesTest, ARefusalIsReportedInTheBackEndsOwnWords)
+{
+    const QByteArray refusal = R"({"success": false, "message": "Refusé par le serveur"})";
+    struct Case {
+        const char *name;
+        const char *method, *path, *action;
+        std::function<QCoro::Task<void>(TestStore &)> change;
+        QString line;  // printed
+        QString error; // the change's failure
+    };
+    const Case cases[] = {
+        {"sprint move", "PUT", "/sprint/", "update",
+         [](TestStore &api) {
+             const Sprint block = api.sprints().first();
+             return api.changes().moveSprint(block, at(block, "14:00", "16:00"), true);
+         },
+         "⚠️ Modification du sprint non enregistrée : Refusé par le serveur", "Refusé par le serveur"},
+        {"sprint copy", "POST", "/sprint/", "create",
+         [](TestStore &api) {
+             const Sprint block = api.sprints().first();
+             return api.changes().copySprint(block, at(block, "14:00", "16:00"), true);
+         },
+         "⚠️ Modification du sprint non enregistrée : Refusé par le serveur", "Refusé par le serveur"},
+        {"sprint delete, no id list", "DELETE", "/sprint/", "delete",
+         [](TestStore &api) { return api.changes().deleteSprints(api.sprints().first(), {"a"}); },
+         "❌ Erreur de suppression : Refusé par le serveur", "Suppression refusée pour : a"},
+        {"booking move", "PUT", "/equipment-room-booking/", "update",
+         [](TestStore &api) {
+             Reservation moved = api.reservations().first();
+             moved.start_date = QStringLiteral("2026-03-03 10:00:00");
+             moved.end_date = QStringLiteral("2026-03-03 13:00:00");
+             return api.changes().updateReservation(api.reservations().first(), moved);
+         },
+         "⚠️ Modification de la réservation non enregistrée : Refusé par le serveur", "Refusé par le serveur"},
+        {"booking delete, no id list", "POST", "/equipment-room-booking/", "delete",
+         [](TestStore &api) { return api.changes().deleteReservation(api.reservations().first()); },
+         "❌ Erreur de suppression : Refusé par le serveur", "Refusé par le serveur"},
+        {"post-it tick", "PUT", "/postit/", "update",
+         [](TestStore &api) { return api.changes().tickPostit(api.postits().first(), true); },
+         "⚠️ Post-it non enregistré : Refusé par le serveur", "Refusé par le serveur"},
+        {"colour", "POST", "/user/", "update",
+         [](TestStore &api) { return api.changes().setPersonColor(api.users().first(), QStringLiteral("123ABC")); },
+         "❌ Changement de couleur refusé, couleur précédente rétablie : a", "Refusé par le serveur"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetStore();
+        fake.seed("User",
+                  QJsonArray{QJsonObject{{"id", "1"}, {"pseudo", "a"}, {"entity", "interne"}, {"api_id", "FF0000"}}});
+        fake.seed("EquipmentRoomBooking", QJsonArray{QJsonObject{{"id", "57"},
+                                                                 {"equipment_room_id", "2"},
+                                                                 {"title", "Tournage"},
+                                                                 {"start_date", "2026-03-02 09:00:00"},
+                                                                 {"end_date", "2026-03-02 12:00:00"}}});
+        fake.seed("Postit", QJsonArray{QJsonObject{{"id", "9"},
+                                                   {"type", "perso"},
+                                                   {"libelle", "Appeler"},
+                                                   {"date", "2026-03-03"},
+                                                   {"status", "1"},
+                                                   {"assigned_to", "a"}}});
+        TestStore &api = store();
+        runTask(api.loadUsers(false));
+        runTask(api.fetchWeekReservations(monday));
+        runTask(api.fetchWeekPostit({"a"}, monday));
+        loadWeek(QJsonArray{sprintJson("101", "a")});
+        const QList<Sprint> sprints = api.sprints();
+        const QList<Reservation> bookings = api.reservations();
+        const QList<records::PostIt> postits = api.postits();
+        const QList<User> users = api.users();
+        fake.script(c.method, c.path, c.action, FakeBackend::Script{}.withBody(refusal));
+        try {
+            runTask(c.change(api));
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.description(), c.error);
+        }
+        EXPECT_TRUE(lines().contains(c.line)) << lines().join(u'\n').toStdString();
+        EXPECT_FALSE(printed(QStringLiteral("type mismatch")));
+        EXPECT_EQ(api.sprints(), sprints);
+        EXPECT_EQ(api.postits(), postits);
+        EXPECT_EQ(api.users(), users);
+        ASSERT_EQ(api.reservations().size(), bookings.size());
+        EXPECT_TRUE(json::recordEqual(api.reservations().first(), bookings.first()));
+    }
 }
 
 // A reload while a booking's write is held brings the back end's values; the refused write

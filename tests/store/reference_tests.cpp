@@ -88,6 +88,8 @@ TEST_F(ReferenceTest, StartUpLoadStopsSilentlyAtTheFirstFailure)
     };
     const Case cases[] = {
         {"login refused", "POST", "/auth/", {"/api/v2/auth/"}, false},
+        // Without people, nothing else is worth reading: the window says why instead.
+        {"people fail, none kept", "GET", "/user/", {"/api/v2/auth/", "/api/v2/user/"}, false},
         {"projects fail",
          "GET",
          "/project/",
@@ -707,6 +709,52 @@ TEST_F(ReferenceTest, DecodedCopiesFollowEveryChangeOfTheirKeys)
     syncStore->setData("usersData", "[]");
     syncStore->setData("ratecardsData", "{}"); // read only by the rate-card fetch, never decoded for labels
     EXPECT_EQ(announced, 11);
+}
+
+// The data reset keeps what the copies hold for the running store, then removes them: the
+// labels and the project search read the same (copies never read before included), what is
+// stored later comes first, and nothing is fetched for what was kept.
+TEST_F(ReferenceTest, KeptCopiesOutliveTheirRemovalUnderWhatIsStoredLater)
+{
+    syncStore->setData("projectsData",
+                       json::encode(QList<Project>{{"3", "Site vitrine", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    settings->setValue("projectsData",
+                       json::encode(QList<Project>{{"4", "Catalogue", {}, {}, {}, {}, {}, {}, {}, "0"},
+                                                   {"3", "ancien titre", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    settings->setValue("proposalsData", QByteArray(R"({"15":"Devis refonte"})"));
+    settings->setValue("clientsData", QByteArray(R"({"7":"Atelier Nord"})"));
+    settings->setValue("ratecardsData", QByteArray(R"({"12":[{"id":"5","rate_card_row_label":"DA","category":"c",)"
+                                                   R"("quantity":1,"unit_type":"j","advancement":"0"}]})"));
+    TestStore &api = store();
+    Sprint vitrine, catalogue, quote, line;
+    vitrine.project_id = QStringLiteral("3");
+    catalogue.project_id = QStringLiteral("4");
+    quote.proposal_id = QStringLiteral("15");
+    line.project_id = QStringLiteral("12");
+    line.project_rate_card_id = QStringLiteral("5");
+    const auto client = records::PostIt{"1", "crm", "7", {}, {}, "x", "2026-03-02", "0", {}};
+    EXPECT_EQ(api.projectTitle(vitrine), QStringLiteral("Site vitrine")); // the others not read yet
+
+    api.keepLocalCopies();
+    for (const char *key : {"proposalsData", "clientsData", "projectsData", "ratecardsData"})
+        settings->remove(QString::fromLatin1(key));
+    syncStore->remove("projectsData");
+    EXPECT_EQ(api.projectTitle(vitrine), QStringLiteral("Site vitrine"));
+    EXPECT_EQ(api.projectTitle(catalogue), QStringLiteral("Catalogue"));
+    EXPECT_EQ(api.proposalTitle(quote), QStringLiteral("Devis refonte"));
+    EXPECT_EQ(api.itemLabel(client), QStringLiteral("Atelier Nord"));
+    EXPECT_EQ(api.rateCard(line), QStringLiteral("DA"));
+    EXPECT_EQ(api.syncedProjects().size(), 1);
+
+    // Stored afterwards: first, whichever store holds it.
+    settings->setValue("projectsData",
+                       json::encode(QList<Project>{{"3", "Site vitrine 2026", {}, {}, {}, {}, {}, {}, {}, "0"}}));
+    settings->setValue("proposalsData", QByteArray(R"({"16":"Devis suivant"})"));
+    EXPECT_EQ(api.projectTitle(vitrine), QStringLiteral("Site vitrine 2026"));
+    EXPECT_EQ(api.projectTitle(catalogue), QStringLiteral("Catalogue"));
+    EXPECT_EQ(api.proposalTitle(quote), QStringLiteral("Devis refonte"));
+    pumpEvents(100ms);
+    EXPECT_EQ(fake.requestCount(), 0);
 }
 
 TEST_F(ReferenceTest, PostItLabelsAndClientCopies)

@@ -1,8 +1,9 @@
 // Test entry: a QApplication on the offscreen platform (unless one is set) and a
-// time zone pinned by the environment (TZ, default Europe/Paris), and a private
-// XDG home so that no test touches the user's own settings.
+// time zone pinned by the environment (TZ, default Europe/Paris), a private XDG home so
+// that no test touches the user's own settings, and the application's French locale.
 
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <time.h>
@@ -25,5 +26,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velmarine"));
     QApplication::setApplicationName(QStringLiteral("Velmarine"));
+    // Widgets format dates and numbers as the application has them, whatever the machine's
+    // language: it sets French (France) at start.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,7 @@
 #include "peoplechips.h"
 #include "peoplelist.h"
 #include "personcapsule.h"
+#include "readfailurenotice.h"
 #include "symbolbutton.h"
 #include "updatecontroller.h"
 #include "weekdatepicker.h"
@@ -162,6 +163,41 @@ TEST_F(WindowTest, ShortcutsMoveByExactlyAWeekGoToTodayAndReload)
     EXPECT_EQ(state().weekDate().toLocalTime().time(), QTime(10, 0));
     QTest::keyClick(window.get(), Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(state().weekDate(), start);
+}
+
+// With a wrong service password the start-up load cannot read the people: the week pane says
+// that the ERP refused the login instead of showing an empty week. Once the password is right,
+// Ctrl+R runs the start-up load again and reads the week, and the message goes.
+TEST_F(WindowTest, ARefusedLoginIsSaidInTheWeekPaneUntilCtrlRReadsAgain)
+{
+    settings->remove(QStringLiteral("dadudedTokenValidUntil"));
+    fake.revokeAllTokens();
+    fake.setCredentials(QStringLiteral("demo"), QStringLiteral("le bon mot de passe"));
+    makeWindow(false);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return view().initialLoadFinished(); }, 5s));
+    pumpEvents(50ms);
+    const ReadFailureNotice *notice = view().calendarView()->readFailureNotice();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->heading(), QStringLiteral("Les données de l'ERP n'ont pas pu être chargées"));
+    EXPECT_EQ(notice->reason(),
+              QStringLiteral("L'ERP a refusé la connexion du compte de service (« Identifiants invalides »). Vérifiez "
+                             "son identifiant (« dadudedLogin ») et son mot de passe (« velmarine --set-password »)."));
+    EXPECT_TRUE(store().users().isEmpty());
+
+    secrets.values.insert(QStringLiteral("dadudedPassword"), QStringLiteral("le bon mot de passe"));
+    const int loads = weekLoads();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return view().initialLoadFinished(); }, 5s));
+    EXPECT_TRUE(waitForWeekLoads(loads + 1));
+    settle();
+    EXPECT_EQ(store().users().size(), agency.size());
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(view().calendarView()->shownFailure(), std::nullopt);
+    EXPECT_EQ(view().calendarView()->daysOfWeek().size(), 5);
 }
 
 // ---- choosing people ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "calendarview.h"
 #include "dadudedapi.h"
 #include "daysgrid.h"
+#include "eventview.h"
 #include "inspectorpanel.h"
 #include "maintoolbar.h"
 #include "mainview.h"
@@ -1015,4 +1016,64 @@ TEST_F(PrefWindowTest, TheInspectorHoldsThePanelAndTheGridFollowsItAtOnce)
     panel = qobject_cast<PrefView *>(view.inspector()->content());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->startStepper()->labelText(), QStringLiteral("Début: 08h30"));
+}
+
+// "Reset données" removes the stored copies for the next start; "Annuler" keeps this one running
+// with what it read: the blocks keep their project and quote lines and the project search its
+// list, and nothing is fetched again.
+TEST_F(PrefWindowTest, AResetThenAnnulerLeavesWhatTheRunningWindowShows)
+{
+    fake.seed("Proposal", QJsonArray{QJsonObject{{"id", "15"}, {"client_id", "3"}, {"title", "Refonte du site"}}});
+    QJsonArray sprints = fake.collection(QStringLiteral("Sprint"));
+    QJsonObject quoted = sprints[0].toObject();
+    quoted["id"] = "43";
+    quoted["start_date"] = quoted["end_date"] = "2026-03-05";
+    quoted["proposal_id"] = "15";
+    sprints.append(quoted);
+    ASSERT_TRUE(fake.seed(QStringLiteral("Sprint"), sprints));
+    updates = std::make_unique<UpdateController>(*settings);
+    window = std::make_unique<MainWindow>(store(), *updates);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    MainView &view = *window->mainView();
+    DaysGrid &grid = *view.calendarView()->daysGrid();
+    const auto secondLine = [&](const char *id) -> std::optional<QString> {
+        for (EventView *b : grid.sprintBlocks()) {
+            if (b->sprint().id == QLatin1String(id))
+                return b->secondLineText();
+        }
+        return QStringLiteral("no block");
+    };
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return secondLine("43") == std::optional<QString>(QStringLiteral("Refonte du site")); }, 10s));
+    ASSERT_EQ(secondLine("41"), QStringLiteral("Site vitrine"));
+    ASSERT_FALSE(store().syncedProjects().isEmpty());
+    const int projectReads = fake.requestCount(QStringLiteral("/project/"));
+    const int quoteReads = fake.requestCount(QStringLiteral("/proposal/"));
+
+    click(view.toolbar()->button(MainToolbar::Item::preferences));
+    auto *panel = qobject_cast<PrefView *>(view.inspector()->content());
+    ASSERT_NE(panel, nullptr);
+    click(panel->resetButton());
+    ASSERT_NE(panel->resetAlert(), nullptr);
+    click(panel->resetAlert()->button(QStringLiteral("Annuler")));
+    pumpEvents(300ms);
+
+    // Gone for the next start...
+    EXPECT_FALSE(syncStore->contains(QStringLiteral("projectsData")));
+    EXPECT_FALSE(settings->contains(QStringLiteral("proposalsData")));
+    // ...and still there for this one.
+    EXPECT_EQ(secondLine("41"), QStringLiteral("Site vitrine"));
+    EXPECT_EQ(secondLine("43"), QStringLiteral("Refonte du site"));
+    EXPECT_EQ(store().syncedProjects().size(), 1);
+    EXPECT_EQ(fake.requestCount(QStringLiteral("/project/")), projectReads);
+    EXPECT_EQ(fake.requestCount(QStringLiteral("/proposal/")), quoteReads);
+
+    // A later reload of the week reads the same lines.
+    click(view.toolbar()->button(MainToolbar::Item::reload));
+    pumpEvents(300ms);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !view.calendarView()->isReloading(); }, 5s));
+    pumpEvents(100ms);
+    EXPECT_EQ(secondLine("41"), QStringLiteral("Site vitrine"));
+    EXPECT_EQ(secondLine("43"), QStringLiteral("Refonte du site"));
 }

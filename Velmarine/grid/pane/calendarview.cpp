@@ -4,6 +4,8 @@
 #include "daysgrid.h"
 #include "mainviewstate.h"
 #include "progresslayer.h"
+#include "readfailure.h"
+#include "readfailurenotice.h"
 #include "schedulecalendar.h"
 #include "settings.h"
 #include "tasks.h"
@@ -21,10 +23,12 @@ CalendarView::CalendarView(DadudedAPI &api, MainViewState &state, QWidget *paren
     , m_header(new WeekHeader(this))
     , m_daysGrid(new DaysGrid(api, state, this))
     , m_progress(new ProgressLayer(this))
+    , m_failureNotice(new ReadFailureNotice(this))
 {
     m_header->setWeekNumber(isoWeekOf(state.weekDate()).week);
     m_daysGrid->hide();
     m_progress->hide();
+    m_failureNotice->hide();
     // No handler runs for the values at hand: only later changes reload.
     connect(&m_state, &MainViewState::weekDateChanged, this, [this](const QDateTime &date) {
         m_header->setWeekNumber(isoWeekOf(date).week);
@@ -67,6 +71,7 @@ QCoro::Task<void> CalendarView::loadWeek()
     QPointer<CalendarView> self(this);
     DadudedAPI &api = m_api;
     const QDateTime date = m_state.weekDate();
+    std::exception_ptr failure;
     try {
         if (m_state.carEnable()) {
             co_await api.fetchWeekReservations(date, cancel);
@@ -76,12 +81,18 @@ QCoro::Task<void> CalendarView::loadWeek()
             co_await api.fetchWeekSprints(people, date, true, cancel);
         }
     } catch (...) {
-        // Dropped: no message, no retry; what the store shows stays.
+        // What the store shows stays; the pane says that the week could not be read.
+        failure = std::current_exception();
     }
-    // Only the latest load removes the progress layer: a replaced one ends while the newer
-    // one may still be loading.
-    if (self && self->m_generation == generation)
-        self->setReloading(false);
+    // Only the latest load removes the progress layer and tells how it went: a replaced one
+    // ends while the newer one may still be loading.
+    if (!self || self->m_generation != generation)
+        co_return;
+    self->setReloading(false);
+    if (failure)
+        self->showReadFailure(Read::week, failure);
+    else
+        self->readSucceeded(Read::week);
 }
 
 void CalendarView::carModeChanged()
@@ -92,15 +103,44 @@ void CalendarView::carModeChanged()
 QCoro::Task<void> CalendarView::applyCarMode()
 {
     DadudedAPI &api = m_api;
-    if (m_state.carEnable()) {
-        try {
-            co_await api.fetchWeekReservations(m_state.weekDate());
-        } catch (...) {
-            // dropped without a message
-        }
-    } else {
+    if (!m_state.carEnable()) {
         api.clearReservations();
+        co_return;
     }
+    QPointer<CalendarView> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await api.fetchWeekReservations(m_state.weekDate());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        self->showReadFailure(Read::week, failure);
+    else
+        self->readSucceeded(Read::week);
+}
+
+void CalendarView::showReadFailure(Read read, const std::exception_ptr &failure)
+{
+    const std::optional<QString> reason = ReadFailure::reason(failure);
+    if (!reason)
+        return;
+    m_failureNotice->setTexts(read == Read::week ? QStringLiteral("La semaine n'a pas pu être lue")
+                                                 : QStringLiteral("Les données de l'ERP n'ont pas pu être chargées"),
+                              *reason);
+    m_shownFailure = read;
+    m_failureNotice->show();
+    relayout();
+}
+
+void CalendarView::readSucceeded(Read read)
+{
+    if (m_shownFailure != read)
+        return;
+    m_shownFailure.reset();
+    m_failureNotice->hide();
 }
 
 void CalendarView::setReloading(bool reloading)
@@ -147,6 +187,12 @@ void CalendarView::relayout()
                                 int(std::round(top + WeekPaneGeometry::headerHeight)), int(std::ceil(grid.width())),
                                 int(std::ceil(grid.height())));
     }
+    // The notice sits over the top of the rows, under the header row, in the middle.
+    const QSize notice = m_failureNotice->sizeFor(width());
+    m_failureNotice->setGeometry((width() - notice.width()) / 2,
+                                 int(std::round(std::max(0.0, top) + WeekPaneGeometry::headerHeight + 24)),
+                                 notice.width(), notice.height());
+    m_failureNotice->raise();
     m_progress->setGeometry(rect());
     m_progress->raise();
     m_inRelayout = false;

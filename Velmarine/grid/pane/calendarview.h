@@ -3,7 +3,8 @@
 // sized from the space the pane is given, and the loading of the shown week. Whenever the
 // main view's week date, its reload flag or its vehicle mode changes, it asks the store for
 // the week's sprints or bookings; while a load runs a progress layer covers the pane. It
-// never loads on its own first appearance.
+// never loads on its own first appearance. A read that fails is said over the pane, with
+// why, until a read of the same kind succeeds.
 
 #include "canceltoken.h"
 #include "weekpanegeometry.h"
@@ -11,12 +12,15 @@
 #include <QList>
 #include <QPair>
 #include <QWidget>
+#include <exception>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class DadudedAPI;
 class DaysGrid;
 class MainViewState;
 class ProgressLayer;
+class ReadFailureNotice;
 class WeekHeader;
 
 class CalendarView : public QWidget {
@@ -37,15 +41,26 @@ public:
     // Cancels the running load (its requests are aborted) and starts a new one.
     void reloadWeek();
     // Loads the shown week into the store: its bookings in vehicle mode, otherwise the
-    // sprints of the chosen people and of the user's own firm, with post-its. Failures are
-    // dropped; the progress layer goes when the latest load ends.
+    // sprints of the chosen people and of the user's own firm, with post-its. The progress
+    // layer goes when the latest load ends; its failure is said over the pane (what the store
+    // showed stays under it), its success takes a week's failure away.
     QCoro::Task<void> loadWeek();
     // Loads the week's bookings when vehicle mode is on, clears them when it is off.
     void carModeChanged();
 
+    // What failed to be read: the week (its sprints or bookings), or the start-up load's data.
+    enum class Read { week, startUp };
+    // Says over the pane that a read of that kind failed and why; nothing for a cancelled one.
+    void showReadFailure(Read read, const std::exception_ptr &failure);
+    // A read of that kind succeeded: its failure, if shown, goes.
+    void readSucceeded(Read read);
+    // The failure shown, if any.
+    std::optional<Read> shownFailure() const { return m_shownFailure; }
+
     WeekHeader *header() const { return m_header; }
     DaysGrid *daysGrid() const { return m_daysGrid; }
     ProgressLayer *progressLayer() const { return m_progress; }
+    ReadFailureNotice *readFailureNotice() const { return m_failureNotice; }
 
 Q_SIGNALS:
     void isReloadingChanged(bool reloading);
@@ -71,5 +86,7 @@ private:
     WeekHeader *m_header = nullptr;
     DaysGrid *m_daysGrid = nullptr;
     ProgressLayer *m_progress = nullptr;
+    ReadFailureNotice *m_failureNotice = nullptr;
+    std::optional<Read> m_shownFailure;
     bool m_inRelayout = false;
 };
