@@ -4,6 +4,8 @@
 
 #include "alertdialog.h"
 #include "busyindicator.h"
+#include "fonts.h"
+#include "linechecks.h"
 #include "namedcolors.h"
 #include "optionmonitor.h"
 #include "recordingopener.h"
@@ -117,7 +119,7 @@ TEST_F(EventViewTest, BlocksShowTheirSprintsAndOnlyTheShownOnes)
     EXPECT_NE(block("1"), nullptr);
 }
 
-TEST_F(EventViewTest, NarrowBlocksShowWholeWordsAndTheirHoursWholeOrNot)
+TEST_F(EventViewTest, NarrowBlocksShowWholeLinesAndTheirHoursWholeOrNot)
 {
     QJsonObject meeting =
         sprintJson("9", "lea", "2026-03-03", "09:00", "12:00", "Point client Boulangerie Pétrin avec la direction");
@@ -127,7 +129,6 @@ TEST_F(EventViewTest, NarrowBlocksShowWholeWordsAndTheirHoursWholeOrNot)
                         sprintJson("2", "hugo", "2026-03-02", "14:00", "18:00", "Point client Boulangerie"),
                         sprintJson("3", "ines", "2026-03-02", "14:00", "18:00", "Revue hebdomadaire"),
                         sprintJson("4", "hugo", "2026-03-02", "14:00", "18:00", "Anticonstitutionnellement"), meeting});
-    const auto words = [](const QString &text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
     for (const char *id : {"1", "2", "3", "4"}) {
         EventView *narrow = block(QString::fromLatin1(id));
         ASSERT_NE(narrow, nullptr);
@@ -136,10 +137,11 @@ TEST_F(EventViewTest, NarrowBlocksShowWholeWordsAndTheirHoursWholeOrNot)
         const EventView::TextLayout texts = narrow->textLayout();
         // "14:00 - 18:00" does not fit in 42.5 points: no part of it is drawn.
         EXPECT_FALSE(texts.hours.has_value());
-        QStringList shown;
-        for (const BlockText::Line &line : texts.title)
-            shown += words(line.text);
-        EXPECT_EQ(shown, words(narrow->titleText()));
+        // Words too wide for the block end with an ellipsis instead of being clipped.
+        ASSERT_FALSE(texts.title.isEmpty());
+        EXPECT_TRUE(LineChecks::readAs(texts.title, narrow->titleText()));
+        EXPECT_TRUE(LineChecks::wholeWithin(texts.title, Fonts().relative(0, QFont::Medium),
+                                            QRectF(QPointF(0, 0), narrow->contentRect().size())));
     }
 
     // A wide block with a meeting link: the hours whole, and only the title's lines beside

@@ -8,6 +8,8 @@
 #include "busyindicator.h"
 #include "creationdrag.h"
 #include "editorheader.h"
+#include "fonts.h"
+#include "linechecks.h"
 #include "menulook.h"
 #include "namedcolors.h"
 #include "neweventview.h"
@@ -183,7 +185,7 @@ TEST_F(ReservationViewTest, TwoOverlappingBookingsSideBySideWithTheirLabels)
     EXPECT_EQ(grid->reservationBlocks().size(), 4);
 }
 
-TEST_F(ReservationViewTest, NarrowBlocksBreakTheirTextsBetweenWordsOnly)
+TEST_F(ReservationViewTest, NarrowBlocksBreakTheirTextsBetweenWordsOnlyAndEndCleanly)
 {
     // Two overlapping bookings on Wednesday (90 points each), four on Thursday (42.5 each).
     QJsonArray bookings{
@@ -194,35 +196,35 @@ TEST_F(ReservationViewTest, NarrowBlocksBreakTheirTextsBetweenWordsOnly)
                                     "2026-03-05 12:00:00", "3"));
     showBookings(bookings);
     ASSERT_EQ(grid->reservationBlocks().size(), 6);
-    const auto words = [](const QString &text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    const Fonts fonts;
     for (ReservationView *b : grid->reservationBlocks()) {
         SCOPED_TRACE(b->id().toStdString());
         EXPECT_LT(b->eventWidth(), 100);
         const ReservationView::TextLayout texts = b->textLayout();
         double top = 0;
-        const auto check = [&](const QList<BlockText::Line> &lines, const QString &text) {
+        const auto check = [&](const QList<BlockText::Line> &lines, const QString &text, const QFont &font) {
             SCOPED_TRACE(text.toStdString());
             ASSERT_FALSE(lines.isEmpty());
-            QStringList drawn;
             for (const BlockText::Line &line : lines) {
-                drawn += words(line.text);
                 // The block's width less its padding; each text under the one before.
                 EXPECT_DOUBLE_EQ(line.box.left(), 5);
                 EXPECT_DOUBLE_EQ(line.box.right(), b->eventWidth() - 5);
                 EXPECT_GE(line.box.top(), top);
                 top = line.box.bottom();
             }
-            // Every word whole ("imprimeur", never "imprime" and "ur").
-            EXPECT_EQ(drawn, words(text));
+            // Every word whole ("imprimeur", never "imprime" and "ur"), or cut short with an
+            // ellipsis when it is wider than the block; every line whole within the block.
+            EXPECT_TRUE(LineChecks::readAs(lines, text));
+            EXPECT_TRUE(LineChecks::wholeWithin(lines, font, QRectF(QPointF(0, 0), b->contentRect().size())));
         };
-        check(texts.label, b->equipmentLabel());
-        check(texts.title, b->titleText());
-        check(texts.assignee, b->assigneeText());
+        check(texts.label, b->equipmentLabel(), fonts.relative(-3, QFont::Medium, true));
+        check(texts.title, b->titleText(), fonts.relative(0, QFont::Medium));
+        check(texts.assignee, b->assigneeText(), fonts.relative(-2, QFont::Light, true));
     }
     // In the narrowest block the title takes a line per word; nothing goes below the block.
     const ReservationView::TextLayout narrow = booking("211")->textLayout();
     EXPECT_EQ(narrow.title.size(), 4);
-    EXPECT_LE(narrow.assignee.last().box.top(), booking("211")->eventHeight());
+    EXPECT_LE(narrow.assignee.last().box.bottom(), booking("211")->contentRect().height());
 }
 
 TEST_F(ReservationViewTest, AMoveSendsOneUpdateAndLandsSnapped)
