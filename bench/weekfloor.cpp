@@ -27,6 +27,7 @@ QList<records::Reservation> weekBookings(int count)
              {},
              {},
              {},
+             {},
              {}});
     }
     return out;

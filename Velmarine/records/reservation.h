@@ -2,6 +2,7 @@
 // Equipment bookings. Unlike the other records, two bookings are the same booking,
 // equal and hashed alike, when their ids are equal.
 
+#include "daycolumns.h"
 #include "json.h"
 
 #include <QDateTime>
@@ -18,6 +19,8 @@ struct Reservation {
     std::optional<QString> sprint_id;
     std::optional<qint64> _columnIndex;
     std::optional<qint64> _totalColumns;
+    // A booking over several days: its columns on the days after its start day.
+    std::optional<QList<DayColumns>> _laterDayColumns;
 
     // The instants of the texts; the present instant when unreadable.
     QDateTime startDateValue() const;
@@ -53,11 +56,11 @@ struct ReservationSearchResponse {
 template <>
 struct json::RecordTraits<records::Reservation> {
     using R = records::Reservation;
-    static constexpr auto fields =
-        std::make_tuple(field("id", &R::id), field("equipment_room_id", &R::equipment_room_id),
-                        field("title", &R::title), field("start_date", &R::start_date), field("end_date", &R::end_date),
-                        field("assign_to", &R::assign_to), field("sprint_id", &R::sprint_id),
-                        field("_columnIndex", &R::_columnIndex), field("_totalColumns", &R::_totalColumns));
+    static constexpr auto fields = std::make_tuple(
+        field("id", &R::id), field("equipment_room_id", &R::equipment_room_id), field("title", &R::title),
+        field("start_date", &R::start_date), field("end_date", &R::end_date), field("assign_to", &R::assign_to),
+        field("sprint_id", &R::sprint_id), field("_columnIndex", &R::_columnIndex),
+        field("_totalColumns", &R::_totalColumns), field("_laterDayColumns", &R::_laterDayColumns));
 };
 template <>
 struct json::RecordTraits<records::ReservationData> {

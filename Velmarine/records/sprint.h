@@ -3,6 +3,7 @@
 // public holidays. Fields 1-14 come from the back end; the rest exist only here.
 
 #include "absence.h"
+#include "daycolumns.h"
 #include "json.h"
 
 #include <QDateTime>
@@ -41,6 +42,8 @@ struct Sprint {
     std::optional<bool> _isAllDay;
     std::optional<qint64> _columnIndex;
     std::optional<qint64> _totalColumns;
+    // A timed sprint over several days: its columns on the days after its start day.
+    std::optional<QList<DayColumns>> _laterDayColumns;
 
     // All-day: no start hour, or an end hour that is the empty text.
     bool isAllDay() const;
@@ -96,7 +99,8 @@ struct json::RecordTraits<records::Sprint> {
         field("assigned_people", &R::assigned_people), field("project_rate_card_id", &R::project_rate_card_id),
         field("last_update", &R::m_lastUpdate), field("tags", &R::tags), field("proposal_id", &R::proposal_id),
         field("isAbsence", &R::isAbsence), field("_users", &R::_users), field("_isAllDay", &R::_isAllDay),
-        field("_columnIndex", &R::_columnIndex), field("_totalColumns", &R::_totalColumns));
+        field("_columnIndex", &R::_columnIndex), field("_totalColumns", &R::_totalColumns),
+        field("_laterDayColumns", &R::_laterDayColumns));
 };
 template <>
 struct json::RecordTraits<records::SprintData> {

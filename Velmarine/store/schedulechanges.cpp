@@ -368,6 +368,7 @@ void ScheduleChanges::restoreReservation(const Reservation &loaded, const Reserv
     Reservation restored = loaded;
     restored._columnIndex = m_api.m_reservations[index]._columnIndex;
     restored._totalColumns = m_api.m_reservations[index]._totalColumns;
+    restored._laterDayColumns = m_api.m_reservations[index]._laterDayColumns;
     m_api.setReservationAt(index, restored);
 }
 

@@ -13,11 +13,20 @@ namespace WeekAssembly {
 
 namespace {
 
-// An item's place in the list with its instants (ms since 1970), read once.
+// An item's place in the list with its instants (ms since 1970), read once; for an item over
+// several days, one of its day parts (`piece` 0 on its start day, 1 on the next day, ...).
 struct Timed {
     qsizetype index;
     qint64 start;
     qint64 end;
+    qsizetype piece = 0;
+};
+
+// An item's start or end as read: the instant and its local day and time.
+struct Moment {
+    qint64 msecs;
+    QDate day;
+    QTime time;
 };
 
 // Reads the instants of one run. A local date-time conversion through the C library looks at
@@ -26,21 +35,24 @@ struct Timed {
 // a wall-clock time converts by that offset; a day with a clock change gets full conversions.
 class InstantReader {
 public:
-    qint64 sprintStart(const records::Sprint &s) { return dayHour(s.start_date, s.start_hour); }
-    qint64 sprintEnd(const records::Sprint &s) { return dayHour(s.end_date, s.end_hour); }
-    qint64 bookingTime(const QString &text)
+    qint64 sprintStart(const records::Sprint &s) { return dayHour(s.start_date, s.start_hour).msecs; }
+    Moment sprintStartMoment(const records::Sprint &s) { return dayHour(s.start_date, s.start_hour); }
+    Moment sprintEndMoment(const records::Sprint &s) { return dayHour(s.end_date, s.end_hour); }
+    Moment bookingTime(const QString &text)
     {
         const auto parts = datetext::parseDayHourSeconds(text);
-        return parts ? local(parts->first, parts->second) : now();
+        return parts ? Moment{local(parts->first, parts->second), parts->first, parts->second} : now();
     }
+    // 00:00 of a local day (the first time of the day that exists).
+    qint64 dayStart(QDate day) { return local(day, QTime(0, 0)); }
 
 private:
-    qint64 dayHour(const QString &day, const std::optional<QString> &hour)
+    Moment dayHour(const QString &day, const std::optional<QString> &hour)
     {
         const auto date = datetext::parseDay(day);
         const auto time = hour && !hour->isEmpty() ? datetext::parseHour(*hour) : std::optional<QTime>(QTime(0, 0));
         // An unreadable text stands for the present instant.
-        return date && time ? local(*date, *time) : now();
+        return date && time ? Moment{local(*date, *time), *date, *time} : now();
     }
 
     qint64 local(QDate date, QTime time)
@@ -57,17 +69,44 @@ private:
         return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() - qint64(**it) * 1000;
     }
 
-    qint64 now()
+    Moment now()
     {
-        if (!m_now)
-            m_now = Clock::now().toMSecsSinceEpoch();
+        if (!m_now) {
+            const QDateTime present = Clock::now();
+            const QDateTime local = present.toLocalTime();
+            m_now = Moment{present.toMSecsSinceEpoch(), local.date(), local.time()};
+        }
         return *m_now;
     }
 
     const QTimeZone m_zone = QTimeZone::systemTimeZone();
     QHash<QDate, std::optional<int>> m_offsets; // UTC offset of a day without a clock change
-    std::optional<qint64> m_now;
+    std::optional<Moment> m_now;
 };
+
+// The parts of an item from `start` to `end` that overlap other items: the whole item when
+// it ends on its start day (or not after its start), otherwise one part per local day, from
+// its start to the day's end, whole days, and the last day from its start to the item's end.
+// Days after the Sunday of its start's week get no part: the grid shows an item in the week
+// of its start only, so the columns of later days would serve nothing.
+void appendDayParts(QList<Timed> &out, qsizetype index, const Moment &start, const Moment &end, InstantReader &read)
+{
+    // An end at 00:00 gives the day it starts no part.
+    const QDate lastDay = end.time == QTime(0, 0) ? end.day.addDays(-1) : end.day;
+    if (!start.day.isValid() || !lastDay.isValid() || lastDay <= start.day || end.msecs <= start.msecs) {
+        out.append({index, start.msecs, end.msecs});
+        return;
+    }
+    const QDate sunday = start.day.addDays(7 - start.day.dayOfWeek());
+    const QDate bound = std::min(lastDay, sunday);
+    qint64 from = start.msecs;
+    qsizetype piece = 0;
+    for (QDate day = start.day; day <= bound; day = day.addDays(1), ++piece) {
+        const qint64 to = day == lastDay ? end.msecs : read.dayStart(day.addDays(1));
+        out.append({index, from, to, piece});
+        from = to;
+    }
+}
 
 void stableSortByStart(QList<Timed> &items)
 {
@@ -135,15 +174,35 @@ QList<R> layout(QList<R> result, const QList<Timed> &candidates)
         const QString id = text::nfc(std::as_const(result)[i].id);
         const auto it = firstById.constFind(id);
         firstOf[i] = it == firstById.constEnd() ? firstById.insert(id, i).value() : it.value();
+        // The days of an item laid out before (a live edit may have shortened it) are worked
+        // out anew.
+        if (std::as_const(result)[i]._laterDayColumns)
+            result[i]._laterDayColumns.reset();
     }
     QList<Timed> sorted = candidates;
     stableSortByStart(sorted);
+    // Each day part of an item takes a column among the parts of its own day.
+    const auto place = [&result](const Timed &t, qint64 column, qint64 total) {
+        R &item = result[t.index];
+        if (t.piece == 0) {
+            item._columnIndex = column;
+            item._totalColumns = total;
+            return;
+        }
+        if (!item._laterDayColumns)
+            item._laterDayColumns.emplace();
+        QList<records::DayColumns> &days = *item._laterDayColumns;
+        if (days.size() < t.piece)
+            days.resize(t.piece);
+        days[t.piece - 1] = records::DayColumns{column, total};
+    };
     for (const QList<Timed> &group : cluster(sorted)) {
         const auto [columns, total] = placeColumns(group);
-        for (qsizetype k = 0; k < group.size(); ++k)
-            result[firstOf[group[k].index]]._columnIndex = columns[k];
-        for (const Timed &t : group)
-            result[firstOf[t.index]]._totalColumns = total;
+        for (qsizetype k = 0; k < group.size(); ++k) {
+            Timed t = group[k];
+            t.index = firstOf[t.index];
+            place(t, columns[k], total);
+        }
     }
     return result;
 }
@@ -154,7 +213,7 @@ QList<Timed> timedSprints(const QList<records::Sprint> &sprints)
     QList<Timed> out;
     for (qsizetype i = 0; i < sprints.size(); ++i) {
         if (isTimed(sprints[i]))
-            out.append({i, read.sprintStart(sprints[i]), read.sprintEnd(sprints[i])});
+            appendDayParts(out, i, read.sprintStartMoment(sprints[i]), read.sprintEndMoment(sprints[i]), read);
     }
     return out;
 }
@@ -165,7 +224,8 @@ QList<Timed> allReservations(const QList<records::Reservation> &reservations)
     QList<Timed> out;
     out.reserve(reservations.size());
     for (qsizetype i = 0; i < reservations.size(); ++i)
-        out.append({i, read.bookingTime(reservations[i].start_date), read.bookingTime(reservations[i].end_date)});
+        appendDayParts(out, i, read.bookingTime(reservations[i].start_date), read.bookingTime(reservations[i].end_date),
+                       read);
     return out;
 }
 
@@ -289,7 +349,12 @@ void sortSprintsByStart(QList<records::Sprint> &sprints)
 
 void sortReservationsByStart(QList<records::Reservation> &reservations)
 {
-    sortByStart(reservations, allReservations(reservations));
+    InstantReader read;
+    QList<Timed> keys;
+    keys.reserve(reservations.size());
+    for (qsizetype i = 0; i < reservations.size(); ++i)
+        keys.append({i, read.bookingTime(reservations[i].start_date).msecs, 0});
+    sortByStart(reservations, keys);
 }
 
 namespace {

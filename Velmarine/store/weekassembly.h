@@ -32,12 +32,16 @@ bool isTimed(const records::Sprint &sprint);
 void sortSprintsByStart(QList<records::Sprint> &sprints);
 void sortReservationsByStart(QList<records::Reservation> &reservations);
 
-// Groups of overlapping items, each in start order (timed sprints only for sprints).
+// Groups of overlapping items, each in start order (timed sprints only for sprints). Items
+// overlap day by day: an item over several days is in the group of each of its days.
 QList<QList<records::Sprint>> clusterTimedSprints(const QList<records::Sprint> &sprints);
 QList<QList<records::Reservation>> clusterReservations(const QList<records::Reservation> &reservations);
 
 // The same list, same order, with `_columnIndex` and `_totalColumns` set (on the first item
-// of each id) for every item of an overlap group.
+// of each id) for every item of an overlap group. An item over several days takes a column
+// on each day among the items of that day only: `_columnIndex` and `_totalColumns` are those
+// of its start day, `_laterDayColumns` those of the following days up to the Sunday of its
+// week (absent for an item of one day).
 QList<records::Sprint> layoutSprintColumns(QList<records::Sprint> sprints);
 QList<records::Reservation> layoutReservationColumns(QList<records::Reservation> reservations);
 

@@ -143,6 +143,67 @@ TEST(BlockGeometry, LayoutOfATimedSprint)
     }
 }
 
+// A record over several days is drawn on each of its days within the visible rows: its start
+// day from its start to the end of the rows, whole days between, its last day from the first
+// row to its end; each day's part in that day's overlap column, and nothing past Friday or of
+// a day whose part lies above the rows.
+TEST(BlockGeometry, ARecordOverSeveralDaysIsDrawnOnEachOfItsDays)
+{
+    struct Case {
+        const char *name;
+        Sprint sprint;
+        QList<records::DayColumns> laterColumns;
+        QList<QRectF> pieces; // the drawn content of each day's part
+    };
+    // 200-point columns, 40-point hours, 08:00 to 19:30 visible (460 points); Monday at x 40.
+    const double third = 190.0 / 3 - 5;
+    const Case cases[] = {
+        {"Thursday 07:00 to Friday 20:00: two whole visible days",
+         timed("2026-03-05", "07:00", "2026-03-06", "20:00", 0, 3),
+         {{1, 2}},
+         {QRectF(645, 0.5, third, 458), QRectF(40 + 800 + 95 + 5, 0.5, 90, 458)}},
+        {"Monday 10:00 to Wednesday 12:00: a whole Tuesday between",
+         timed("2026-03-02", "10:00", "2026-03-04", "12:00"),
+         {},
+         {QRectF(45, 80.5, 185, 378), QRectF(245, 0.5, 185, 458), QRectF(445, 0.5, 185, 158)}},
+        {"Thursday 14:00 to Friday 06:00: Friday's part lies above the rows",
+         timed("2026-03-05", "14:00", "2026-03-06", "06:00"),
+         {},
+         {QRectF(645, 240.5, 185, 218)}},
+        {"Friday 14:00 to Monday 10:00: nothing past Friday",
+         timed("2026-03-06", "14:00", "2026-03-09", "10:00"),
+         {},
+         {QRectF(845, 240.5, 185, 218)}},
+        {"Monday 10:00 to Wednesday 00:00: Wednesday has no part",
+         timed("2026-03-02", "10:00", "2026-03-04", "00:00"),
+         {},
+         {QRectF(45, 80.5, 185, 378), QRectF(245, 0.5, 185, 458)}},
+        {"Monday 22:00 to Tuesday 00:00 is one day's block, as before",
+         timed("2026-03-02", "22:00", "2026-03-03", "00:00"),
+         {},
+         {QRectF(45, 560.5, 185, 78)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprint sprint = c.sprint;
+        if (!c.laterColumns.isEmpty())
+            sprint._laterDayColumns = c.laterColumns;
+        const BlockLayout layout = BlockGeometry::layout(sprint, 200, 40, {16, 38});
+        const QList<QRectF> pieces = BlockGeometry::pieceRects(layout, 0);
+        ASSERT_EQ(pieces.size(), c.pieces.size());
+        EXPECT_EQ(layout.laterDays.size(), c.pieces.size() - 1);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(pieces[i].left(), c.pieces[i].left(), 1e-9);
+            EXPECT_NEAR(pieces[i].top(), c.pieces[i].top(), 1e-9);
+            EXPECT_NEAR(pieces[i].width(), c.pieces[i].width(), 1e-9);
+            EXPECT_NEAR(pieces[i].height(), c.pieces[i].height(), 1e-9);
+        }
+        // The start day's part is the block's own place.
+        EXPECT_EQ(pieces.first(), BlockGeometry::contentRect(layout, 0));
+    }
+}
+
 // Inside a zone pass the day and hours come from the instants and the zone's offset: the same
 // layouts as outside one, for blocks starting every half hour through the weeks of both clock
 // changes (skipped and repeated hours, sprints across a change), in zones with whole-hour,
@@ -186,6 +247,7 @@ TEST(BlockGeometry, LayoutInAZonePassIsTheLayoutOutside)
             EXPECT_EQ(inside.eventPosition, outside[i].eventPosition);
             EXPECT_EQ(inside.eventHeight, outside[i].eventHeight);
             EXPECT_EQ(inside.eventWidth, outside[i].eventWidth);
+            EXPECT_EQ(BlockGeometry::pieceRects(inside, 0), BlockGeometry::pieceRects(outside[i], 0));
         }
     }
 }

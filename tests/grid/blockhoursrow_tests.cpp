@@ -7,9 +7,17 @@
 #include "fonts.h"
 #include "sprintweektest.h"
 
+#include <QFontMetricsF>
+
 namespace {
 
 using BlockHoursRowTest = SprintWeekTest;
+
+// A line drawn whole: a full line of its font high (one cut at the block's bottom is lower).
+bool isWholeLine(const BlockText::Line &line, const QFont &font)
+{
+    return line.box.height() >= QFontMetricsF(font).height() - 0.01;
+}
 
 // Monday, Tuesday, Wednesday and Friday (Thursday is a holiday) hold 1 to 4 sprints side by
 // side in each group (185, 90, 58 and 42.5
@@ -77,12 +85,14 @@ TEST_F(BlockHoursRowTest, NoTextLineMeetsTheHours)
             const QRectF hours = texts.hours->box;
             // The title's first line is whole, above the hours.
             ASSERT_FALSE(texts.title.isEmpty());
-            EXPECT_FALSE(texts.title.first().cut);
+            const Fonts fonts(fontSize);
+            EXPECT_TRUE(isWholeLine(texts.title.first(), fonts.relative(0, QFont::Medium)));
             EXPECT_LE(texts.title.first().box.bottom(), hours.top());
-            for (const QList<BlockText::Line> *lines : {&texts.title, &texts.secondLine}) {
+            for (const auto &[lines, font] : {std::pair{&texts.title, fonts.relative(0, QFont::Medium)},
+                                              std::pair{&texts.secondLine, fonts.relative(-2, QFont::Light, true)}}) {
                 for (const BlockText::Line &line : *lines) {
                     // Whole lines only above the hours: no half-letters against the digits.
-                    EXPECT_FALSE(line.cut) << line.text.toStdString();
+                    EXPECT_TRUE(isWholeLine(line, font)) << line.text.toStdString();
                     EXPECT_FALSE(line.box.intersects(hours)) << line.text.toStdString();
                     EXPECT_LE(line.box.bottom(), hours.top()) << line.text.toStdString();
                 }
@@ -113,22 +123,23 @@ TEST_F(BlockHoursRowTest, AnHourLongBlockShowsWholeLinesAboveItsHours)
         ASSERT_TRUE(texts.hours);
         EXPECT_EQ(texts.hours->text, QStringLiteral("10:00 - 11:00"));
         ASSERT_EQ(texts.title.size(), 1);
-        EXPECT_FALSE(texts.title.first().cut);
+        const Fonts fonts(c.fontSize);
+        EXPECT_TRUE(isWholeLine(texts.title.first(), fonts.relative(0, QFont::Medium)));
         ASSERT_EQ(texts.secondLine.size(), c.secondLine ? 1 : 0);
         if (c.secondLine) {
             EXPECT_EQ(texts.secondLine.first().text, QStringLiteral("Site vitrine"));
-            EXPECT_FALSE(texts.secondLine.first().cut);
+            EXPECT_TRUE(isWholeLine(texts.secondLine.first(), fonts.relative(-2, QFont::Light, true)));
             EXPECT_LE(texts.secondLine.first().box.bottom(), texts.hours->box.top());
         }
     }
 
-    // A quarter hour cannot hold the first line and the hours: the hours go, the title stays.
+    // A quarter hour (13 points) cannot hold a whole line of the title, nor the hours: none
+    // of them is drawn (not the top of their letters).
     settings->setValue(QStringLiteral("fontSize"), 12);
     ASSERT_NE(block("2"), nullptr);
     const EventView::TextLayout quarter = block("2")->textLayout();
+    EXPECT_TRUE(quarter.title.isEmpty());
     EXPECT_FALSE(quarter.hours);
-    ASSERT_FALSE(quarter.title.isEmpty());
-    EXPECT_EQ(quarter.title.first().text, QStringLiteral("Revue"));
 }
 
 } // namespace

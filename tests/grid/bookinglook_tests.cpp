@@ -122,6 +122,30 @@ TEST(BookingGeometry, LayoutInTheGridsWeek)
               std::nullopt);
 }
 
+// A booking from Thursday 07:00 to Friday 20:00 is drawn on both days within the visible rows,
+// in each day's overlap column, and not as one block taller than the grid on Thursday.
+TEST(BookingGeometry, ABookingOverTwoDaysIsDrawnOnBothDays)
+{
+    Reservation r = booking("2026-03-05 07:00:00", "2026-03-06 20:00:00", 0, 3);
+    r._laterDayColumns = QList<records::DayColumns>{{1, 2}};
+    const BlockLayout layout = BlockGeometry::layout(r, weekOfMarch2(), 200, 40, {16, 38});
+    const QList<QRectF> pieces = BlockGeometry::pieceRects(layout, 0);
+    ASSERT_EQ(pieces.size(), 2);
+    const double rows = (38 - 16 + 1) * 20.0;
+    EXPECT_NEAR(pieces[0].left(), 645, 1e-9);
+    EXPECT_NEAR(pieces[0].width(), 190.0 / 3 - 5, 1e-9);
+    EXPECT_NEAR(pieces[0].top(), 0.5, 1e-9);
+    EXPECT_NEAR(pieces[0].bottom(), rows - 1.5, 1e-9);
+    EXPECT_NEAR(pieces[1].left(), 40 + 800 + 95 + 5, 1e-9);
+    EXPECT_NEAR(pieces[1].width(), 90, 1e-9);
+    EXPECT_NEAR(pieces[1].top(), 0.5, 1e-9);
+    EXPECT_NEAR(pieces[1].bottom(), rows - 1.5, 1e-9);
+    // Shown with the following week it has no place, on no day.
+    const BlockLayout later = BlockGeometry::layout(r, weekOfMarch2().addDays(7), 200, 40, {16, 38});
+    EXPECT_FALSE(later.inWeek);
+    EXPECT_TRUE(later.laterDays.isEmpty());
+}
+
 TEST(BookingDrag, AMoveKeepsTheLengthAndWritesLocalDateTimes)
 {
     struct Case {

@@ -4,6 +4,8 @@
 
 #include "alertdialog.h"
 #include "busyindicator.h"
+#include "fonts.h"
+#include "linechecks.h"
 #include "namedcolors.h"
 #include "optionmonitor.h"
 #include "recordingopener.h"
@@ -117,7 +119,7 @@ TEST_F(EventViewTest, BlocksShowTheirSprintsAndOnlyTheShownOnes)
     EXPECT_NE(block("1"), nullptr);
 }
 
-TEST_F(EventViewTest, NarrowBlocksShowWholeWordsAndTheirHoursWholeOrNot)
+TEST_F(EventViewTest, NarrowBlocksShowWholeLinesAndTheirHoursWholeOrNot)
 {
     QJsonObject meeting =
         sprintJson("9", "lea", "2026-03-03", "09:00", "12:00", "Point client Boulangerie Pétrin avec la direction");
@@ -127,7 +129,6 @@ TEST_F(EventViewTest, NarrowBlocksShowWholeWordsAndTheirHoursWholeOrNot)
                         sprintJson("2", "hugo", "2026-03-02", "14:00", "18:00", "Point client Boulangerie"),
                         sprintJson("3", "ines", "2026-03-02", "14:00", "18:00", "Revue hebdomadaire"),
                         sprintJson("4", "hugo", "2026-03-02", "14:00", "18:00", "Anticonstitutionnellement"), meeting});
-    const auto words = [](const QString &text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
     for (const char *id : {"1", "2", "3", "4"}) {
         EventView *narrow = block(QString::fromLatin1(id));
         ASSERT_NE(narrow, nullptr);
@@ -136,10 +137,11 @@ TEST_F(EventViewTest, NarrowBlocksShowWholeWordsAndTheirHoursWholeOrNot)
         const EventView::TextLayout texts = narrow->textLayout();
         // "14:00 - 18:00" does not fit in 42.5 points: no part of it is drawn.
         EXPECT_FALSE(texts.hours.has_value());
-        QStringList shown;
-        for (const BlockText::Line &line : texts.title)
-            shown += words(line.text);
-        EXPECT_EQ(shown, words(narrow->titleText()));
+        // Words too wide for the block end with an ellipsis instead of being clipped.
+        ASSERT_FALSE(texts.title.isEmpty());
+        EXPECT_TRUE(LineChecks::readAs(texts.title, narrow->titleText()));
+        EXPECT_TRUE(LineChecks::wholeWithin(texts.title, Fonts().relative(0, QFont::Medium),
+                                            QRectF(QPointF(0, 0), narrow->contentRect().size())));
     }
 
     // A wide block with a meeting link: the hours whole, and only the title's lines beside
@@ -544,6 +546,73 @@ TEST_F(EventViewTest, AReloadDuringARefusedWriteNeitherCrashesNorRestoresStaleVa
     for (const QString &line : lines())
         reported = reported || line.startsWith(QStringLiteral("⚠️ Modification du sprint non enregistrée : "));
     EXPECT_TRUE(reported);
+}
+
+// A sprint from Monday 14:00 to Tuesday 10:00 beside two Monday sprints and one on Tuesday
+// morning (the rows run from 08:00 to 19:00): drawn on both days within the rows, Tuesday's
+// neighbour sharing Tuesday with it alone; a drag of either day moves the whole sprint, and
+// the strip of its last day moves its end.
+TEST_F(EventViewTest, ASprintOverTwoDaysIsDrawnOnEachDayAndMovesWhole)
+{
+    QJsonObject twoDays = sprintJson("1", "lea", "2026-03-02", "14:00", "10:00", "Atelier de positionnement");
+    twoDays["end_date"] = "2026-03-03";
+    showWeek(QJsonArray{twoDays, sprintJson("2", "hugo", "2026-03-02", "15:00", "16:00", "Revue"),
+                        sprintJson("3", "ines", "2026-03-02", "15:00", "16:00", "Point client"),
+                        sprintJson("4", "hugo", "2026-03-03", "09:00", "09:30", "Appel")});
+    EventView *b = block("1");
+    EventView *tuesday = block("4");
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(tuesday, nullptr);
+    QList<QRectF> pieces = b->pieceRects();
+    ASSERT_EQ(pieces.size(), 2);
+    const double third = 190.0 / 3 - 5;
+    // Monday: column 0 of 3 from 14:00 to the end of the rows; Tuesday: column 0 of 2 from
+    // the first row to 10:00.
+    EXPECT_NEAR(pieces[0].left(), 45, 1e-9);
+    EXPECT_NEAR(pieces[0].width(), third, 1e-9);
+    EXPECT_NEAR(pieces[0].top(), 6 * 60 + 0.5, 1e-9);
+    EXPECT_NEAR(pieces[0].bottom(), 658.5, 1e-9);
+    EXPECT_NEAR(pieces[1].left(), 245, 1e-9);
+    EXPECT_NEAR(pieces[1].width(), 90, 1e-9);
+    EXPECT_NEAR(pieces[1].top(), 0.5, 1e-9);
+    EXPECT_NEAR(pieces[1].bottom(), 2 * 60 - 1.5, 1e-9);
+    EXPECT_DOUBLE_EQ(tuesday->eventWidth(), 90);
+    EXPECT_EQ(tuesday->eventPosition(), QPointF(240 + 95, 60));
+    EXPECT_FALSE(tuesday->contentRect().intersects(pieces[1]));
+    EXPECT_EQ(grid->timeGrid()->childAt(inside(block("2"))), block("2"));
+    EXPECT_EQ(b->textLayout(1).title.first().text.left(7), QStringLiteral("Atelier"));
+    EXPECT_TRUE(pieces[1].contains(b->resizeStripRect().translated(b->pos()).center()));
+
+    // Tuesday's part one column right and half an hour down: Tuesday 14:30 to Wednesday 10:30.
+    const QPoint onTuesday = (pieces[1].topLeft() + QPointF(20, 40)).toPoint();
+    drag(onTuesday, onTuesday + QPoint(200, 30));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(writes(), (QStringList{"PUT update lea"}));
+    QJsonObject sent = writeData(0);
+    EXPECT_EQ(sent["start_date"], "2026-03-03");
+    EXPECT_EQ(sent["start_hour"], "14:30");
+    EXPECT_EQ(sent["end_date"], "2026-03-04");
+    EXPECT_EQ(sent["end_hour"], "10:30");
+    b = block("1");
+    ASSERT_NE(b, nullptr);
+    pieces = b->pieceRects();
+    ASSERT_EQ(pieces.size(), 2);
+    EXPECT_NEAR(pieces[0].left(), 245, 1e-9);
+    EXPECT_NEAR(pieces[1].left(), 445, 1e-9);
+    // Monday's neighbours now share Monday between themselves only.
+    EXPECT_DOUBLE_EQ(block("2")->eventWidth(), 90);
+
+    // Wednesday's strip, an hour down: the end moves to Wednesday 11:30, the start stays.
+    fake.clearLog();
+    const QPoint strip = (QPointF(b->pos()) + b->resizeStripRect().center()).toPoint();
+    drag(strip, strip + QPoint(0, 60));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(writes(), (QStringList{"PUT update lea"}));
+    sent = writeData(0);
+    EXPECT_EQ(sent["start_date"], "2026-03-03");
+    EXPECT_EQ(sent["start_hour"], "14:30");
+    EXPECT_EQ(sent["end_date"], "2026-03-04");
+    EXPECT_EQ(sent["end_hour"], "11:30");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "busyindicator.h"
 #include "creationdrag.h"
 #include "editorheader.h"
+#include "fonts.h"
+#include "linechecks.h"
 #include "menulook.h"
 #include "namedcolors.h"
 #include "neweventview.h"
@@ -183,7 +185,7 @@ TEST_F(ReservationViewTest, TwoOverlappingBookingsSideBySideWithTheirLabels)
     EXPECT_EQ(grid->reservationBlocks().size(), 4);
 }
 
-TEST_F(ReservationViewTest, NarrowBlocksBreakTheirTextsBetweenWordsOnly)
+TEST_F(ReservationViewTest, NarrowBlocksBreakTheirTextsBetweenWordsOnlyAndEndCleanly)
 {
     // Two overlapping bookings on Wednesday (90 points each), four on Thursday (42.5 each).
     QJsonArray bookings{
@@ -194,35 +196,35 @@ TEST_F(ReservationViewTest, NarrowBlocksBreakTheirTextsBetweenWordsOnly)
                                     "2026-03-05 12:00:00", "3"));
     showBookings(bookings);
     ASSERT_EQ(grid->reservationBlocks().size(), 6);
-    const auto words = [](const QString &text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    const Fonts fonts;
     for (ReservationView *b : grid->reservationBlocks()) {
         SCOPED_TRACE(b->id().toStdString());
         EXPECT_LT(b->eventWidth(), 100);
         const ReservationView::TextLayout texts = b->textLayout();
         double top = 0;
-        const auto check = [&](const QList<BlockText::Line> &lines, const QString &text) {
+        const auto check = [&](const QList<BlockText::Line> &lines, const QString &text, const QFont &font) {
             SCOPED_TRACE(text.toStdString());
             ASSERT_FALSE(lines.isEmpty());
-            QStringList drawn;
             for (const BlockText::Line &line : lines) {
-                drawn += words(line.text);
                 // The block's width less its padding; each text under the one before.
                 EXPECT_DOUBLE_EQ(line.box.left(), 5);
                 EXPECT_DOUBLE_EQ(line.box.right(), b->eventWidth() - 5);
                 EXPECT_GE(line.box.top(), top);
                 top = line.box.bottom();
             }
-            // Every word whole ("imprimeur", never "imprime" and "ur").
-            EXPECT_EQ(drawn, words(text));
+            // Every word whole ("imprimeur", never "imprime" and "ur"), or cut short with an
+            // ellipsis when it is wider than the block; every line whole within the block.
+            EXPECT_TRUE(LineChecks::readAs(lines, text));
+            EXPECT_TRUE(LineChecks::wholeWithin(lines, font, QRectF(QPointF(0, 0), b->contentRect().size())));
         };
-        check(texts.label, b->equipmentLabel());
-        check(texts.title, b->titleText());
-        check(texts.assignee, b->assigneeText());
+        check(texts.label, b->equipmentLabel(), fonts.relative(-3, QFont::Medium, true));
+        check(texts.title, b->titleText(), fonts.relative(0, QFont::Medium));
+        check(texts.assignee, b->assigneeText(), fonts.relative(-2, QFont::Light, true));
     }
     // In the narrowest block the title takes a line per word; nothing goes below the block.
     const ReservationView::TextLayout narrow = booking("211")->textLayout();
     EXPECT_EQ(narrow.title.size(), 4);
-    EXPECT_LE(narrow.assignee.last().box.top(), booking("211")->eventHeight());
+    EXPECT_LE(narrow.assignee.last().box.bottom(), booking("211")->contentRect().height());
 }
 
 TEST_F(ReservationViewTest, AMoveSendsOneUpdateAndLandsSnapped)
@@ -646,6 +648,124 @@ TEST_F(ReservationViewTest, ABookingMovedPastFridayIsWrittenAndNoLongerDrawn)
     EXPECT_EQ(booking("201"), nullptr);
     EXPECT_NE(booking("202"), nullptr);
     EXPECT_EQ(stored("201").start_date, QLatin1String("2026-03-07 09:00:00"));
+}
+
+// Thursday 10:00 to Friday 16:00 beside two Thursday bookings and one on Friday (the rows
+// run from 08:00 to 19:00, 660 points): drawn on both days within the rows, and the Friday
+// booking shares Friday with it alone.
+class TwoDayBookingTest : public ReservationViewTest {
+protected:
+    void showTwoDays()
+    {
+        showBookings(QJsonArray{
+            bookingJson("301", "1", "Tournage Maison Verdier", "2026-03-05 10:00:00", "2026-03-06 16:00:00", "3"),
+            bookingJson("302", "2", "Livraison", "2026-03-05 11:00:00", "2026-03-05 12:00:00"),
+            bookingJson("303", "3", "Repérages", "2026-03-05 11:00:00", "2026-03-05 12:00:00"),
+            bookingJson("304", "2", "Salon", "2026-03-06 11:00:00", "2026-03-06 12:00:00")});
+    }
+    // A point of the rows inside a day's part of a block, `dy` points below its top.
+    static QPoint insidePiece(const ReservationView *b, qsizetype piece, double dy = 10)
+    {
+        return (b->pieceRects().at(piece).topLeft() + QPointF(20, dy)).toPoint();
+    }
+};
+
+TEST_F(TwoDayBookingTest, ItIsDrawnOnEachDayAndItsNeighboursTakeTheirDaysWidth)
+{
+    showTwoDays();
+    ReservationView *both = booking("301");
+    ReservationView *friday = booking("304");
+    ASSERT_NE(both, nullptr);
+    ASSERT_NE(friday, nullptr);
+    const QList<QRectF> pieces = both->pieceRects();
+    ASSERT_EQ(pieces.size(), 2);
+    const double third = 190.0 / 3 - 5;
+    // Thursday: column 0 of 3, from 10:00 to the end of the rows.
+    EXPECT_NEAR(pieces[0].left(), 40 + 600 + 5, 1e-9);
+    EXPECT_NEAR(pieces[0].width(), third, 1e-9);
+    EXPECT_NEAR(pieces[0].top(), 120.5, 1e-9);
+    EXPECT_NEAR(pieces[0].bottom(), 658.5, 1e-9);
+    // Friday: column 0 of 2, from the first row to 16:00.
+    EXPECT_NEAR(pieces[1].left(), 40 + 800 + 5, 1e-9);
+    EXPECT_NEAR(pieces[1].width(), 90, 1e-9);
+    EXPECT_NEAR(pieces[1].top(), 0.5, 1e-9);
+    EXPECT_NEAR(pieces[1].bottom(), 8 * 60 - 1.5, 1e-9);
+    // Friday's other booking is half of Friday beside it, not a third beside an empty column.
+    EXPECT_DOUBLE_EQ(friday->eventWidth(), 90);
+    EXPECT_EQ(friday->eventPosition(), QPointF(40 + 800 + 95, 180));
+    EXPECT_FALSE(friday->contentRect().intersects(pieces[1]));
+    EXPECT_DOUBLE_EQ(booking("302")->eventWidth(), third);
+
+    // The pointer finds each part, and the blocks between them.
+    QWidget *rows = grid->timeGrid();
+    EXPECT_EQ(rows->childAt(insidePiece(both, 0)), both);
+    EXPECT_EQ(rows->childAt(insidePiece(both, 1)), both);
+    EXPECT_EQ(rows->childAt(inside(booking("302"))), booking("302"));
+    EXPECT_EQ(rows->childAt(inside(booking("303"))), booking("303"));
+    EXPECT_EQ(rows->childAt(inside(friday)), friday);
+    // The texts are on each day.
+    const ReservationView::TextLayout fridayTexts = both->textLayout(1);
+    ASSERT_FALSE(fridayTexts.title.isEmpty());
+    EXPECT_EQ(fridayTexts.title.first().text, QStringLiteral("Tournage"));
+    EXPECT_TRUE(LineChecks::readAs(fridayTexts.title, both->titleText()));
+    // The strip that moves the end is at the bottom of Friday's part.
+    EXPECT_TRUE(pieces[1].contains(both->resizeStripRect().translated(both->pos()).center()));
+    EXPECT_FALSE(pieces[0].contains(both->resizeStripRect().translated(both->pos()).center()));
+}
+
+TEST_F(TwoDayBookingTest, DraggingEitherDayMovesTheWholeBooking)
+{
+    showTwoDays();
+    ReservationView *b = booking("301");
+    ASSERT_NE(b, nullptr);
+    // Friday's part, one column left and an hour down: the booking starts Wednesday 11:00.
+    drag(insidePiece(b, 1), insidePiece(b, 1) + QPoint(-200, 60));
+    ASSERT_TRUE(settleBookings());
+    EXPECT_EQ(writes(), (QStringList{"PUT update 301"}));
+    EXPECT_EQ(writeData(0)["start_date"], "2026-03-04");
+    EXPECT_EQ(writeData(0)["start_hour"], "11:00");
+    EXPECT_EQ(writeData(0)["end_date"], "2026-03-05");
+    EXPECT_EQ(writeData(0)["end_hour"], "17:00");
+    ReservationView *moved = booking("301");
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->pieceRects().size(), 2);
+    EXPECT_NEAR(moved->pieceRects().at(0).left(), 40 + 400 + 5, 1e-9);
+    EXPECT_NEAR(moved->pieceRects().at(1).bottom(), 9 * 60 - 1.5, 1e-9);
+    // The Friday booking is alone on its day now: the whole column.
+    EXPECT_DOUBLE_EQ(booking("304")->eventWidth(), 185);
+}
+
+TEST_F(TwoDayBookingTest, ItsStripOnTheLastDayMovesTheEnd)
+{
+    showTwoDays();
+    ReservationView *b = booking("301");
+    ASSERT_NE(b, nullptr);
+    const QPoint strip = (QPointF(b->pos()) + b->resizeStripRect().center()).toPoint();
+    press(strip);
+    moveTo(strip + QPoint(0, 30));
+    moveTo(strip + QPoint(2, 60)); // an hour later
+    // Live: Friday's part grows, Thursday's stays.
+    EXPECT_EQ(stored("301").end_date, QLatin1String("2026-03-06 17:00:00"));
+    EXPECT_NEAR(b->pieceRects().at(1).bottom(), 9 * 60 - 1.5, 1e-9);
+    EXPECT_NEAR(b->pieceRects().at(0).top(), 120.5, 1e-9);
+    release(strip + QPoint(2, 60));
+    ASSERT_TRUE(settleBookings());
+    EXPECT_EQ(writes(), (QStringList{"PUT update 301"}));
+    EXPECT_EQ(writeData(0)["start_date"], "2026-03-05");
+    EXPECT_EQ(writeData(0)["start_hour"], "10:00");
+    EXPECT_EQ(writeData(0)["end_date"], "2026-03-06");
+    EXPECT_EQ(writeData(0)["end_hour"], "17:00");
+
+    // A press at the bottom of Thursday's part moves the booking: no strip there.
+    ReservationView *again = booking("301");
+    ASSERT_NE(again, nullptr);
+    fake.clearLog();
+    const QPoint thursdayBottom = (again->pieceRects().at(0).bottomLeft() + QPointF(20, -2)).toPoint();
+    drag(thursdayBottom, thursdayBottom + QPoint(0, -60));
+    ASSERT_TRUE(settleBookings());
+    EXPECT_EQ(writes(), (QStringList{"PUT update 301"}));
+    EXPECT_EQ(writeData(0)["start_hour"], "09:00");
+    EXPECT_EQ(writeData(0)["end_hour"], "16:00");
 }
 
 } // namespace

@@ -109,7 +109,7 @@ TEST(RecordEquality, PeopleAndOtherRecords)
 
 TEST(RecordEquality, BookingsAreTheSameBookingWhenTheirIdsAreEqual)
 {
-    Reservation a{"42", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}};
+    Reservation a{"42", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}, {}};
     Reservation moved = a;
     moved.start_date = QStringLiteral("2026-03-03 11:00:00");
     moved.title = QStringLiteral("Autre");

@@ -42,7 +42,7 @@ QStringList columns(const QList<Sprint> &sprints)
 Reservation booking(const char *id, const char *start, const char *end)
 {
     return Reservation{
-        QString::fromLatin1(id), "1", "b", QString::fromLatin1(start), QString::fromLatin1(end), {}, {}, {}, {}};
+        QString::fromLatin1(id), "1", "b", QString::fromLatin1(start), QString::fromLatin1(end), {}, {}, {}, {}, {}};
 }
 
 } // namespace
@@ -191,6 +191,94 @@ TEST(WeekAssemblyTest, BookingsAreLaidOutByTime)
     sortReservationsByStart(sorted);
     EXPECT_EQ(sorted[0].id, QStringLiteral("1"));
     EXPECT_EQ(sorted[2].id, QStringLiteral("3"));
+}
+
+namespace {
+
+Sprint spanning(const char *id, const char *person, const char *startDay, const char *start, const char *endDay,
+                const char *end)
+{
+    Sprint s = timed(id, person, start, end, id, startDay);
+    s.end_date = QString::fromLatin1(endDay);
+    return s;
+}
+
+// "id:col/total" for each item, then " col/total" for each day after its start day.
+template <class R>
+QStringList dayColumns(const QList<R> &items)
+{
+    QStringList out;
+    for (const R &r : items) {
+        QString text =
+            QStringLiteral("%1:%2/%3").arg(r.id).arg(r._columnIndex.value_or(-1)).arg(r._totalColumns.value_or(-1));
+        for (const records::DayColumns &day : r._laterDayColumns.value_or(QList<records::DayColumns>()))
+            text += QStringLiteral(" %1/%2").arg(day._columnIndex).arg(day._totalColumns);
+        out.append(text);
+    }
+    return out;
+}
+
+} // namespace
+
+// An item over several days takes a column on each of its days among that day's items only:
+// a neighbour on a later day is as wide as that day's overlaps make it, not as its start
+// day's. 2026-03-02 is a Monday.
+TEST(WeekAssemblyTest, OverlapColumnsDayByDay)
+{
+    // Thursday 07:00 to Friday 20:00 beside two Thursday bookings and one on Friday.
+    const QList<Reservation> bookings{booking("A", "2026-03-05 07:00:00", "2026-03-06 20:00:00"),
+                                      booking("B", "2026-03-05 09:00:00", "2026-03-05 10:00:00"),
+                                      booking("C", "2026-03-05 09:00:00", "2026-03-05 10:00:00"),
+                                      booking("D", "2026-03-06 11:00:00", "2026-03-06 12:00:00"),
+                                      booking("E", "2026-03-06 20:00:00", "2026-03-06 21:00:00")};
+    EXPECT_EQ(dayColumns(layoutReservationColumns(bookings)),
+              (QStringList{"A:0/3 0/2", "B:1/3", "C:2/3", "D:1/2", "E:0/1"}));
+
+    struct Case {
+        const char *name;
+        QList<Sprint> sprints;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"Monday 14:00 to Tuesday 10:00: three columns on Monday, two on Tuesday",
+         {spanning("S", "p", "2026-03-02", "14:00", "2026-03-03", "10:00"), timed("T", "q", "15:00", "16:00"),
+          timed("T2", "r", "15:00", "16:00"), timed("U", "q", "09:00", "09:30", "U", "2026-03-03"),
+          timed("V", "q", "11:00", "12:00", "V", "2026-03-03")},
+         {"S:0/3 0/2", "T:1/3", "T2:2/3", "U:1/2", "V:0/1"}},
+        {"three days: alone on Monday, the whole Tuesday, Wednesday until noon",
+         {spanning("W", "p", "2026-03-02", "10:00", "2026-03-04", "12:00"),
+          timed("X", "q", "13:00", "14:00", "X", "2026-03-03"), timed("Y", "q", "11:00", "13:00", "Y", "2026-03-04")},
+         {"W:0/1 0/2 0/2", "X:1/2", "Y:1/2"}},
+        {"an end at 00:00 closes the day before",
+         {spanning("M", "p", "2026-03-02", "22:00", "2026-03-03", "00:00"),
+          timed("N", "q", "00:00", "01:00", "N", "2026-03-03")},
+         {"M:0/1", "N:0/1"}},
+        {"no column is taken past the Sunday of the start's week",
+         {spanning("F", "p", "2026-03-06", "14:00", "2026-03-09", "10:00"),
+          timed("G", "q", "09:00", "11:00", "G", "2026-03-09")},
+         {"F:0/1 0/1 0/1", "G:0/1"}},
+        {"an item of one day has no later days, even laid out before as longer",
+         {[] {
+             Sprint s = timed("L", "p", "09:00", "10:00");
+             s._laterDayColumns = QList<records::DayColumns>{{1, 2}};
+             return s;
+         }()},
+         {"L:0/1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dayColumns(layoutSprintColumns(c.sprints)), c.expected);
+    }
+    // Each day's groups hold the item over several days.
+    const auto groups = clusterReservations(bookings);
+    QStringList shape;
+    for (const QList<Reservation> &group : groups) {
+        QStringList ids;
+        for (const Reservation &r : group)
+            ids.append(r.id);
+        shape.append(ids.join(u','));
+    }
+    EXPECT_EQ(shape, (QStringList{"A,B,C", "A,D", "E"}));
 }
 
 namespace {

@@ -63,7 +63,7 @@ TEST_F(StoreTest, SignalsFireOnlyOnRealChangesAndKeepReplacementApartFromElement
     TestStore &api = store();
     QSignalSpy replaced(&api, &DadudedAPI::reservationsChanged);
     QSignalSpy element(&api, &DadudedAPI::reservationChanged);
-    records::Reservation r{"1", "2", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}};
+    records::Reservation r{"1", "2", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}, {}};
     api.replaceReservations({r}, 10, 2026);
     api.replaceReservations({r}, 10, 2026);
     EXPECT_EQ(replaced.count(), 1);

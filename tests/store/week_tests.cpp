@@ -198,8 +198,8 @@ TEST_F(WeekTest, LoadedWeekIsPublishedEmptyThenFull)
     QObject::connect(&api, &DadudedAPI::reservationsChanged,
                      [&] { reservationSizes.append(api.reservations().size()); });
     api.replaceReservations(
-        {records::Reservation{"5", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}}}, 10,
-        2026);
+        {records::Reservation{"5", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}, {}}},
+        10, 2026);
     reservationSizes.clear();
     // A repaint asked for in the same turn (Qt posts those at a low priority) comes after both
     // publications: no paint of the emptied week, or of the one it replaces, between them.

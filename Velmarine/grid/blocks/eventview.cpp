@@ -144,10 +144,14 @@ void EventView::loadTimes()
     updateLayout();
 }
 
+BlockLayout EventView::recordLayout() const
+{
+    return BlockGeometry::layout(drawnSprint(), m_columnWidth, m_hourHeight, CalendarHours::calHours(m_api.settings()));
+}
+
 void EventView::updateLayout()
 {
-    m_layout =
-        BlockGeometry::layout(drawnSprint(), m_columnWidth, m_hourHeight, CalendarHours::calHours(m_api.settings()));
+    m_layout = recordLayout();
     placeWidget();
 }
 
@@ -222,14 +226,15 @@ QString EventView::hoursText() const
     return BlockLook::hoursText(s.start_hour.value_or(QString()), s.end_hour.value_or(QString()));
 }
 
-EventView::TextLayout EventView::textLayout() const
+EventView::TextLayout EventView::textLayout(qsizetype piece) const
 {
-    const QSizeF size = contentRect().size();
+    const QList<QRectF> pieces = pieceRects();
+    const QSizeF size = pieces.value(piece, pieces.first()).size();
     const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
     BlockText::Column column;
     column.right = size.width() - BlockText::padding;
     column.bottom = size.height();
-    if (m_meetingLink) {
+    if (m_meetingLink && piece == 0) {
         // Only the lines beside the button make room for it.
         column.besideRight = column.right - visioButton()->width();
         column.besideBottom = visioButton()->height();
@@ -300,8 +305,7 @@ BusyIndicator *EventView::progressIndicator() const
 
 void EventView::placeWidget()
 {
-    const QRectF content = contentRect();
-    setGeometry(content.toAlignedRect());
+    placeOnPieces();
     placeChildren();
     update();
 }
@@ -348,10 +352,22 @@ void EventView::previewEditedSprint(const records::Sprint &edited)
 
 void EventView::paintEvent(QPaintEvent *)
 {
-    const QSizeF size = contentRect().size();
     QPainter p(this);
-    BlockLook::beginRoundedPaint(p, contentOffset(), size, BlockGeometry::cornerRadius);
+    const QList<QRectF> pieces = pieceRects();
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QPointF origin = pieces[i].topLeft() - QPointF(pos());
+        p.save();
+        BlockLook::beginRoundedPaint(p, origin, pieces[i].size(), BlockGeometry::cornerRadius);
+        paintPiece(p, i, pieces[i].size());
+        // The strip moves the end: it lies on the last day's part.
+        if (hasResizeHandle() && i == pieces.size() - 1)
+            p.fillRect(resizeStripRect().translated(-origin), NamedColors::withOpacity(NamedColors::white(), 0.3));
+        p.restore();
+    }
+}
 
+void EventView::paintPiece(QPainter &p, qsizetype piece, QSizeF size)
+{
     // The fill is drawn as one layer, then darkens what lies beneath it (the grid's rows and
     // lines show through): stripes that overlap must not darken each other.
     const qreal ratio = devicePixelRatioF();
@@ -381,7 +397,7 @@ void EventView::paintEvent(QPaintEvent *)
     p.restore();
 
     const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
-    const TextLayout texts = textLayout();
+    const TextLayout texts = textLayout(piece);
     p.setPen(NamedColors::white());
     p.setFont(fonts.relative(0, QFont::Medium));
     BlockText::draw(p, texts.title);
@@ -393,9 +409,6 @@ void EventView::paintEvent(QPaintEvent *)
         p.setFont(Fonts::system(BlockText::hoursFontSize));
         p.drawText(texts.hours->baseline, texts.hours->text);
     }
-
-    if (hasResizeHandle())
-        p.fillRect(resizeHandleRect(), NamedColors::withOpacity(NamedColors::white(), 0.3));
 }
 
 void EventView::enterEvent(QEnterEvent *)

@@ -21,6 +21,7 @@
 #include <qcoro/qcorotask.h>
 
 class BusyIndicator;
+class QPainter;
 class SymbolButton;
 
 class EventView : public GridBlock {
@@ -74,14 +75,16 @@ public:
     std::optional<QString> secondLineText() const { return m_secondLine; }
     QString hoursText() const;
     // Where the texts go at the block's size now: the title's and the second line's lines
-    // (whole words), and the hours (nothing when they do not fit whole, or not with the
-    // title's first line above them).
+    // (whole lines, an ellipsis where words are cut short or left over), and the hours
+    // (nothing when they do not fit whole, or not with the title's first line above them).
+    // For a record over several days, in its start day's part; `piece` names another day's
+    // part (an index of pieceRects()).
     struct TextLayout {
         QList<BlockText::Line> title;
         QList<BlockText::Line> secondLine;
         std::optional<BlockText::Hours> hours;
     };
-    TextLayout textLayout() const;
+    TextLayout textLayout(qsizetype piece = 0) const;
     std::optional<QUrl> meetingLink() const { return m_meetingLink; }
     // The striped fill's colours, the fill's opacity, and whether check mode fills it instead.
     QList<QColor> fillColors() const;
@@ -131,6 +134,10 @@ protected:
 private:
     // sprint() without a copy, for reading at once (the store may replace its list later).
     const records::Sprint &drawnSprint() const;
+    BlockLayout recordLayout() const override;
+    // Paints one day's part of the block (an index of pieceRects()) at the painter's origin:
+    // its fill and its texts (the resize strip is painted by the caller).
+    void paintPiece(QPainter &p, qsizetype piece, QSizeF size);
     bool isReadOnly() const;
     // The widget's geometry and its children's places, from the layout and the drag offset.
     void placeWidget();

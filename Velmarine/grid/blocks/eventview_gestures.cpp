@@ -23,7 +23,7 @@ void EventView::contextMenuEvent(QContextMenuEvent *event)
 
 bool EventView::isOnResizeStrip(QPointF widgetPoint) const
 {
-    return hasResizeHandle() && resizeHandleRect().contains(widgetPoint - contentOffset());
+    return hasResizeHandle() && resizeStripRect().contains(widgetPoint);
 }
 
 bool EventView::canDrag() const
@@ -50,8 +50,9 @@ void EventView::onMoveTo(QPointF position)
     if (isReadOnly())
         return;
     m_layout.eventPosition = position;
-    placeWidget();
     applyMovedPosition();
+    layOutMoved(position);
+    placeWidget();
 }
 
 void EventView::applyMovedPosition()
@@ -114,6 +115,17 @@ void EventView::onResizeTo(double dragOffset)
 {
     if (isReadOnly())
         return;
+    if (spansDays() || m_spanResizeLength) {
+        // Over several days: the end moves by the drag from the sprint's whole length, and
+        // every day's part follows the edited sprint.
+        if (!m_spanResizeLength)
+            m_spanResizeLength = double(drawnSprint().durationMinutes()) / 60 * m_hourHeight;
+        previewEditedSprint(BlockDrag::resizedSprint(sprint(), *m_spanResizeLength, dragOffset, m_hourHeight));
+        m_endHour = sprint().end_hour.value_or(QString());
+        m_layout = recordLayout();
+        placeWidget();
+        return;
+    }
     m_dragOffset = dragOffset;
     placeWidget();
     previewEditedSprint(BlockDrag::resizedSprint(sprint(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
@@ -124,6 +136,7 @@ void EventView::onResizeEnded()
 {
     if (isReadOnly())
         return;
+    m_spanResizeLength.reset();
     setUpdating(true);
     decideResizeCommit();
 }

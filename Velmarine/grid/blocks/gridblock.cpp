@@ -4,6 +4,8 @@
 #include "dadudedapi.h"
 #include "settings.h"
 
+#include <QRegion>
+
 GridBlock::GridBlock(DadudedAPI &api, double columnWidth, double hourHeight, QWidget *parent)
     : QWidget(parent)
     , m_api(api)
@@ -22,6 +24,7 @@ GridBlock::~GridBlock()
 void GridBlock::retire()
 {
     m_drag->cancel();
+    m_spanResizeLength.reset();
 }
 
 void GridBlock::setGridMeasures(double columnWidth, double hourHeight, bool force)
@@ -53,9 +56,51 @@ QRectF GridBlock::resizeHandleRect() const
     return BlockGeometry::resizeHandleRect(m_layout, m_dragOffset);
 }
 
+QList<QRectF> GridBlock::pieceRects() const
+{
+    return BlockGeometry::pieceRects(m_layout, m_dragOffset);
+}
+
+QRectF GridBlock::resizeStripRect() const
+{
+    if (!spansDays())
+        return resizeHandleRect().translated(contentOffset());
+    const BlockPiece &last = m_layout.laterDays.last();
+    return BlockGeometry::resizeHandleRect(last, 0).translated(BlockGeometry::contentRect(last, 0).topLeft() -
+                                                               QPointF(pos()));
+}
+
 QPointF GridBlock::contentOffset() const
 {
     return contentRect().topLeft() - QPointF(pos());
+}
+
+void GridBlock::placeOnPieces()
+{
+    const QList<QRectF> pieces = pieceRects();
+    QRect bounds;
+    for (const QRectF &piece : pieces)
+        bounds |= piece.toAlignedRect();
+    setGeometry(bounds);
+    if (pieces.size() == 1) {
+        clearMask();
+        return;
+    }
+    QRegion parts;
+    for (const QRectF &piece : pieces)
+        parts |= piece.toAlignedRect().translated(-bounds.topLeft());
+    setMask(parts);
+}
+
+void GridBlock::layOutMoved(QPointF position)
+{
+    const BlockLayout moved = recordLayout();
+    if (moved.inWeek && (spansDays() || !moved.laterDays.isEmpty())) {
+        m_layout = moved;
+        return;
+    }
+    m_layout.eventPosition = position;
+    m_layout.laterDays.clear();
 }
 
 void GridBlock::mousePressEvent(QMouseEvent *event)

@@ -9,7 +9,9 @@
 #include "blockdragcontroller.h"
 #include "blockgeometry.h"
 
+#include <QList>
 #include <QWidget>
+#include <optional>
 
 class DadudedAPI;
 
@@ -43,10 +45,18 @@ public:
     double eventHeight() const { return m_layout.eventHeight; }
     QPointF eventPosition() const { return m_layout.eventPosition; }
     double dragOffset() const { return m_dragOffset; }
-    // The drawn content in the rows' coordinates.
+    // The drawn content in the rows' coordinates (of the start day's part, for a record over
+    // several days).
     QRectF contentRect() const;
     // In the content's coordinates.
     QRectF resizeHandleRect() const;
+    // What is drawn of each day's part, in the rows' coordinates, in day order: the block of
+    // a record of one day is one part, contentRect().
+    QList<QRectF> pieceRects() const;
+    // The record runs over several days and is drawn on more than its start day.
+    bool spansDays() const { return !m_layout.laterDays.isEmpty(); }
+    // The resize strip in the widget's coordinates: at the bottom of the last day's part.
+    QRectF resizeStripRect() const;
 
     // ---- gestures and changes ----
     OptionMonitor *optionMonitor() const { return m_drag->optionMonitor(); }
@@ -70,6 +80,15 @@ protected:
 
     // The content's top-left corner in the widget's own coordinates.
     QPointF contentOffset() const;
+    // The layout of the record as it stands now, with the grid's measures.
+    virtual BlockLayout recordLayout() const = 0;
+    // Puts the widget over the block's parts: the rectangle around them, of which only the
+    // parts take the pointer (the other days' blocks between them stay within reach).
+    void placeOnPieces();
+    // A live move's step, once the record was previewed at `position`: a record over several
+    // days (before or after the step) is laid out from the record, on each of its days;
+    // any other block is drawn where the drag puts it.
+    void layOutMoved(QPointF position);
     const BlockDragController &dragController() const { return *m_drag; }
     void setUpdating(bool updating);
     // The progress indicator follows isUpdating().
@@ -80,6 +99,9 @@ protected:
     double m_hourHeight;
     BlockLayout m_layout;
     double m_dragOffset = 0;
+    // The length in points, before the drag, of a record over several days being resized
+    // (from its strip on the last day): the drag moves its end from there. Nothing otherwise.
+    std::optional<double> m_spanResizeLength;
 
 private:
     bool m_isUpdating = false;

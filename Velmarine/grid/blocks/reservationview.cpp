@@ -108,10 +108,15 @@ records::Reservation ReservationView::reservation() const
     return index < 0 ? placeholder() : m_api.reservations().at(index);
 }
 
+BlockLayout ReservationView::recordLayout() const
+{
+    return BlockGeometry::layout(reservation(), m_weekDate, m_columnWidth, m_hourHeight,
+                                 CalendarHours::calHours(m_api.settings()));
+}
+
 void ReservationView::updateLayout()
 {
-    m_layout = BlockGeometry::layout(reservation(), m_weekDate, m_columnWidth, m_hourHeight,
-                                     CalendarHours::calHours(m_api.settings()));
+    m_layout = recordLayout();
     placeWidget();
 }
 
@@ -146,9 +151,10 @@ QString ReservationView::assigneeText() const
     return BlockLook::assigneePseudo(m_api.users(), reservation().assign_to);
 }
 
-ReservationView::TextLayout ReservationView::textLayout() const
+ReservationView::TextLayout ReservationView::textLayout(qsizetype piece) const
 {
-    const QSizeF size = contentRect().size();
+    const QList<QRectF> pieces = pieceRects();
+    const QSizeF size = pieces.value(piece, pieces.first()).size();
     const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
     BlockText::Column column;
     column.right = size.width() - BlockText::padding;
@@ -169,8 +175,8 @@ ReservationView::TextLayout ReservationView::textLayout() const
 
 void ReservationView::placeWidget()
 {
+    placeOnPieces();
     const QRectF content = contentRect();
-    setGeometry(content.toAlignedRect());
     const QPointF centre = contentOffset() + QPointF(content.width() / 2, content.height() / 2);
     m_progress->move((centre - QPointF(BusyIndicator::side / 2.0, BusyIndicator::side / 2.0)).toPoint());
     m_progress->raise();
@@ -184,27 +190,35 @@ void ReservationView::showProgress(bool shown)
 
 void ReservationView::paintEvent(QPaintEvent *)
 {
-    const QSizeF size = contentRect().size();
     QPainter p(this);
-    BlockLook::beginRoundedPaint(p, contentOffset(), size, BlockGeometry::cornerRadius);
-
-    // One colour that darkens what lies beneath it (the grid's rows and lines show through).
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Multiply);
-    p.fillRect(QRectF(QPointF(0, 0), size), equipmentColor());
-    p.restore();
-
     const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
-    const TextLayout texts = textLayout();
-    p.setPen(NamedColors::white());
-    p.setFont(labelFont(fonts));
-    BlockText::draw(p, texts.label);
-    p.setFont(titleFont(fonts));
-    BlockText::draw(p, texts.title);
-    p.setFont(assigneeFont(fonts));
-    BlockText::draw(p, texts.assignee);
+    const QColor fill = equipmentColor();
+    const QList<QRectF> pieces = pieceRects();
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QPointF origin = pieces[i].topLeft() - QPointF(pos());
+        p.save();
+        BlockLook::beginRoundedPaint(p, origin, pieces[i].size(), BlockGeometry::cornerRadius);
 
-    p.fillRect(resizeHandleRect(), NamedColors::withOpacity(NamedColors::white(), 0.3));
+        // One colour that darkens what lies beneath it (the grid's rows and lines show through).
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.fillRect(QRectF(QPointF(0, 0), pieces[i].size()), fill);
+        p.restore();
+
+        const TextLayout texts = textLayout(i);
+        p.setPen(NamedColors::white());
+        p.setFont(labelFont(fonts));
+        BlockText::draw(p, texts.label);
+        p.setFont(titleFont(fonts));
+        BlockText::draw(p, texts.title);
+        p.setFont(assigneeFont(fonts));
+        BlockText::draw(p, texts.assignee);
+
+        // The strip moves the end: it lies on the last day's part.
+        if (i == pieces.size() - 1)
+            p.fillRect(resizeStripRect().translated(-origin), NamedColors::withOpacity(NamedColors::white(), 0.3));
+        p.restore();
+    }
 }
 
 QString ReservationView::deleteTitle()

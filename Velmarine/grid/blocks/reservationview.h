@@ -52,14 +52,16 @@ public:
     QString equipmentLabel() const; // in capitals
     QString titleText() const;
     QString assigneeText() const;
-    // Where the three texts go at the block's size now, one under the other: whole words
-    // only, as on the sprint blocks (a word wider than the block is cut at its edge).
+    // Where the three texts go at the block's size now, one under the other: whole lines
+    // only, as on the sprint blocks (an ellipsis where words are cut short or left over). For
+    // a booking over several days, in its start day's part; `piece` names another day's part
+    // (an index of pieceRects()).
     struct TextLayout {
         QList<BlockText::Line> label;
         QList<BlockText::Line> title;
         QList<BlockText::Line> assignee;
     };
-    TextLayout textLayout() const;
+    TextLayout textLayout(qsizetype piece = 0) const;
     BusyIndicator *progressIndicator() const { return m_progress; }
 
     // ---- move, copy and resize (driven by the shared BlockDragController) ----
@@ -90,6 +92,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    BlockLayout recordLayout() const override;
     void placeWidget();
     void showProgress(bool shown) override;
     // A live edit: the edited booking goes to the store's changer as a preview, which the

@@ -16,7 +16,7 @@
 
 bool ReservationView::isOnResizeStrip(QPointF widgetPoint) const
 {
-    return resizeHandleRect().contains(widgetPoint - contentOffset());
+    return resizeStripRect().contains(widgetPoint);
 }
 
 bool ReservationView::canDrag() const
@@ -36,8 +36,9 @@ void ReservationView::previewEditedReservation(const records::Reservation &edite
 void ReservationView::onMoveTo(QPointF position)
 {
     m_layout.eventPosition = position;
-    placeWidget();
     applyMovedPosition();
+    layOutMoved(position);
+    placeWidget();
 }
 
 void ReservationView::applyMovedPosition()
@@ -72,6 +73,17 @@ void ReservationView::decideMoveCommit(bool optionHeld)
 
 void ReservationView::onResizeTo(double dragOffset)
 {
+    if (spansDays() || m_spanResizeLength) {
+        // Over several days: the end moves by the drag from the booking's whole length, and
+        // every day's part follows the edited booking.
+        if (!m_spanResizeLength)
+            m_spanResizeLength = double(reservation().durationMinutes()) / 60 * m_hourHeight;
+        previewEditedReservation(
+            BlockDrag::resizedReservation(reservation(), *m_spanResizeLength, dragOffset, m_hourHeight));
+        m_layout = recordLayout();
+        placeWidget();
+        return;
+    }
     m_dragOffset = dragOffset;
     placeWidget();
     previewEditedReservation(
@@ -80,6 +92,7 @@ void ReservationView::onResizeTo(double dragOffset)
 
 void ReservationView::onResizeEnded()
 {
+    m_spanResizeLength.reset();
     setUpdating(true);
     m_layout.eventHeight += m_dragOffset;
     m_dragOffset = 0;

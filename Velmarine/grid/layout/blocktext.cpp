@@ -10,6 +10,7 @@ namespace BlockText {
 namespace {
 // Beside the button, a line narrower than this would show slivers of letters.
 constexpr double minimumLetters = 3;
+constexpr QChar ellipsis(0x2026);
 } // namespace
 
 QList<Line> wrap(const QString &text, const QFont &font, const Column &column)
@@ -30,6 +31,9 @@ QList<Line> wrap(const QString &text, const QFont &font, const Column &column)
     layout.setTextOption(option);
     layout.beginLayout();
     const double leading = metrics.leading();
+    // Where the text of each line kept starts, for the ellipsis of the last one.
+    QList<int> starts;
+    qsizetype shownEnd = 0; // past the last character laid out on a kept line
     // The room is tested before a line is made: a line made and left unset would be laid
     // out over the whole rest of the text when the layout ends.
     while (y + leading < column.bottom) { // below it nothing more can show
@@ -40,18 +44,42 @@ QList<Line> wrap(const QString &text, const QFont &font, const Column &column)
         const double right = y < besideBottom ? column.besideRight : column.right;
         const double width = std::max(right - column.left, 1.0);
         line.setLineWidth(width);
+        // A line that would reach below the column is not drawn at all.
+        if (y + line.height() > column.bottom)
+            break;
         QString words = text.mid(line.textStart(), line.textLength());
         while (!words.isEmpty() && words.back().isSpace())
             words.chop(1);
-        // A line that reaches below the column shows its top only, or not at all.
-        const bool cut = y + line.height() > column.bottom;
-        if (cut && column.wholeLines)
+        const bool tooWide = line.naturalTextWidth() > width;
+        if (tooWide)
+            words = metrics.elidedText(words, Qt::ElideRight, width);
+        // Not even the ellipsis fits: nothing more can be shown legibly.
+        if (words.isEmpty())
             break;
-        const double height = cut ? column.bottom - y : line.height();
-        lines.append(Line{words, QRectF(column.left, y, width, height), line.naturalTextWidth(), cut});
+        lines.append(
+            Line{words, QRectF(column.left, y, width, line.height()), metrics.horizontalAdvance(words), tooWide});
+        starts.append(line.textStart());
+        shownEnd = line.textStart() + line.textLength();
         y += line.height();
     }
     layout.endLayout();
+
+    // Words left over: the last line takes as much of them as it can and ends with the
+    // ellipsis (a line where not even the ellipsis fits gives way to the one above).
+    const bool leftOver = !text.mid(shownEnd).trimmed().isEmpty();
+    while (leftOver && !lines.isEmpty()) {
+        Line &last = lines.last();
+        QString rest = text.mid(starts.last()).trimmed();
+        rest = metrics.elidedText(rest, Qt::ElideRight, last.box.width());
+        if (!rest.isEmpty()) {
+            last.elided = rest.endsWith(ellipsis);
+            last.text = rest;
+            last.naturalWidth = metrics.horizontalAdvance(rest);
+            break;
+        }
+        lines.removeLast();
+        starts.removeLast();
+    }
     return lines;
 }
 
@@ -78,20 +106,24 @@ TitleAndHours titleAndHours(const QString &title, const QFont &titleFont, Column
                             const QFont &hoursFont, QSizeF content)
 {
     TitleAndHours out;
-    out.hours = placeHours(hours, hoursFont, content);
-    if (out.hours) {
-        Column above = column;
-        above.bottom = std::min(column.bottom, out.hours->box.top());
-        above.wholeLines = true;
+    const std::optional<Hours> placed = placeHours(hours, hoursFont, content);
+    Column above = column;
+    if (placed) {
+        above.bottom = std::min(column.bottom, placed->box.top());
         out.title = wrap(title, titleFont, above);
         if (title.isEmpty() || !out.title.isEmpty()) {
+            out.hours = placed;
             out.column = above;
             return out;
         }
-        out.hours.reset();
     }
     out.title = wrap(title, titleFont, column);
     out.column = column;
+    // Not a line of the title fits the block: its hours show alone, when they fit.
+    if (placed && out.title.isEmpty()) {
+        out.hours = placed;
+        out.column = above;
+    }
     return out;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Where the texts of a sprint or a booking block go, worked out without a widget: texts
-// wrapped at word boundaries only (a word wider than its line is cut at the line's edge,
-// never broken into letters), narrower only beside a sprint's meeting button, and the hours
-// written whole or not at all, in a row of their own at the bottom that no text line
+// wrapped at word boundaries only, narrower only beside a sprint's meeting button, every line
+// whole: a line too narrow for its words ends with an ellipsis, a line too low for the block
+// is left out (and the line above it ends with an ellipsis when words are left over), and the
+// hours written whole or not at all, in a row of their own at the bottom that no text line
 // reaches. Coordinates are the block content's own.
 
 #include <QFont>
@@ -34,19 +35,16 @@ struct Column {
     double bottom = 0; // no line starts below it
     double besideRight = 0;
     double besideBottom = 0; // 0: nothing beside
-    // A line that would reach below `bottom` is left out rather than cut there (above the
-    // hours row, where the top of a line would sit against the digits).
-    bool wholeLines = false;
 };
 
-// One line of wrapped text: whole words, the box it is drawn in (clipped to it) and the
-// width the words take, which is more than the box's for a word too long for the line.
-// The last line may be cut: its box ends at the column's bottom, short of its height.
+// One line of wrapped text: what is drawn (whole words, or words cut short with an ellipsis
+// at the end), the box it is drawn in, a line high and within the column, and the width the
+// drawn text takes, never more than the box's. `elided`: the text ends with the ellipsis.
 struct Line {
     QString text;
     QRectF box;
     double naturalWidth = 0;
-    bool cut = false;
+    bool elided = false;
 };
 
 QList<Line> wrap(const QString &text, const QFont &font, const Column &column);
@@ -65,8 +63,9 @@ std::optional<Hours> placeHours(const QString &text, const QFont &font, QSizeF c
 // A block's title and hours: the hours row is laid out first, in the bottom-right corner, and
 // the column ends above it, holding whole lines only, so no line reaches the hours. When the
 // title's first line does not fit above the hours, the hours go and the column keeps the
-// whole height (an empty title keeps the hours whenever they fit). The column given back is
-// the one the title was wrapped in, for the lines that follow it.
+// whole height (an empty title, or one of which not a line fits the block at all, keeps the
+// hours whenever they fit). The column given back is the one the title was wrapped in, for
+// the lines that follow it.
 struct TitleAndHours {
     QList<Line> title;
     Column column;
@@ -75,7 +74,7 @@ struct TitleAndHours {
 TitleAndHours titleAndHours(const QString &title, const QFont &titleFont, Column column, const QString &hours,
                             const QFont &hoursFont, QSizeF content);
 
-// Draws the lines, each clipped to its box.
+// Draws the lines, each clipped to its box (which the text fits).
 void draw(QPainter &painter, const QList<Line> &lines);
 
 } // namespace BlockText
