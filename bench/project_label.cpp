@@ -11,6 +11,9 @@
 #include "ratio.h"
 #include "secretstore.h"
 #include "settings.h"
+#include "storeenvironment.h"
+#include "storeparts.h"
+#include "storereference.h"
 #include "syncstore.h"
 #include "tasks.h"
 #include "weekfloor.h"
@@ -71,6 +74,7 @@ struct LabelStore {
     Settings settings{dir.path() + QStringLiteral("/settings.ini")};
     SyncStore syncStore{dir.path() + QStringLiteral("/sync-store.json")};
     MemorySecretStore secrets;
+    std::unique_ptr<StoreParts> parts;
     std::unique_ptr<DadudedAPI> api;
 
     LabelStore()
@@ -93,8 +97,9 @@ struct LabelStore {
         env.holidaysBaseURL = QString();
         env.startTokenTimer = false;
         env.diagnostics = [](const QString &) {};
-        api = std::make_unique<DadudedAPI>(env);
-        detach(api->loadProjects(), QStringLiteral("projects")); // ends at once: read from the copy
+        parts = std::make_unique<StoreParts>(env);
+        api = std::make_unique<DadudedAPI>(*parts);
+        detach(parts->reference().loadProjects(), QStringLiteral("projects")); // ends at once: read from the copy
     }
 };
 

@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 #include "editorstate.h"
 #include "error.h"
+#include "errors.h"
 #include "namedcolors.h"
 #include "numbertext.h"
 #include "prominentbutton.h"
@@ -78,10 +79,14 @@ QCoro::Task<void> BookingFooter::runBooking()
 
     std::optional<records::ReservationCreation> reply;
     std::optional<QString> failure;
+    bool refused = false;
     try {
         reply = co_await m_api.changes().createReservation(equipmentRoomId(m_state.equipment()), sprint.title,
                                                            sprint.start_date, sprint.end_date, sprint.start_hour,
                                                            sprint.end_hour, assignTo);
+    } catch (const RefusedChangeError &e) {
+        failure = e.description();
+        refused = true;
     } catch (const Error &e) {
         failure = e.description();
     }
@@ -89,10 +94,8 @@ QCoro::Task<void> BookingFooter::runBooking()
         co_return;
     m_booking = false;
     refresh();
-    if (reply && !reply->success) {
-        failure = records::refusalText(reply->message);
+    if (refused)
         Diagnostics::print(QStringLiteral("❌ Erreur création Resa : ") + *failure);
-    }
     if (failure) {
         m_state.showWriteError(*failure);
         Q_EMIT bookingFinished(false);

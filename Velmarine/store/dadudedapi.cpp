@@ -1,85 +1,61 @@
-// The store object: construction, published state and the settings it keeps.
+// The store object: its parts, the signals it passes on, and what the views call.
 
 #include "dadudedapi.h"
 
-#include "baseurl.h"
-#include "clock.h"
-#include "diagnostics.h"
-#include "secretstore.h"
-#include "settings.h"
+#include "schedulechanges.h"
+#include "storeparts.h"
 #include "storereference.h"
 #include "storesession.h"
 #include "storeweek.h"
-#include "syncstore.h"
-
-namespace {
-
-// Change detection compares every field, also for bookings (whose == is by id alone).
-template <class R>
-bool sameRecords(const QList<R> &a, const QList<R> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (!json::recordEqual(a[i], b[i]))
-            return false;
-    }
-    return true;
-}
-
-std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settings &settings, const char *key,
-                                  const QString &requiredPath, const std::function<void(const QString &)> &print)
-{
-    const QString text = override ? *override : settings.text(QString::fromLatin1(key));
-    const BaseUrlCheck check = checkBaseUrl(text, requiredPath);
-    if (!check.url)
-        print(QStringLiteral("⚠️ %1 refusée (%2) : aucune requête ne sera envoyée")
-                  .arg(QLatin1String(key), check.problem));
-    return check.url;
-}
-
-} // namespace
 
 DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
     : QObject(parent)
-    , m_env(std::move(environment))
+    , m_ownParts(std::make_unique<StoreParts>(std::move(environment)))
+    , m_parts(*m_ownParts)
 {
-    if (!m_env.settings)
-        m_env.settings = &Settings::shared();
-    if (!m_env.syncStore)
-        m_env.syncStore = &SyncStore::shared();
-    if (!m_env.secrets) {
-        m_ownSecrets = std::make_unique<KeychainSecretStore>();
-        m_env.secrets = m_ownSecrets.get();
-    }
-    if (!m_env.network) {
-        m_ownNetwork = std::make_unique<QNetworkAccessManager>();
-        m_env.network = m_ownNetwork.get();
-    }
-    if (!m_env.clock)
-        m_env.clock = [] { return Clock::now(); };
-    if (!m_env.diagnostics)
-        m_env.diagnostics = [](const QString &line) { Diagnostics::print(line); };
+    start();
+}
 
-    m_session = std::make_unique<StoreSession>(m_env, configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL",
-                                                                    QStringLiteral("/api/v2"), m_env.diagnostics));
-    connect(m_session.get(), &StoreSession::authenticatedChanged, this, &DadudedAPI::isAuthenticatedChanged);
-    connect(m_session.get(), &StoreSession::callCountChanged, this, &DadudedAPI::apiCallCountChanged);
-    m_reference = std::make_unique<StoreReference>(
-        *this, *m_session, m_env,
-        configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics));
-    m_week = std::make_unique<StoreWeek>(*this, *m_session, *m_reference);
+DadudedAPI::DadudedAPI(StoreParts &parts, QObject *parent)
+    : QObject(parent)
+    , m_parts(parts)
+{
+    start();
+}
 
-    print(QStringLiteral(">>>>>> INIT DadudedAPI"));
-    if (m_env.startTokenTimer)
-        startTokenTimer();
+void DadudedAPI::start()
+{
+    StoreSession &session = m_parts.session();
+    connect(&session, &StoreSession::authenticatedChanged, this, &DadudedAPI::isAuthenticatedChanged);
+    connect(&session, &StoreSession::callCountChanged, this, &DadudedAPI::apiCallCountChanged);
+    StoreReference &reference = m_parts.reference();
+    connect(&reference, &StoreReference::usersChanged, this, &DadudedAPI::usersChanged);
+    connect(&reference, &StoreReference::userChanged, this, &DadudedAPI::userChanged);
+    connect(&reference, &StoreReference::equipmentsChanged, this, &DadudedAPI::equipmentsChanged);
+    connect(&reference, &StoreReference::projectsChanged, this, &DadudedAPI::projectsChanged);
+    connect(&reference, &StoreReference::localCopiesChanged, this, &DadudedAPI::localCopiesChanged);
+    connect(&reference, &StoreReference::selectPeopleChanged, this, &DadudedAPI::selectPeopleChanged);
+    StoreWeek &week = m_parts.week();
+    connect(&week, &StoreWeek::sprintsChanged, this, &DadudedAPI::sprintsChanged);
+    connect(&week, &StoreWeek::sprintChanged, this, &DadudedAPI::sprintChanged);
+    connect(&week, &StoreWeek::origSprintsChanged, this, &DadudedAPI::origSprintsChanged);
+    connect(&week, &StoreWeek::reservationsChanged, this, &DadudedAPI::reservationsChanged);
+    connect(&week, &StoreWeek::reservationChanged, this, &DadudedAPI::reservationChanged);
+    connect(&week, &StoreWeek::reservationsReadyChanged, this, &DadudedAPI::reservationsReadyChanged);
+    connect(&week, &StoreWeek::postitsChanged, this, &DadudedAPI::postitsChanged);
+    connect(&week, &StoreWeek::postitChanged, this, &DadudedAPI::postitChanged);
+
+    const StoreEnvironment &env = m_parts.environment();
+    env.diagnostics(QStringLiteral(">>>>>> INIT DadudedAPI"));
+    if (env.startTokenTimer)
+        session.startTokenTimer();
 }
 
 DadudedAPI::~DadudedAPI()
 {
     // Abort what is in flight now, while the store is whole: the operations awaiting those
     // replies finish with a cancellation instead of resuming on a store that is gone.
-    m_session->cancelAll();
+    m_parts.session().cancelAll();
 }
 
 DadudedAPI &DadudedAPI::shared()
@@ -88,221 +64,162 @@ DadudedAPI &DadudedAPI::shared()
     return *instance;
 }
 
-// ---- published state ------------------------------------------------------------------------
-
-bool DadudedAPI::isAuthenticated() const
+ScheduleChanges &DadudedAPI::changes()
 {
-    return m_session->isAuthenticated();
+    if (!m_changes)
+        m_changes = new ScheduleChanges(m_parts, this);
+    return *m_changes;
 }
+
+// ---- published state ------------------------------------------------------------------------
 
 qint64 DadudedAPI::APICallCount() const
 {
-    return m_session->callCount();
+    return m_parts.session().callCount();
 }
 
-#define PUBLISHED_LIST(Type, setter, member, signal)                                                                   \
-    void DadudedAPI::setter(const QList<Type> &value)                                                                  \
-    {                                                                                                                  \
-        if (sameRecords(member, value))                                                                                \
-            return;                                                                                                    \
-        member = value;                                                                                                \
-        Q_EMIT signal();                                                                                               \
-    }
-
-#define PUBLISHED_ELEMENT(Type, setter, member, signal)                                                                \
-    void DadudedAPI::setter(qsizetype index, const Type &value)                                                        \
-    {                                                                                                                  \
-        if (index < 0 || index >= member.size() || json::recordEqual(member[index], value))                            \
-            return;                                                                                                    \
-        member[index] = value;                                                                                         \
-        Q_EMIT signal(index);                                                                                          \
-    }
-
-PUBLISHED_LIST(User, setUsers, m_users, usersChanged)
-PUBLISHED_ELEMENT(User, setUserAt, m_users, userChanged)
-PUBLISHED_LIST(Sprint, setSprints, m_sprints, sprintsChanged)
-PUBLISHED_ELEMENT(Sprint, setSprintAt, m_sprints, sprintChanged)
-PUBLISHED_LIST(Sprint, setOrigSprints, m_origSprints, origSprintsChanged)
-PUBLISHED_LIST(Equipment, setEquipments, m_equipments, equipmentsChanged)
-PUBLISHED_LIST(Reservation, setReservations, m_reservations, reservationsChanged)
-PUBLISHED_ELEMENT(Reservation, setReservationAt, m_reservations, reservationChanged)
-PUBLISHED_LIST(PostIt, setPostits, m_postits, postitsChanged)
-PUBLISHED_ELEMENT(PostIt, setPostitAt, m_postits, postitChanged)
-
-#undef PUBLISHED_LIST
-#undef PUBLISHED_ELEMENT
-
-void DadudedAPI::setProjects(const QList<Project> &projects)
+const QList<DadudedAPI::User> &DadudedAPI::users() const
 {
-    if (sameRecords(m_projects, projects))
-        return;
-    m_projects = projects;
-    m_reference->projectsReplaced();
-    Q_EMIT projectsChanged();
+    return m_parts.reference().users();
 }
 
-void DadudedAPI::setReservationsReady(bool ready)
+const QList<DadudedAPI::Sprint> &DadudedAPI::sprints() const
 {
-    if (m_reservationsReady == ready)
-        return;
-    m_reservationsReady = ready;
-    Q_EMIT reservationsReadyChanged(ready);
+    return m_parts.week().sprints();
 }
 
-void DadudedAPI::setSelectPeople(const QSet<User> &people)
+const QStringList &DadudedAPI::loadedPeople() const
 {
-    if (m_selectPeople == people)
-        return;
-    m_selectPeople = people;
-    // Saved whoever changes the choice (a row, a chip, the start-up restore, a colour).
-    setSelectPeopleData(selectPeopleJSON(people));
-    Q_EMIT selectPeopleChanged();
+    return m_parts.week().loadedPeople();
 }
 
-QByteArray DadudedAPI::selectPeopleJSON(const QSet<User> &people)
+const QList<DadudedAPI::Equipment> &DadudedAPI::equipments() const
 {
-    QList<User> list(people.begin(), people.end());
-    std::sort(list.begin(), list.end(), [](const User &a, const User &b) {
-        if (a.id != b.id)
-            return a.id < b.id;
-        if (a.pseudo != b.pseudo)
-            return a.pseudo < b.pseudo;
-        if (a.entity != b.entity)
-            return a.entity < b.entity;
-        return a.api_id < b.api_id;
-    });
-    return json::encode(list);
+    return m_parts.reference().equipments();
 }
 
-// ---- settings -------------------------------------------------------------------------------
-
-QString DadudedAPI::userName() const
+const QList<DadudedAPI::Reservation> &DadudedAPI::reservations() const
 {
-    return m_env.settings->userName();
+    return m_parts.week().reservations();
 }
 
-bool DadudedAPI::isMultiUser() const
+bool DadudedAPI::reservationsReady() const
 {
-    return m_env.settings->isMultiUser();
+    return m_parts.week().reservationsReady();
 }
 
-void DadudedAPI::setIsMultiUser(bool on)
+const QList<DadudedAPI::Project> &DadudedAPI::projects() const
 {
-    m_env.settings->setValue(QStringLiteral("isMultiUser"), on);
+    return m_parts.reference().projects();
 }
 
-QByteArray DadudedAPI::selectPeopleData() const
+const QList<DadudedAPI::PostIt> &DadudedAPI::postits() const
 {
-    return m_env.settings->bytes(QStringLiteral("selectPeople"));
+    return m_parts.week().postits();
 }
 
-void DadudedAPI::setSelectPeopleData(const QByteArray &json)
+const QSet<DadudedAPI::User> &DadudedAPI::selectPeople() const
 {
-    m_env.settings->setValue(QStringLiteral("selectPeople"), json);
+    return m_parts.reference().selectPeople();
 }
 
-QString DadudedAPI::dadudedTokenValidUntil() const
+// ---- services -------------------------------------------------------------------------------
+
+Settings &DadudedAPI::settings() const
 {
-    return m_session->tokenValidUntil();
+    return *m_parts.environment().settings;
 }
 
-QString DadudedAPI::dadudedToken() const
+SyncStore &DadudedAPI::defaults() const
 {
-    return m_session->token();
+    return *m_parts.environment().syncStore;
 }
 
-// ---- session --------------------------------------------------------------------------------
-
-const std::optional<QUrl> &DadudedAPI::baseURL() const
-{
-    return m_session->baseURL();
-}
-
-void DadudedAPI::startTokenTimer()
-{
-    m_session->startTokenTimer();
-}
+// ---- loads ----------------------------------------------------------------------------------
 
 void DadudedAPI::readTokenAhead()
 {
-    m_session->readTokenAhead();
+    m_parts.session().readTokenAhead();
 }
 
-QCoro::Task<void> DadudedAPI::checkToken()
+QCoro::Task<void> DadudedAPI::initialize()
 {
-    return m_session->checkToken();
+    return m_parts.reference().initialize();
 }
 
-QCoro::Task<void> DadudedAPI::ensureValidToken(CancelToken cancel)
+QCoro::Task<void> DadudedAPI::fetchEquipments()
 {
-    return m_session->ensureValidToken(std::move(cancel));
+    return m_parts.reference().fetchEquipments();
 }
-
-QCoro::Task<void> DadudedAPI::loginIfNeeded(CancelToken cancel)
-{
-    return m_session->loginIfNeeded(std::move(cancel));
-}
-
-QCoro::Task<DadudedAPI::AuthResponse> DadudedAPI::authenticate(QString username, QString password, CancelToken cancel)
-{
-    return m_session->authenticate(std::move(username), std::move(password), std::move(cancel));
-}
-
-void DadudedAPI::applyAuthResponse(const AuthResponse &response)
-{
-    m_session->applyAuthResponse(response);
-}
-
-QCoro::Task<QByteArray> DadudedAPI::authorizedGet(QString path, QVariantMap parameters, CancelToken cancel)
-{
-    return m_session->authorizedGet(std::move(path), std::move(parameters), std::move(cancel));
-}
-
-QCoro::Task<QByteArray> DadudedAPI::authorizedJSON(QString path, QByteArray method, QJsonObject parameters,
-                                                   CancelToken cancel)
-{
-    return m_session->authorizedJSON(std::move(path), std::move(method), std::move(parameters), std::move(cancel));
-}
-
-// ---- the week -----------------------------------------------------------------------------------
 
 QCoro::Task<void> DadudedAPI::fetchWeekSprints(QStringList users, QDateTime date, bool withPostits, CancelToken cancel)
 {
-    return m_week->fetchWeekSprints(std::move(users), std::move(date), withPostits, std::move(cancel));
-}
-
-QCoro::Task<QList<DadudedAPI::Sprint>> DadudedAPI::fetchWeekAbsences(QStringList pseudos, QDateTime date,
-                                                                     bool onlyThatDay, CancelToken cancel)
-{
-    return m_week->fetchWeekAbsences(std::move(pseudos), std::move(date), onlyThatDay, std::move(cancel));
+    return m_parts.week().fetchWeekSprints(std::move(users), std::move(date), withPostits, std::move(cancel));
 }
 
 QCoro::Task<void> DadudedAPI::updateWeek()
 {
-    return m_week->updateWeek();
-}
-
-QCoro::Task<void> DadudedAPI::fetchWeekPostit(QStringList users, QDateTime date, CancelToken cancel)
-{
-    return m_week->fetchWeekPostit(std::move(users), std::move(date), std::move(cancel));
+    return m_parts.week().updateWeek();
 }
 
 QCoro::Task<void> DadudedAPI::fetchWeekReservations(QDateTime date, CancelToken cancel)
 {
-    return m_week->fetchWeekReservations(std::move(date), std::move(cancel));
-}
-
-void DadudedAPI::replaceReservations(const QList<Reservation> &reservations, int week, int year)
-{
-    m_week->replaceReservations(reservations, week, year);
+    return m_parts.week().fetchWeekReservations(std::move(date), std::move(cancel));
 }
 
 void DadudedAPI::clearReservations()
 {
-    m_week->clearReservations();
+    m_parts.week().clearReservations();
 }
 
-QCoro::Task<void> DadudedAPI::rereadReservations()
+QCoro::Task<void> DadudedAPI::fetchAllProjects()
 {
-    return m_week->rereadReservations();
+    return m_parts.reference().fetchAllProjects();
+}
+
+QCoro::Task<QList<DadudedAPI::ProjectRateCard>> DadudedAPI::fetchProjectRateCard(QString projectId)
+{
+    return m_parts.reference().fetchProjectRateCard(std::move(projectId));
+}
+
+// ---- display labels -------------------------------------------------------------------------
+
+std::optional<QString> DadudedAPI::rateCard(const Sprint &sprint)
+{
+    return m_parts.reference().rateCard(sprint);
+}
+
+std::optional<QString> DadudedAPI::projectTitle(const Sprint &sprint) const
+{
+    return m_parts.reference().projectTitle(sprint);
+}
+
+std::optional<QString> DadudedAPI::proposalTitle(const Sprint &sprint)
+{
+    return m_parts.reference().proposalTitle(sprint);
+}
+
+std::optional<QString> DadudedAPI::itemLabel(const PostIt &postit)
+{
+    return m_parts.reference().itemLabel(postit);
+}
+
+const DadudedAPI::Project *DadudedAPI::knownProject(const QString &id) const
+{
+    return m_parts.reference().knownProject(id);
+}
+
+const QList<DadudedAPI::Project> &DadudedAPI::syncedProjects() const
+{
+    return m_parts.reference().syncedProjects();
+}
+
+void DadudedAPI::keepLocalCopies()
+{
+    m_parts.reference().keepLocalCopies();
+}
+
+int DadudedAPI::weekday(const PostIt &postit) const
+{
+    return m_parts.reference().weekday(postit);
 }

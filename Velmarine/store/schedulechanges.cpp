@@ -1,6 +1,5 @@
 #include "schedulechanges.h"
 
-#include "dadudedapi.h"
 #include "debugtext.h"
 #include "diagnostics.h"
 #include "errors.h"
@@ -9,6 +8,9 @@
 #include "sprintcommitplan.h"
 #include "sprintkind.h"
 #include "sprintsplit.h"
+#include "storeparts.h"
+#include "storereference.h"
+#include "storeweek.h"
 #include "tasks.h"
 
 #include <QPointer>
@@ -50,13 +52,21 @@ bool sameBooking(const records::Reservation &a, const records::Reservation &b)
            a.sprint_id == b.sprint_id;
 }
 
-qsizetype reservationIndex(const QList<records::Reservation> &list, const QString &id)
+// The index of the first record of `list` with that id for which `also` holds, or -1.
+template <class R, class Also>
+qsizetype indexById(const QList<R> &list, const QString &id, Also also)
 {
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i].id == id)
+        if (list[i].id == id && also(list[i]))
             return i;
     }
     return -1;
+}
+
+template <class R>
+qsizetype indexById(const QList<R> &list, const QString &id)
+{
+    return indexById(list, id, [](const R &) { return true; });
 }
 
 // The reply's id list as the deletion line shows it: [["id": 57]].
@@ -78,17 +88,12 @@ QString idListText(const QList<QMap<QString, qint64>> &ids)
 
 } // namespace
 
-ScheduleChanges::ScheduleChanges(DadudedAPI &api)
-    : QObject(&api)
-    , m_api(api)
+ScheduleChanges::ScheduleChanges(const StoreParts &parts, QObject *parent)
+    : QObject(parent)
+    , m_env(parts.environment())
+    , m_week(parts.week())
+    , m_reference(parts.reference())
 {
-}
-
-ScheduleChanges &DadudedAPI::changes()
-{
-    if (!m_changes)
-        m_changes = new ScheduleChanges(*this);
-    return *m_changes;
 }
 
 bool ScheduleChanges::isChanging(const QString &id, Record record) const
@@ -117,9 +122,8 @@ QCoro::Task<void> ScheduleChanges::run(Change change)
     if (change.show)
         change.show();
     std::exception_ptr failure;
-    bool succeeded = false;
     try {
-        succeeded = co_await change.write(self);
+        co_await change.write(self);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -135,49 +139,49 @@ QCoro::Task<void> ScheduleChanges::run(Change change)
             co_await change.restore();
     }
     if (self)
-        finish(change.id, change.record, !failure && succeeded ? Outcome::succeeded : Outcome::failed);
+        finish(change.id, change.record, failure ? Outcome::failed : Outcome::succeeded);
     if (failure)
         std::rethrow_exception(failure);
 }
 
 QString ScheduleChanges::userName() const
 {
-    return m_api.settings().userName();
+    return m_env.settings->userName();
 }
 
 void ScheduleChanges::print(const QString &line) const
 {
-    m_api.print(line);
+    m_env.diagnostics(line);
 }
 
 // ---- live edits -----------------------------------------------------------------------------
 
 bool ScheduleChanges::previewSprint(const SprintRef &shown, const Sprint &edited)
 {
-    const qsizetype index = shown.indexIn(m_api.m_sprints);
+    const qsizetype index = shown.indexIn(m_week.sprints());
     if (index < 0)
         return false;
-    m_api.setSprintAt(index, edited);
+    m_week.setSprintAt(index, edited);
     return true;
 }
 
 bool ScheduleChanges::previewReservation(const Reservation &edited)
 {
-    const qsizetype index = reservationIndex(m_api.m_reservations, edited.id);
+    const qsizetype index = indexById(m_week.reservations(), edited.id);
     if (index < 0)
         return false;
-    m_api.setReservationAt(index, edited);
+    m_week.setReservationAt(index, edited);
     return true;
 }
 
 QCoro::Task<void> ScheduleChanges::discardPreviews()
 {
-    co_await m_api.updateWeek();
+    co_await m_week.updateWeek();
 }
 
 std::function<QCoro::Task<void>()> ScheduleChanges::rebuildWeek()
 {
-    return [this]() -> QCoro::Task<void> { co_await m_api.updateWeek(); };
+    return [this]() -> QCoro::Task<void> { co_await m_week.updateWeek(); };
 }
 
 // ---- sprints ----------------------------------------------------------------------------------
@@ -206,12 +210,12 @@ QCoro::Task<void> ScheduleChanges::commitBlock(int change, Sprint loaded, Sprint
         .record = Record::sprint,
         // A copy leaves the sprint where it was: the block goes back before the store is called.
         .show = [&] { previewSprint(SprintRef::of(edited), plan.restoreFirst ? loaded : edited); },
-        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<void> {
             if (plan.call == SprintCommit::Plan::Call::saveSprint)
-                co_await m_api.saveSprint(loaded, edited, {}, plan.targets, plan.keepUntargeted);
+                co_await m_week.saveSprint(loaded, edited, {}, plan.targets, plan.keepUntargeted);
             else
-                co_await m_api.createSprintForTargets(edited, {}, plan.targets);
-            co_return true;
+                co_await m_week.createSprintForTargets(edited, {}, plan.targets);
+            co_return;
         },
         // The block must neither spin for ever nor keep times the back end does not have.
         .failureLine =
@@ -238,20 +242,20 @@ QCoro::Task<void> ScheduleChanges::splitSprint(Sprint loaded)
     Change steps{
         .id = id,
         .record = Record::sprint,
-        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
-            co_await m_api.saveSprint(loaded, halves.first, {}, targets, false);
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<void> {
+            co_await m_week.saveSprint(loaded, halves.first, {}, targets, false);
             firstHalfWritten = true;
             if (!self)
-                co_return true;
+                co_return;
             std::exception_ptr failure;
             try {
-                co_await m_api.createSprintForTargets(halves.second, {}, targets);
+                co_await m_week.createSprintForTargets(halves.second, {}, targets);
             } catch (...) {
                 failure = std::current_exception();
             }
             if (!failure) {
-                co_await m_api.updateWeek();
-                co_return true;
+                co_await m_week.updateWeek();
+                co_return;
             }
             if (self && !isCancellation(failure))
                 co_await restoreSplit(id, halves.first, loaded, targets);
@@ -259,7 +263,7 @@ QCoro::Task<void> ScheduleChanges::splitSprint(Sprint loaded)
         },
         .restore = [&]() -> QCoro::Task<void> {
             if (!firstHalfWritten)
-                co_await m_api.updateWeek();
+                co_await m_week.updateWeek();
         },
     };
     co_await run(std::move(steps));
@@ -273,7 +277,7 @@ QCoro::Task<void> ScheduleChanges::restoreSplit(QString id, Sprint firstHalf, Sp
     print(QStringLiteral("⚠️ Split interrompu : le sprint %1 reprend ses horaires").arg(Diagnostics::outside(id)));
     std::exception_ptr compensation;
     try {
-        co_await m_api.saveSprint(firstHalf, loaded, {}, targets, false);
+        co_await m_week.saveSprint(firstHalf, loaded, {}, targets, false);
     } catch (...) {
         compensation = std::current_exception();
     }
@@ -281,7 +285,7 @@ QCoro::Task<void> ScheduleChanges::restoreSplit(QString id, Sprint firstHalf, Sp
         print(QStringLiteral("❌ Split : les horaires du sprint %1 n'ont pas pu être rétablis : %2")
                   .arg(Diagnostics::outside(id), Diagnostics::outside(describe(compensation))));
         if (!isCancellation(compensation))
-            co_await m_api.updateWeek();
+            co_await m_week.updateWeek();
     }
 }
 
@@ -292,9 +296,9 @@ QCoro::Task<void> ScheduleChanges::editSprint(Sprint loaded, Sprint edited, QLis
         .id = loaded.id,
         .record = Record::sprint,
         .show = [&] { previewSprint(SprintRef::of(loaded), edited); },
-        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
-            co_await m_api.saveSprint(loaded, edited, people, targets, keepUntargeted);
-            co_return true;
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<void> {
+            co_await m_week.saveSprint(loaded, edited, people, targets, keepUntargeted);
+            co_return;
         },
         .restore = rebuildWeek(),
     };
@@ -306,9 +310,9 @@ QCoro::Task<void> ScheduleChanges::createSprints(Sprint sprint, QList<User> peop
     Change steps{
         .id = sprint.id,
         .record = Record::sprint,
-        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
-            co_await m_api.createSprintForTargets(sprint, people, targets);
-            co_return true;
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<void> {
+            co_await m_week.createSprintForTargets(sprint, people, targets);
+            co_return;
         },
         // The sprints created before the failure are in the loaded week: the rebuild shows them.
         .restore = rebuildWeek(),
@@ -321,13 +325,13 @@ QCoro::Task<void> ScheduleChanges::deleteSprints(Sprint loaded, QStringList user
     Change steps{
         .id = loaded.id,
         .record = Record::sprint,
-        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<void> {
             // Each refused share has its line already; the week is rebuilt either way.
-            const QStringList notDeleted = co_await m_api.deleteSprintGroup(loaded, users);
+            const QStringList notDeleted = co_await m_week.deleteSprintGroup(loaded, users);
             if (!notDeleted.isEmpty())
                 throw RefusedChangeError(QStringLiteral("Suppression refusée pour : ") +
                                          notDeleted.join(QStringLiteral(", ")));
-            co_return true;
+            co_return;
         },
     };
     co_await run(std::move(steps));
@@ -342,16 +346,13 @@ ScheduleChanges::createReservation(qint64 equipmentRoomId, QString title, QStrin
 {
     ReservationCreation reply;
     Change steps{
-        .id = QString(), // a new booking has no id yet
+        // The back end gives the booking its id: until then the change has one of its own.
+        .id = QStringLiteral("new-booking-%1").arg(++m_newBookings),
         .record = Record::reservation,
-        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
-            reply = co_await m_api.createReservation(equipmentRoomId, title, startDate, endDate, startHour, endHour,
-                                                     assignTo);
-            if (!self)
-                throw CancelledError();
-            if (reply.success)
-                co_await showCreatedReservation(self);
-            co_return reply.success;
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<void> {
+            reply = co_await writeReservation(self, m_week.createReservation(equipmentRoomId, title, startDate, endDate,
+                                                                             startHour, endHour, assignTo));
+            co_await showCreatedReservation(self);
         },
     };
     co_await run(std::move(steps));
@@ -362,38 +363,39 @@ void ScheduleChanges::restoreReservation(const Reservation &loaded, const Reserv
 {
     // Only while the list still shows this change: a reload meanwhile brought the back
     // end's values, which must not be overwritten with older ones.
-    const qsizetype index = reservationIndex(m_api.m_reservations, loaded.id);
-    if (index < 0 || !sameBooking(m_api.m_reservations[index], edited))
+    const qsizetype index = indexById(m_week.reservations(), loaded.id);
+    if (index < 0 || !sameBooking(m_week.reservations()[index], edited))
         return;
     Reservation restored = loaded;
-    restored._columnIndex = m_api.m_reservations[index]._columnIndex;
-    restored._totalColumns = m_api.m_reservations[index]._totalColumns;
-    restored._laterDayColumns = m_api.m_reservations[index]._laterDayColumns;
-    m_api.setReservationAt(index, restored);
+    restored._columnIndex = m_week.reservations()[index]._columnIndex;
+    restored._totalColumns = m_week.reservations()[index]._totalColumns;
+    restored._laterDayColumns = m_week.reservations()[index]._laterDayColumns;
+    m_week.setReservationAt(index, restored);
 }
 
-QCoro::Task<void> ScheduleChanges::writeReservation(const QPointer<ScheduleChanges> &self,
-                                                    QCoro::Task<ReservationCreation> write)
+QCoro::Task<ScheduleChanges::ReservationCreation>
+ScheduleChanges::writeReservation(const QPointer<ScheduleChanges> &self, QCoro::Task<ReservationCreation> write)
 {
-    const ReservationCreation reply = co_await std::move(write);
+    ReservationCreation reply = co_await std::move(write);
     if (!self)
         throw CancelledError();
     if (!reply.success)
         throw RefusedChangeError(records::refusalText(reply.message));
+    co_return reply;
 }
 
 QCoro::Task<void> ScheduleChanges::showCreatedReservation(QPointer<ScheduleChanges> self)
 {
     std::exception_ptr failure;
     try {
-        co_await m_api.rereadReservations();
+        co_await m_week.rereadReservations();
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure || !self || isCancellation(failure))
         co_return;
     print(QStringLiteral("⚠️ Réservations de la semaine non relues : ") + Diagnostics::outside(describe(failure)));
-    co_await m_api.updateWeek();
+    co_await m_week.updateWeek();
 }
 
 QCoro::Task<void> ScheduleChanges::updateReservation(Reservation loaded, Reservation edited)
@@ -402,10 +404,10 @@ QCoro::Task<void> ScheduleChanges::updateReservation(Reservation loaded, Reserva
         .id = loaded.id,
         .record = Record::reservation,
         .show = [&] { previewReservation(edited); },
-        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
-            co_await writeReservation(self, m_api.updateReservation(edited));
-            co_await m_api.updateWeek();
-            co_return true;
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<void> {
+            co_await writeReservation(self, m_week.updateReservation(edited));
+            co_await m_week.updateWeek();
+            co_return;
         },
         .failureLine =
             [](const std::exception_ptr &failure) {
@@ -432,17 +434,17 @@ QCoro::Task<void> ScheduleChanges::copyReservation(Reservation loaded, Reservati
         // The booking itself stays where it was: it goes back before the copy is created.
         .show =
             [&] {
-                const qsizetype index = reservationIndex(m_api.m_reservations, loaded.id);
+                const qsizetype index = indexById(m_week.reservations(), loaded.id);
                 if (index >= 0)
-                    m_api.setReservationAt(index, loaded);
+                    m_week.setReservationAt(index, loaded);
             },
-        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
-            DadudedAPI::requireNumericIds(edited);
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<void> {
+            StoreWeek::requireNumericIds(edited);
             co_await writeReservation(
-                self, m_api.createReservation(decimalInteger(edited.equipment_room_id).value_or(0), edited.title,
-                                              day(start), day(end), hour(start), hour(end), edited.assign_to));
+                self, m_week.createReservation(decimalInteger(edited.equipment_room_id).value_or(0), edited.title,
+                                               day(start), day(end), hour(start), hour(end), edited.assign_to));
             co_await showCreatedReservation(self);
-            co_return true;
+            co_return;
         },
         .failureLine =
             [](const std::exception_ptr &failure) {
@@ -459,11 +461,11 @@ QCoro::Task<void> ScheduleChanges::deleteReservation(Reservation loaded)
     Change steps{
         .id = id,
         .record = Record::reservation,
-        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<bool> {
+        .write = [&](const QPointer<ScheduleChanges> &self) -> QCoro::Task<void> {
             const auto number = decimalInteger(id);
             if (!number)
                 throw InvalidRequestError(QStringLiteral("booking \"%1\": the id is not a number").arg(id));
-            const records::DeleteResponse reply = co_await m_api.deleteReservation(*number);
+            const records::DeleteResponse reply = co_await m_week.deleteReservation(*number);
             if (!self)
                 throw CancelledError();
             if (!reply.success) {
@@ -472,11 +474,11 @@ QCoro::Task<void> ScheduleChanges::deleteReservation(Reservation loaded)
                 throw RefusedChangeError(message);
             }
             print(QStringLiteral("✅ Sprint supprimé avec succès : ") + idListText(reply.id));
-            QList<Reservation> remaining = m_api.m_reservations;
+            QList<Reservation> remaining = m_week.reservations();
             remaining.removeIf([&](const Reservation &r) { return r.id == id; });
-            m_api.setReservations(remaining);
-            co_await m_api.updateWeek();
-            co_return true;
+            m_week.setReservations(remaining);
+            co_await m_week.updateWeek();
+            co_return;
         },
         // A refusal has its line already.
         .failureLine =
@@ -502,30 +504,23 @@ QCoro::Task<void> ScheduleChanges::tickPostit(PostIt loaded, bool done)
     const QString id = loaded.id;
     PostIt edited = loaded;
     edited.status = done ? QStringLiteral("0") : QStringLiteral("1");
-    const auto indexOf = [&] {
-        const QList<PostIt> &list = m_api.m_postits;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (list[i].id == id)
-                return i;
-        }
-        return qsizetype(-1);
-    };
+    const auto indexOf = [&] { return indexById(m_week.postits(), id); };
     Change steps{
         .id = id,
         .record = Record::postit,
         .show =
             [&] {
                 if (const qsizetype index = indexOf(); index >= 0) {
-                    PostIt shown = m_api.m_postits[index];
+                    PostIt shown = m_week.postits()[index];
                     shown.status = edited.status;
-                    m_api.setPostitAt(index, shown);
+                    m_week.setPostitAt(index, shown);
                 }
             },
-        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
-            const records::PostItCreation reply = co_await m_api.updatePostit(edited);
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<void> {
+            const records::PostItCreation reply = co_await m_week.updatePostit(edited);
             if (!reply.success)
                 throw RefusedChangeError(records::refusalText(reply.message));
-            co_return true;
+            co_return;
         },
         .failureLine =
             [](const std::exception_ptr &failure) {
@@ -533,10 +528,10 @@ QCoro::Task<void> ScheduleChanges::tickPostit(PostIt loaded, bool done)
             },
         // Only while the list still shows this change (a reload meanwhile has the truth).
         .restore = [&]() -> QCoro::Task<void> {
-            if (const qsizetype index = indexOf(); index >= 0 && m_api.m_postits[index].status == edited.status) {
-                PostIt restored = m_api.m_postits[index];
+            if (const qsizetype index = indexOf(); index >= 0 && m_week.postits()[index].status == edited.status) {
+                PostIt restored = m_week.postits()[index];
                 restored.status = loaded.status;
-                m_api.setPostitAt(index, restored);
+                m_week.setPostitAt(index, restored);
             }
             co_return;
         },
@@ -556,24 +551,22 @@ QCoro::Task<void> ScheduleChanges::setPersonColor(User loaded, QString hexColor)
         // with the person's id.
         .show =
             [&] {
-                const QList<User> &users = m_api.m_users;
+                const QList<User> &users = m_reference.users();
                 qsizetype index = users.indexOf(loaded);
-                for (qsizetype i = 0; i < users.size() && index < 0; ++i) {
-                    if (users[i].id == id)
-                        index = i;
-                }
+                if (index < 0)
+                    index = indexById(users, id);
                 if (index >= 0) {
                     User entry = users[index];
                     former = entry.api_id;
                     entry.api_id = hexColor;
-                    m_api.setUserAt(index, entry);
+                    m_reference.setUserAt(index, entry);
                 }
             },
-        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<bool> {
-            const records::UserUpdate reply = co_await m_api.updateUser(changed);
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<void> {
+            const records::UserUpdate reply = co_await m_reference.updateUser(changed);
             if (!reply.success)
                 throw RefusedChangeError(records::refusalText(reply.message));
-            co_return true;
+            co_return;
         },
         .failureLine =
             [&](const std::exception_ptr &) {
@@ -594,26 +587,32 @@ void ScheduleChanges::restorePersonColor(const User &changed, const QString &for
 {
     User restored = changed;
     restored.api_id = former;
-    const QList<User> &now = m_api.m_users;
-    for (qsizetype i = 0; i < now.size(); ++i) {
-        if (now[i].id == changed.id && now[i].api_id == changed.api_id) {
-            User entry = now[i];
-            entry.api_id = former;
-            m_api.setUserAt(i, entry);
-            break;
-        }
+    const QList<User> &now = m_reference.users();
+    const qsizetype index =
+        indexById(now, changed.id, [&](const User &entry) { return entry.api_id == changed.api_id; });
+    if (index >= 0) {
+        User entry = now[index];
+        entry.api_id = former;
+        m_reference.setUserAt(index, entry);
     }
-    QSet<User> chosen = m_api.m_selectPeople;
+    QSet<User> chosen = m_reference.selectPeople();
     if (chosen.remove(changed)) {
         chosen.insert(restored);
-        m_api.setSelectPeople(chosen);
+        m_reference.setSelectPeople(chosen);
     }
 }
 
 QCoro::Task<void> ScheduleChanges::setSelectPeople(QSet<User> people)
 {
-    m_api.setSelectPeople(people);
-    co_return;
+    Change steps{
+        .id = selectPeopleChange,
+        .record = Record::person,
+        .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<void> {
+            m_reference.setSelectPeople(people);
+            co_return;
+        },
+    };
+    co_await run(std::move(steps));
 }
 
 void detachChange(QCoro::Task<void> task)

@@ -37,7 +37,10 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class DadudedAPI;
+class StoreParts;
+class StoreReference;
+class StoreWeek;
+struct StoreEnvironment;
 
 class ScheduleChanges : public QObject {
     Q_OBJECT
@@ -54,7 +57,8 @@ public:
     enum class Record { sprint, reservation, postit, person };
     Q_ENUM(Record)
 
-    explicit ScheduleChanges(DadudedAPI &api);
+    // Over the parts whose raw writes and published state it uses; they outlive it.
+    explicit ScheduleChanges(const StoreParts &parts, QObject *parent = nullptr);
 
     // Whether a change of that record is running.
     bool isChanging(const QString &id, Record record = Record::sprint) const;
@@ -94,9 +98,11 @@ public:
     QCoro::Task<void> deleteSprints(Sprint loaded, QStringList users);
 
     // ---- bookings ----------------------------------------------------------------------------------
-    // The editor's booking: the reply is given back whatever its "success" (the form reads its
-    // message and new id); a reply with "success" false is reported as failed. After an
-    // accepted one the week's bookings are read again, so that the new one shows at once.
+    // The editor's booking: the accepted reply is given back (the form reads the new id); a
+    // reply with "success" false fails with a RefusedChangeError holding the back end's words,
+    // like every other refused change. The change's id is one of its own ("new-booking-<n>"),
+    // the booking having none yet. After an accepted reply the week's bookings are read again,
+    // so that the new one shows at once.
     QCoro::Task<ReservationCreation> createReservation(qint64 equipmentRoomId, QString title, QString startDate,
                                                        QString endDate, std::optional<QString> startHour,
                                                        std::optional<QString> endHour, std::optional<QString> assignTo);
@@ -118,8 +124,10 @@ public:
     // The person's colour as six hexadecimal digits: shown at once, sent, and the former
     // colour put back when the back end does not take it.
     QCoro::Task<void> setPersonColor(User loaded, QString hexColor);
-    // Publishes the chosen people and saves them under "selectPeople".
+    // Publishes the chosen people and saves them under "selectPeople". Announced as a change of
+    // the record `person` whose id is `selectPeopleChange`.
     QCoro::Task<void> setSelectPeople(QSet<User> people);
+    static inline const QString selectPeopleChange = QStringLiteral("selectPeople");
 
 Q_SIGNALS:
     void changeStarted(const QString &id, ScheduleChanges::Record record);
@@ -134,9 +142,9 @@ private:
         Record record;
         // Shown at once, before the store is called.
         std::function<void()> show = {};
-        // The store's operations; gives false for a reply that refused the change without a
-        // failure. Told whether the changer still exists after each wait.
-        std::function<QCoro::Task<bool>(const QPointer<ScheduleChanges> &)> write;
+        // The store's operations; a refused change fails (RefusedChangeError) like any other.
+        // Told whether the changer still exists after each wait.
+        std::function<QCoro::Task<void>(const QPointer<ScheduleChanges> &)> write;
         // The line printed when the write failed; nothing printed when empty.
         std::function<QString(const std::exception_ptr &)> failureLine = {};
         // Whether that line is printed for a cancelled write too.
@@ -156,16 +164,21 @@ private:
     QCoro::Task<void> commitBlock(int change, Sprint loaded, Sprint edited, bool forAll);
     // The split's compensation: the first half written gets the sprint's hours back.
     QCoro::Task<void> restoreSplit(QString id, Sprint firstHalf, Sprint loaded, QStringList targets);
-    // Awaits a booking write; a refusal fails.
-    QCoro::Task<void> writeReservation(const QPointer<ScheduleChanges> &self, QCoro::Task<ReservationCreation> write);
+    // Awaits a booking write and gives its accepted reply; a refusal fails.
+    QCoro::Task<ReservationCreation> writeReservation(const QPointer<ScheduleChanges> &self,
+                                                      QCoro::Task<ReservationCreation> write);
     // A booking was created: the week's bookings are read again. The booking exists whatever
     // that read does, so its failure only leaves a line and the week rebuilt as it stands.
     QCoro::Task<void> showCreatedReservation(QPointer<ScheduleChanges> self);
     void restoreReservation(const Reservation &loaded, const Reservation &edited);
     void restorePersonColor(const User &changed, const QString &former);
 
-    DadudedAPI &m_api;
+    const StoreEnvironment &m_env;
+    StoreWeek &m_week;
+    StoreReference &m_reference;
     QHash<QPair<int, QString>, int> m_running;
+    // Bookings created so far: each creation's change is numbered.
+    quint64 m_newBookings = 0;
 };
 
 // Runs a change without an awaiting caller. Its lines are printed and its outcome signalled

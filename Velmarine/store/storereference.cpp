@@ -1,9 +1,9 @@
-// The reference data's construction, the local copies and their readers, the project indexes
-// and the background fills of the copies.
+// The reference data's construction, its published state, the local copies and their
+// readers, the project indexes and the background fills of the copies.
 
 #include "storereference.h"
 
-#include "dadudedapi.h"
+#include "publishedlists.h"
 #include "settings.h"
 #include "syncstore.h"
 #include "tasks.h"
@@ -13,9 +13,9 @@
 
 using namespace records;
 
-StoreReference::StoreReference(DadudedAPI &store, StoreSession &session, const StoreEnvironment &environment,
-                               std::optional<QUrl> holidaysBaseURL)
-    : m_store(store)
+StoreReference::StoreReference(StoreSession &session, const StoreEnvironment &environment,
+                               std::optional<QUrl> holidaysBaseURL, QObject *parent)
+    : QObject(parent)
     , m_session(session)
     , m_env(environment)
     , m_copies([this](const QString &key) { return preferenceBytes(key); },
@@ -23,11 +23,11 @@ StoreReference::StoreReference(DadudedAPI &store, StoreSession &session, const S
     , m_holidaysBaseURL(std::move(holidaysBaseURL))
 {
     // The decoded copies follow every change of their keys, whoever writes them.
-    QObject::connect(m_env.settings, &Settings::changed, &m_store, [this](const QString &key) {
+    connect(m_env.settings, &Settings::changed, this, [this](const QString &key) {
         if (m_copies.preferenceChanged(key))
             copyChanged();
     });
-    QObject::connect(m_env.syncStore, &SyncStore::changed, &m_store, [this](const QString &key) {
+    connect(m_env.syncStore, &SyncStore::changed, this, [this](const QString &key) {
         if (m_copies.syncedChanged(key))
             copyChanged();
     });
@@ -38,29 +38,86 @@ StoreReference::~StoreReference() = default;
 void StoreReference::copyChanged()
 {
     m_knownProjects.reset();
-    Q_EMIT m_store.localCopiesChanged();
+    Q_EMIT localCopiesChanged();
+}
+
+// ---- published state ------------------------------------------------------------------------------
+
+void StoreReference::setUsers(const QList<User> &users)
+{
+    if (PublishedLists::replace(m_users, users))
+        Q_EMIT usersChanged();
+}
+
+void StoreReference::setUserAt(qsizetype index, const User &user)
+{
+    if (PublishedLists::replaceAt(m_users, index, user))
+        Q_EMIT userChanged(index);
+}
+
+void StoreReference::setEquipments(const QList<Equipment> &equipments)
+{
+    if (PublishedLists::replace(m_equipments, equipments))
+        Q_EMIT equipmentsChanged();
+}
+
+void StoreReference::setProjects(const QList<Project> &projects)
+{
+    if (!PublishedLists::replace(m_projects, projects))
+        return;
+    m_projectIndex.reset(); // indexed again at the next lookup
+    m_knownProjects.reset();
+    Q_EMIT projectsChanged();
+}
+
+void StoreReference::setSelectPeople(const QSet<User> &people)
+{
+    if (m_selectPeople == people)
+        return;
+    m_selectPeople = people;
+    // Saved whoever changes the choice (a row, a chip, the start-up restore, a colour).
+    setSelectPeopleData(selectPeopleJSON(people));
+    Q_EMIT selectPeopleChanged();
+}
+
+QByteArray StoreReference::selectPeopleData() const
+{
+    return m_env.settings->bytes(QStringLiteral("selectPeople"));
+}
+
+void StoreReference::setSelectPeopleData(const QByteArray &json)
+{
+    m_env.settings->setValue(QStringLiteral("selectPeople"), json);
+}
+
+QByteArray StoreReference::selectPeopleJSON(const QSet<User> &people)
+{
+    QList<User> list(people.begin(), people.end());
+    std::sort(list.begin(), list.end(), [](const User &a, const User &b) {
+        if (a.id != b.id)
+            return a.id < b.id;
+        if (a.pseudo != b.pseudo)
+            return a.pseudo < b.pseudo;
+        if (a.entity != b.entity)
+            return a.entity < b.entity;
+        return a.api_id < b.api_id;
+    });
+    return json::encode(list);
 }
 
 // ---- project indexes ----------------------------------------------------------------------------
 
-void StoreReference::projectsReplaced()
-{
-    m_projectIndex.reset(); // indexed again at the next lookup
-    m_knownProjects.reset();
-}
-
 const Project *StoreReference::publishedProject(const QString &id) const
 {
     if (!m_projectIndex)
-        m_projectIndex.emplace(m_store.m_projects);
+        m_projectIndex.emplace(m_projects);
     return m_projectIndex->find(id);
 }
 
 const Project *StoreReference::knownProject(const QString &id) const
 {
     if (!m_knownProjects)
-        m_knownProjects.emplace(m_store.m_projects + m_copies.syncedProjects().list() +
-                                m_copies.preferenceProjects().list());
+        m_knownProjects.emplace(m_projects + m_copies.syncedProjects().list() + m_copies.preferenceProjects().list());
     return m_knownProjects->find(id);
 }
 
@@ -102,16 +159,15 @@ void StoreReference::startBackgroundFetch(const QString &key, const std::functio
     if (m_backgroundFetches.contains(key))
         return;
     m_backgroundFetches.insert(key);
-    // The part lives as long as the store: a store still there means the part is too.
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     // The wrapper releases the key when the fill ends, whatever its outcome.
     detach(
-        [](QPointer<DadudedAPI> self, StoreReference *part, QString key, QCoro::Task<void> task) -> QCoro::Task<void> {
+        [](QPointer<StoreReference> self, QString key, QCoro::Task<void> task) -> QCoro::Task<void> {
             const auto release = qScopeGuard([&] {
                 if (self)
-                    part->m_backgroundFetches.remove(key);
+                    self->m_backgroundFetches.remove(key);
             });
             co_await std::move(task);
-        }(self, this, key, fetch()),
+        }(self, key, fetch()),
         QStringLiteral("cache ") + key);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The store's reference data: the people and equipment lists with their week-long caches, the
-// chosen people restored at start-up, the projects and rate cards, the public holidays, the
-// clients and proposals, the local copies the labels read and the labels themselves. Owned
-// by the store, which publishes the lists and forwards its operations here.
+// chosen people (restored at start-up), the projects and rate cards, the public holidays, the
+// clients and proposals, the local copies the labels read and the labels themselves, and the
+// change of a person's colour. It owns the people, the chosen people, the equipment and the
+// projects and publishes them with its signals, which the store passes on to the views.
+//
+// The setters are the published state's writers: the part's own operations and the change
+// pipeline (ScheduleChanges) call them; a signal fires only when the value really changed.
 
 #include "canceltoken.h"
 #include "localcopies.h"
@@ -11,6 +15,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QUrl>
 #include <exception>
@@ -19,17 +24,41 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class DadudedAPI;
 class Settings;
 class StoreSession;
 
-class StoreReference {
+class StoreReference : public QObject {
+    Q_OBJECT
 public:
-    // `environment` is the store's, complete, and outlives the part; so do the store and the
-    // session. The local copies follow their keys from now on.
-    StoreReference(DadudedAPI &store, StoreSession &session, const StoreEnvironment &environment,
-                   std::optional<QUrl> holidaysBaseURL);
-    ~StoreReference();
+    using User = records::User;
+    using Equipment = records::Equipment;
+    using Project = records::Project;
+
+    // `environment` is complete and outlives the part; so does the session. The local copies
+    // follow their keys from now on.
+    StoreReference(StoreSession &session, const StoreEnvironment &environment, std::optional<QUrl> holidaysBaseURL,
+                   QObject *parent = nullptr);
+    ~StoreReference() override;
+
+    // ---- published state ---------------------------------------------------------------------
+    const QList<User> &users() const { return m_users; }
+    const QList<Equipment> &equipments() const { return m_equipments; }
+    const QList<Project> &projects() const { return m_projects; }
+    const QSet<User> &selectPeople() const { return m_selectPeople; }
+    void setUsers(const QList<User> &users);
+    void setUserAt(qsizetype index, const User &user);
+    void setEquipments(const QList<Equipment> &equipments);
+    void setProjects(const QList<Project> &projects);
+    // Publishes the chosen people and saves them under "selectPeople".
+    void setSelectPeople(const QSet<User> &people);
+
+    // The saved chosen people ("selectPeople"): the start-up load restores them from it.
+    QByteArray selectPeopleData() const;
+    void setSelectPeopleData(const QByteArray &json);
+    // The saved form of the chosen people: a compact UTF-8 JSON array of the records ("[]" when
+    // none). The set has no order; the records are written by id, then pseudo, so that one
+    // choice always gives the same bytes.
+    static QByteArray selectPeopleJSON(const QSet<User> &people);
 
     // ---- start-up load, people and equipment ---------------------------------------------
     QCoro::Task<void> initialize();
@@ -41,8 +70,8 @@ public:
     QCoro::Task<void> fetchEquipments();
 
     // ---- public holidays ------------------------------------------------------------------------
-    QCoro::Task<void> holidaysFR(int year, CancelToken cancel);
-    QCoro::Task<QList<records::Holiday>> fetchHolidaysFRRemote(int year, CancelToken cancel);
+    QCoro::Task<void> holidaysFR(int year, CancelToken cancel = CancelToken::none());
+    QCoro::Task<QList<records::Holiday>> fetchHolidaysFRRemote(int year, CancelToken cancel = CancelToken::none());
     QList<records::Holiday> cachedHolidays(const QDateTime &from, const QDateTime &to) const;
     std::optional<QList<records::Holiday>> loadCachedHolidays(int year) const;
     void saveCachedHolidays(const QList<records::Holiday> &holidays, int year);
@@ -53,13 +82,11 @@ public:
     // ---- projects and rate cards ----------------------------------------------------------------
     QCoro::Task<void> fetchAllProjects();
     QCoro::Task<std::optional<records::Project>> fetchProject(QString id, CancelToken cancel = CancelToken::none());
-    QCoro::Task<records::Project> ensureProjectCached(QString id, CancelToken cancel);
+    QCoro::Task<records::Project> ensureProjectCached(QString id, CancelToken cancel = CancelToken::none());
     void mergeProjectsIntoCache(const QList<records::Project> &projects);
     QCoro::Task<QList<records::ProjectRateCard>> fetchProjectRateCard(QString projectId);
     std::optional<QString> rateCard(const records::Sprint &sprint);
     QCoro::Task<void> cacheRateCards(QString projectId);
-    // The store published another `projects`: the indexes over it are built again when next read.
-    void projectsReplaced();
 
     // ---- clients, proposals and labels ---------------------------------------------------------
     QCoro::Task<std::optional<records::Client>> fetchClient(QString id);
@@ -91,6 +118,22 @@ public:
     // What the local copies hold now stays for the rest of the run (the data reset follows).
     void keepLocalCopies();
 
+    // ---- the people's one write ---------------------------------------------------------------
+    // A person's colour (`api_id`), sent as it is (the raw write: the application reaches it
+    // through its change pipeline, which shows, restores and reports). After the reply, the
+    // chosen record of that person becomes `user`.
+    QCoro::Task<records::UserUpdate> updateUser(User user);
+
+Q_SIGNALS:
+    void usersChanged();
+    void userChanged(qsizetype index);
+    void equipmentsChanged();
+    void projectsChanged();
+    // A local copy that the labels read ("projectsData", "proposalsData", "clientsData",
+    // "ratecardsData") changed: labels may read differently now.
+    void localCopiesChanged();
+    void selectPeopleChanged();
+
 private:
     using UserResult = records::UserResult;
     using EquipmentResult = records::EquipmentResult;
@@ -103,7 +146,7 @@ private:
     void print(const QString &line) const { m_env.diagnostics(line); }
     QDateTime now() const { return m_env.clock(); }
     Settings &settings() const { return *m_env.settings; }
-    // The first project of the store's `projects` with that id (an indexed lookup), or null.
+    // The first project of `projects` with that id (an indexed lookup), or null.
     // The pointer is for immediate use: it is invalid once `projects` changes.
     const records::Project *publishedProject(const QString &id) const;
     // A project of the local copies: the key-value copy first, then the preferences copy, then
@@ -115,7 +158,7 @@ private:
     QCoro::Task<records::Project> projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel);
     template <class R>
     QCoro::Task<void> loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
-                                     void (DadudedAPI::*publish)(const QList<R> &),
+                                     void (StoreReference::*publish)(const QList<R> &),
                                      QCoro::Task<bool> (StoreReference::*fetch)());
     // The people and equipment fetches, telling whether they succeeded.
     QCoro::Task<bool> fetchUsersReporting();
@@ -127,7 +170,8 @@ private:
     // Fetches a list and publishes it.
     template <class Reply, class Items, class R>
     QCoro::Task<FetchOutcome> fetchList(QString path, QString queryText, const char *entity, int limit,
-                                        QString cacheKey, Items items, void (DadudedAPI::*publish)(const QList<R> &));
+                                        QString cacheKey, Items items,
+                                        void (StoreReference::*publish)(const QList<R> &));
     // Starts a background cache fill unless one for the same key is running.
     void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
     // Sets (or removes, when there is no name) one entry of a local copy of names by id.
@@ -137,11 +181,14 @@ private:
     // A key of a local copy changed in its store: the labels may read differently now.
     void copyChanged();
 
-    DadudedAPI &m_store;
     StoreSession &m_session;
     const StoreEnvironment &m_env;
+    QList<User> m_users;
+    QList<Equipment> m_equipments;
+    QList<Project> m_projects;
+    QSet<User> m_selectPeople;
     LocalCopies m_copies;
-    // Indexes built at the first lookup after a change: of the store's `projects`, and of them
+    // Indexes built at the first lookup after a change: of `projects`, and of them
     // followed by the two copies of "projectsData" (dropped when any of the three changes).
     mutable std::optional<LocalCopies::Projects> m_projectIndex;
     mutable std::optional<LocalCopies::Projects> m_knownProjects;

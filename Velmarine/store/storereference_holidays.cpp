@@ -4,7 +4,6 @@
 
 #include "storereference.h"
 
-#include "dadudedapi.h"
 #include "datetext.h"
 #include "diagnostics.h"
 #include "errors.h"
@@ -34,7 +33,7 @@ QCoro::Task<void> StoreReference::holidaysFR(int year, CancelToken cancel)
         co_return;
     if (!m_holidaysBaseURL)
         co_return; // no holidays service configured: holidays are skipped
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     try {
         const QList<Holiday> holidays = co_await fetchHolidaysFRRemote(year, cancel);
         if (!self)

@@ -4,7 +4,6 @@
 #include "storereference.h"
 
 #include "backendqueries.h"
-#include "dadudedapi.h"
 #include "datetext.h"
 #include "diagnostics.h"
 #include "settings.h"
@@ -58,7 +57,7 @@ QCoro::Task<std::optional<Proposal>> StoreReference::fetchProposal(QString id)
 QCoro::Task<void> StoreReference::cachePostItProject(QString projectId)
 {
     print(QStringLiteral("postit fetchproject"));
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     std::optional<Project> project;
     try {
         project = co_await fetchProject(projectId);
@@ -74,7 +73,7 @@ QCoro::Task<void> StoreReference::cachePostItProject(QString projectId)
 
 QCoro::Task<void> StoreReference::cacheClientName(QString clientId)
 {
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     std::optional<QString> company;
     try {
         if (const std::optional<Client> client = co_await fetchClient(clientId))
@@ -88,7 +87,7 @@ QCoro::Task<void> StoreReference::cacheClientName(QString clientId)
 
 QCoro::Task<void> StoreReference::cacheProposalTitle(QString proposalId)
 {
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     std::optional<QString> title;
     try {
         if (const std::optional<Proposal> proposal = co_await fetchProposal(proposalId))

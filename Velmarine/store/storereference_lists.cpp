@@ -1,15 +1,16 @@
-// The start-up load and the people and equipment lists with their week-long caches.
+// The start-up load, the people and equipment lists with their week-long caches, and the
+// change of a person's colour.
 
 #include "storereference.h"
 
 #include "backendqueries.h"
-#include "dadudedapi.h"
 #include "diagnostics.h"
 #include "errors.h"
 #include "listreplies.h"
 #include "settings.h"
 #include "storesession.h"
 
+#include <QJsonObject>
 #include <QPointer>
 
 using namespace records;
@@ -39,7 +40,7 @@ QCoro::Task<void> StoreReference::initialize()
     co_await loadUsers(false);
     // Without the people nothing of the week can be chosen or read: a people list that could
     // not be read, with none kept from before, ends the load as a failed login does.
-    if (m_store.m_users.isEmpty() && m_peopleFailure)
+    if (m_users.isEmpty() && m_peopleFailure)
         std::rethrow_exception(m_peopleFailure);
     co_await loadSelectedPeople();
     co_await loadEquipments(false);
@@ -50,8 +51,8 @@ QCoro::Task<void> StoreReference::initialize()
 QCoro::Task<void> StoreReference::loadUsers(bool preferCache)
 {
     co_await loadCachedList<User>(preferCache, QStringLiteral("lastUsersUpdate"), QStringLiteral("usersData"),
-                                  QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"), &DadudedAPI::setUsers,
-                                  &StoreReference::fetchUsersReporting);
+                                  QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"),
+                                  &StoreReference::setUsers, &StoreReference::fetchUsersReporting);
 }
 
 QCoro::Task<void> StoreReference::loadEquipments(bool preferCache)
@@ -59,12 +60,12 @@ QCoro::Task<void> StoreReference::loadEquipments(bool preferCache)
     co_await loadCachedList<Equipment>(preferCache, QStringLiteral("lastEquipmentsUpdate"),
                                        QStringLiteral("equipmentsData"),
                                        QStringLiteral("🔄 Rechargement des equipements depuis l'API"),
-                                       &DadudedAPI::setEquipments, &StoreReference::fetchEquipmentsReporting);
+                                       &StoreReference::setEquipments, &StoreReference::fetchEquipmentsReporting);
 }
 
 template <class R>
 QCoro::Task<void> StoreReference::loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
-                                                 void (DadudedAPI::*publish)(const QList<R> &),
+                                                 void (StoreReference::*publish)(const QList<R> &),
                                                  QCoro::Task<bool> (StoreReference::*fetch)())
 {
     // The cached list serves while its stamp is under a week old (or when asked to).
@@ -72,12 +73,12 @@ QCoro::Task<void> StoreReference::loadCachedList(bool preferCache, QString stamp
     const QDateTime stamp = settings().value(stampKey).toDateTime();
     if (stamp.isValid() && (preferCache || wholeDays(stamp, started) < 7)) {
         if (const auto cached = syncedValue<QList<R>>(cacheKey)) {
-            (m_store.*publish)(*cached);
+            (this->*publish)(*cached);
             co_return;
         }
     }
     print(line);
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     // Stamped only when the list came: after a failure the next start asks again, instead of
     // serving a stale (or no) list for a week.
     const bool fetched = co_await (this->*fetch)();
@@ -97,11 +98,11 @@ QCoro::Task<void> StoreReference::fetchEquipments()
 
 QCoro::Task<bool> StoreReference::fetchUsersReporting()
 {
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     const std::exception_ptr failure =
         (co_await fetchList<UserResult>(
              QStringLiteral("/user/"), BackendQueries::people(), "User", BackendQueries::peopleLimit,
-             QStringLiteral("usersData"), [](const UserResult &r) { return r.data.User; }, &DadudedAPI::setUsers))
+             QStringLiteral("usersData"), [](const UserResult &r) { return r.data.User; }, &StoreReference::setUsers))
             .failure;
     if (self)
         m_peopleFailure = failure;
@@ -114,7 +115,7 @@ QCoro::Task<bool> StoreReference::fetchEquipmentsReporting()
         (co_await fetchList<EquipmentResult>(
              QStringLiteral("/equipment-room/"), BackendQueries::equipment(), "EquipmentRoom",
              BackendQueries::peopleLimit, QStringLiteral("equipmentsData"),
-             [](const EquipmentResult &r) { return r.data.EquipmentRoom; }, &DadudedAPI::setEquipments))
+             [](const EquipmentResult &r) { return r.data.EquipmentRoom; }, &StoreReference::setEquipments))
             .failure;
     co_return !failure;
 }
@@ -122,17 +123,17 @@ QCoro::Task<bool> StoreReference::fetchEquipmentsReporting()
 template <class Reply, class Items, class R>
 QCoro::Task<StoreReference::FetchOutcome> StoreReference::fetchList(QString path, QString queryText, const char *entity,
                                                                     int limit, QString cacheKey, Items items,
-                                                                    void (DadudedAPI::*publish)(const QList<R> &))
+                                                                    void (StoreReference::*publish)(const QList<R> &))
 {
     // A failure is reported here and the list stays as it was.
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     try {
-        const QVariantMap parameters = DadudedAPI::queryParameter(queryText);
+        const QVariantMap parameters = StoreSession::queryParameter(queryText);
         const QByteArray bytes = co_await m_session.authorizedGet(path, parameters);
         const QList<R> list = items(ListReplies::decode<Reply>(bytes, entity, limit));
         if (!self)
             co_return FetchOutcome{std::make_exception_ptr(CancelledError())};
-        (m_store.*publish)(list);
+        (this->*publish)(list);
         setSyncedValue(cacheKey, json::encode(list));
         co_return FetchOutcome{};
     } catch (const Error &e) {
@@ -145,7 +146,7 @@ QCoro::Task<StoreReference::FetchOutcome> StoreReference::fetchList(QString path
 QCoro::Task<void> StoreReference::loadSelectedPeople()
 {
     print(QStringLiteral("loadSelectedPeople"));
-    const auto stored = json::tryDecode<QList<User>>(m_store.selectPeopleData());
+    const auto stored = json::tryDecode<QList<User>>(selectPeopleData());
     if (!stored) {
         print(QStringLiteral("fail loadSelectedPeople"));
         co_return;
@@ -155,19 +156,41 @@ QCoro::Task<void> StoreReference::loadSelectedPeople()
     for (const User &u : *stored)
         ids.insert(u.id);
     QSet<User> chosen;
-    for (const User &u : m_store.m_users) {
+    for (const User &u : m_users) {
         if (ids.contains(u.id))
             chosen.insert(u);
     }
-    m_store.setSelectPeople(chosen);
+    setSelectPeople(chosen);
 }
 
 QCoro::Task<void> StoreReference::loadProjects()
 {
     if (const auto cached = preference<QList<Project>>(QStringLiteral("projectsData"))) {
-        m_store.setProjects(*cached);
+        setProjects(*cached);
         co_return;
     }
     print(QStringLiteral("fail load projects, try fetch AllProjects"));
     co_await fetchAllProjects();
+}
+
+QCoro::Task<UserUpdate> StoreReference::updateUser(User user)
+{
+    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("update")},
+                           {QStringLiteral("data"),
+                            QJsonObject{{QStringLiteral("id"), user.id}, {QStringLiteral("api_id"), user.api_id}}}};
+    co_await m_session.ensureSecretsLoaded(); // the stored token is sent as it is, without a check
+    const QByteArray bytes = co_await m_session.sendJSON(QStringLiteral("updateUser"), QStringLiteral("/user/"),
+                                                         QByteArrayLiteral("POST"), body, true, CancelToken::none());
+    const UserUpdate reply = json::decode<UserUpdate>(bytes);
+    print(QStringLiteral("✅ updateUser"));
+    QSet<User> chosen = m_selectPeople;
+    for (auto it = chosen.begin(); it != chosen.end(); ++it) {
+        if (it->id == user.id) {
+            chosen.erase(it);
+            chosen.insert(user);
+            setSelectPeople(chosen);
+            break;
+        }
+    }
+    co_return reply;
 }

@@ -4,7 +4,6 @@
 #include "storereference.h"
 
 #include "backendqueries.h"
-#include "dadudedapi.h"
 #include "errors.h"
 #include "listreplies.h"
 #include "settings.h"
@@ -33,7 +32,7 @@ QCoro::Task<void> StoreReference::fetchAllProjects()
     print(QStringLiteral("✅ All Projets trouvés : %1").arg(received.size()));
     records::sortProjectsByTitle(received);
     setSyncedValue(QStringLiteral("projectsData"), json::encode(received));
-    m_store.setProjects(received);
+    setProjects(received);
 }
 
 QCoro::Task<std::optional<Project>> StoreReference::fetchProject(QString id, CancelToken cancel)
@@ -43,14 +42,14 @@ QCoro::Task<std::optional<Project>> StoreReference::fetchProject(QString id, Can
     const QList<Project> received = json::decode<ProjectResult>(bytes).data.Project;
     print(QStringLiteral("✅ Projet trouvé : %1").arg(received.size()));
     // Looked at now that the reply is here, so overlapping fetches never append a project twice.
-    QList<Project> grown = m_store.m_projects;
+    QList<Project> grown = m_projects;
     for (const Project &p : received) {
         if (!publishedProject(p.id))
             grown.append(p);
     }
-    if (grown.size() != m_store.m_projects.size()) {
-        m_store.setProjects(grown);
-        setSyncedValue(QStringLiteral("projectsData"), json::encode(m_store.m_projects));
+    if (grown.size() != m_projects.size()) {
+        setProjects(grown);
+        setSyncedValue(QStringLiteral("projectsData"), json::encode(m_projects));
     }
     if (received.isEmpty())
         co_return std::nullopt;
@@ -59,7 +58,7 @@ QCoro::Task<std::optional<Project>> StoreReference::fetchProject(QString id, Can
 
 QCoro::Task<Project> StoreReference::projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel)
 {
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     // The fetch leaves the registry when it ends, however it ends (unless already replaced).
     const auto forget = qScopeGuard([self, this, id, fetch] {
         if (self && m_projectFetchRegistry.value(id).get() == fetch)
@@ -158,7 +157,7 @@ std::optional<QString> StoreReference::rateCard(const Sprint &sprint)
 
 QCoro::Task<void> StoreReference::cacheRateCards(QString projectId)
 {
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreReference> self(this);
     QList<ProjectRateCard> rows;
     try {
         rows = co_await fetchProjectRateCard(projectId);

@@ -52,7 +52,7 @@ void StoreSession::countCall(const QString &operation)
     Q_EMIT callCountChanged(m_callCount);
 }
 
-QString StoreSession::tokenValidUntil() const
+QString StoreSession::dadudedTokenValidUntil() const
 {
     return m_env.settings->text(QStringLiteral("dadudedTokenValidUntil"));
 }
@@ -93,7 +93,7 @@ std::optional<QDateTime> StoreSession::tokenExpiry() const
         return std::nullopt;
     static const QRegularExpression internetDateTime(
         QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$)"));
-    const QString text = tokenValidUntil();
+    const QString text = dadudedTokenValidUntil();
     if (!internetDateTime.match(text).hasMatch())
         return std::nullopt;
     const QDateTime expiry = QDateTime::fromString(text, Qt::ISODate);

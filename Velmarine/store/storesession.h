@@ -28,12 +28,15 @@ public:
     StoreSession(const StoreEnvironment &environment, std::optional<QUrl> baseURL, QObject *parent = nullptr);
     ~StoreSession() override;
 
+    // Nothing sets it: it stays false.
+    bool isAuthenticating() const { return false; }
     bool isAuthenticated() const { return m_isAuthenticated; }
     qint64 callCount() const { return m_callCount; }
     const std::optional<QUrl> &baseURL() const { return m_baseURL; }
     // The token as last loaded from or written to the keychain.
-    const QString &token() const { return m_token; }
-    QString tokenValidUntil() const;
+    const QString &dadudedToken() const { return m_token; }
+    // The token's expiry as stored ("dadudedTokenValidUntil"), empty when none.
+    QString dadudedTokenValidUntil() const;
 
     // ---- login and token upkeep ------------------------------------------------------------
     void startTokenTimer();
@@ -49,6 +52,8 @@ public:
     void applyAuthResponse(const AuthResponse &response);
 
     // ---- requests ---------------------------------------------------------------------------
+    // The parameter map of a read: the one "query" parameter.
+    static QVariantMap queryParameter(const QString &queryText) { return {{QStringLiteral("query"), queryText}}; }
     // An authorised read: the token check, the count and line, then GET with "query".
     QCoro::Task<QByteArray> authorizedGet(QString path, QVariantMap parameters,
                                           CancelToken cancel = CancelToken::none());

@@ -1,14 +1,14 @@
-// The week: its load (holidays, sprints, post-its, absence days, missing projects, bookings),
-// its assembly into the displayed week and the publication of both.
+// The week: its published state, its load (holidays, sprints, post-its, absence days, missing
+// projects, bookings), and its assembly into the displayed week.
 
 #include "storeweek.h"
 
 #include "backendqueries.h"
-#include "dadudedapi.h"
 #include "datetext.h"
 #include "diagnostics.h"
 #include "errors.h"
 #include "listreplies.h"
+#include "publishedlists.h"
 #include "schedulecalendar.h"
 #include "settings.h"
 #include "storereference.h"
@@ -164,16 +164,74 @@ QString instantText(const QDateTime &instant)
 
 } // namespace
 
-StoreWeek::StoreWeek(DadudedAPI &store, StoreSession &session, StoreReference &reference)
-    : m_store(store)
+StoreWeek::StoreWeek(const StoreEnvironment &environment, StoreSession &session, StoreReference &reference,
+                     QObject *parent)
+    : QObject(parent)
+    , m_env(environment)
     , m_session(session)
     , m_reference(reference)
 {
 }
 
+StoreWeek::~StoreWeek() = default;
+
+// ---- published state ------------------------------------------------------------------------------
+
+void StoreWeek::setSprints(const QList<Sprint> &sprints)
+{
+    if (PublishedLists::replace(m_sprints, sprints))
+        Q_EMIT sprintsChanged();
+}
+
+void StoreWeek::setSprintAt(qsizetype index, const Sprint &sprint)
+{
+    if (PublishedLists::replaceAt(m_sprints, index, sprint))
+        Q_EMIT sprintChanged(index);
+}
+
+void StoreWeek::setOrigSprints(const QList<Sprint> &sprints)
+{
+    if (PublishedLists::replace(m_origSprints, sprints))
+        Q_EMIT origSprintsChanged();
+}
+
+void StoreWeek::setReservations(const QList<Reservation> &reservations)
+{
+    if (PublishedLists::replace(m_reservations, reservations))
+        Q_EMIT reservationsChanged();
+}
+
+void StoreWeek::setReservationAt(qsizetype index, const Reservation &reservation)
+{
+    if (PublishedLists::replaceAt(m_reservations, index, reservation))
+        Q_EMIT reservationChanged(index);
+}
+
+void StoreWeek::setReservationsReady(bool ready)
+{
+    if (m_reservationsReady == ready)
+        return;
+    m_reservationsReady = ready;
+    Q_EMIT reservationsReadyChanged(ready);
+}
+
+void StoreWeek::setPostits(const QList<PostIt> &postits)
+{
+    if (PublishedLists::replace(m_postits, postits))
+        Q_EMIT postitsChanged();
+}
+
+void StoreWeek::setPostitAt(qsizetype index, const PostIt &postit)
+{
+    if (PublishedLists::replaceAt(m_postits, index, postit))
+        Q_EMIT postitChanged(index);
+}
+
+// ---- week load and assembly ---------------------------------------------------------------------
+
 QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date, bool withPostits, CancelToken cancel)
 {
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreWeek> self(this);
     // After every suspension: stop when the load was cancelled or the store is gone.
     const auto resume = [&] {
         if (!self)
@@ -200,19 +258,19 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
             QStringList texts;
             for (const Holiday &h : found)
                 texts.append(QStringLiteral("%1 (%2)").arg(Diagnostics::outside(h.name), Diagnostics::outside(h.date)));
-            m_store.print(QStringLiteral("🎉 Jours fériés dans la semaine:  ") + texts.join(QStringLiteral(", ")));
+            print(QStringLiteral("🎉 Jours fériés dans la semaine:  ") + texts.join(QStringLiteral(", ")));
         }
         for (const Holiday &h : found)
             holidays.append(holidaySprint(h));
     }
 
     const QVariantMap parameters =
-        DadudedAPI::queryParameter(BackendQueries::weekSprints(users, range->first, range->second));
+        StoreSession::queryParameter(BackendQueries::weekSprints(users, range->first, range->second));
     const QByteArray bytes = co_await m_session.authorizedGet(QStringLiteral("/sprint/"), parameters, cancel);
     resume();
     const QList<Sprint> fetched =
         ListReplies::decode<SprintSearchResponse>(bytes, "Sprint", BackendQueries::pageLimit).data.Sprint;
-    m_store.print(QStringLiteral("✅ Week Sprints trouvés : %1").arg(fetched.size()));
+    print(QStringLiteral("✅ Week Sprints trouvés : %1").arg(fetched.size()));
 
     if (withPostits) {
         co_await fetchWeekPostit(users, date, cancel);
@@ -234,7 +292,7 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
     QSet<QString> known;
     for (const Project &p : stored)
         known.insert(p.id);
-    for (const Project &p : m_store.m_projects)
+    for (const Project &p : m_reference.projects())
         known.insert(p.id);
     QStringList missing;
     for (const QString &id : wanted) {
@@ -253,37 +311,37 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
         m_reference.setPreference(QStringLiteral("projectsData"), json::encode(stored));
     }
 
-    m_store.setOrigSprints(fetched + absenceDays + holidays);
-    m_store.m_loadedPeople = users;
+    setOrigSprints(fetched + absenceDays + holidays);
+    m_loadedPeople = users;
     co_await updateWeek();
 }
 
 QCoro::Task<void> StoreWeek::updateWeek()
 {
-    m_store.print(QStringLiteral("update week"));
-    QList<Sprint> week = m_store.m_origSprints;
-    if (m_store.isMultiUser())
+    print(QStringLiteral("update week"));
+    QList<Sprint> week = m_origSprints;
+    if (m_env.settings->isMultiUser())
         week = WeekAssembly::mergeDuplicateSprints(std::move(week));
     QSet<QString> pseudos;
-    for (const User &u : m_store.m_selectPeople)
+    for (const User &u : m_reference.selectPeople())
         pseudos.insert(u.pseudo);
     const QList<Sprint> sprints =
         WeekAssembly::layoutSprintColumns(WeekAssembly::filterForPeople(std::move(week), pseudos));
-    const QList<Reservation> reservations = WeekAssembly::layoutReservationColumns(m_store.m_reservations);
+    const QList<Reservation> reservations = WeekAssembly::layoutReservationColumns(m_reservations);
 
     // Empty lists first, then the new ones, so that every view builds its blocks anew.
-    QPointer<DadudedAPI> self(&m_store);
+    QPointer<StoreWeek> self(this);
     const TwoTurns turns;
     co_await turns.first();
     if (!self)
         co_return;
-    m_store.setSprints({});
-    m_store.setReservations({});
+    setSprints({});
+    setReservations({});
     co_await turns.second();
     if (!self)
         co_return;
-    m_store.setSprints(sprints);
-    m_store.setReservations(reservations);
+    setSprints(sprints);
+    setReservations(reservations);
 }
 
 QCoro::Task<QList<records::Sprint>> StoreWeek::fetchWeekAbsences(QStringList pseudos, QDateTime date, bool onlyThatDay,
@@ -292,11 +350,11 @@ QCoro::Task<QList<records::Sprint>> StoreWeek::fetchWeekAbsences(QStringList pse
     const QDateTime localDate = date.toLocalTime();
     const QString from = dayFormatter().format(localDate.addMonths(-1));
     const QString to = dayFormatter().format(localDate.addMonths(1));
-    const QVariantMap parameters = DadudedAPI::queryParameter(BackendQueries::absences(pseudos, from, to));
+    const QVariantMap parameters = StoreSession::queryParameter(BackendQueries::absences(pseudos, from, to));
     const QByteArray bytes = co_await m_session.authorizedGet(QStringLiteral("/absence/"), parameters, cancel);
     const QList<Absence> absences =
         ListReplies::decode<AbsenceSearchResponse>(bytes, "Absence", BackendQueries::pageLimit).data.Absence;
-    m_store.print(QStringLiteral("✅ Absences trouvées : %1").arg(absences.size()));
+    print(QStringLiteral("✅ Absences trouvées : %1").arg(absences.size()));
 
     // The local week: Monday 00:00 to Saturday 00:00 in the machine's zone.
     const QDate mondayDate = localDate.date().addDays(1 - localDate.date().dayOfWeek());
@@ -304,7 +362,7 @@ QCoro::Task<QList<records::Sprint>> StoreWeek::fetchWeekAbsences(QStringList pse
     const QDateTime w5 = w0.addDays(5);
     const QString dateText = localDayFormatter().format(localDate);
     const auto read = [this](const QString &day, const char *hour) {
-        return dayHourFormatter().parse(day + u' ' + QLatin1String(hour)).value_or(m_store.now());
+        return dayHourFormatter().parse(day + u' ' + QLatin1String(hour)).value_or(now());
     };
 
     QList<Sprint> days;
@@ -319,7 +377,7 @@ QCoro::Task<QList<records::Sprint>> StoreWeek::fetchWeekAbsences(QStringList pse
         // may reach the Saturday, which equals the week's end.
         for (QDateTime c = start < w0 ? w0 : start; !(end < c) && !(w5 < c); c = c.addDays(1)) {
             const QString day = localDayFormatter().format(c);
-            m_store.print(day + u' ' + dateText);
+            print(day + u' ' + dateText);
             if (!onlyThatDay || day == dateText)
                 days.append(absenceDay(a, day));
         }
@@ -333,15 +391,15 @@ QCoro::Task<void> StoreWeek::fetchWeekPostit(QStringList users, QDateTime date, 
     const auto range = weekDateRange(week.week, week.weekYear);
     if (!range)
         co_return;
-    m_store.print(QStringLiteral("fetchWeekPostit"));
+    print(QStringLiteral("fetchWeekPostit"));
     const QVariantMap parameters =
-        DadudedAPI::queryParameter(BackendQueries::weekPostits(users, range->first, range->second));
+        StoreSession::queryParameter(BackendQueries::weekPostits(users, range->first, range->second));
     const QByteArray bytes = co_await m_session.authorizedGet(QStringLiteral("/postit/"), parameters, cancel);
     const QList<PostIt> postits =
         ListReplies::decode<PostItSearchResponse>(bytes, "Postit", BackendQueries::pageLimit).data.Postit;
-    m_store.print(QStringLiteral("✅ PostIt trouvés : %1").arg(postits.size()));
+    print(QStringLiteral("✅ PostIt trouvés : %1").arg(postits.size()));
     cancel.check();
-    m_store.setPostits(postits);
+    setPostits(postits);
 }
 
 QCoro::Task<void> StoreWeek::fetchWeekReservations(QDateTime date, CancelToken cancel)
@@ -358,20 +416,19 @@ QCoro::Task<void> StoreWeek::readReservations(QDateTime date, CancelToken cancel
     m_bookingsWeek = date;
     const quint64 read = ++m_bookingReads;
     if (anotherWeek)
-        m_store.setReservationsReady(false);
+        setReservationsReady(false);
     const QString upperBound = range->second + QStringLiteral(" 23:59:59");
-    const QVariantMap parameters = DadudedAPI::queryParameter(BackendQueries::weekBookings(range->first, upperBound));
+    const QVariantMap parameters = StoreSession::queryParameter(BackendQueries::weekBookings(range->first, upperBound));
     const QByteArray bytes =
         co_await m_session.authorizedGet(QStringLiteral("/equipment-room-booking/"), parameters, cancel);
     const QList<Reservation> bookings =
         ListReplies::decode<ReservationSearchResponse>(bytes, "EquipmentRoomBooking", BackendQueries::pageLimit)
             .data.EquipmentRoomBooking;
-    m_store.print(QStringLiteral("✅ Week Reservations trouvés : %1").arg(bookings.size()));
+    print(QStringLiteral("✅ Week Reservations trouvés : %1").arg(bookings.size()));
     for (const Reservation &r : bookings) {
-        m_store.print(
-            QStringLiteral("booking %1 %2 %3 %4")
-                .arg(instantText(r.startDateValue()), instantText(r.endDateValue()), Diagnostics::outside(r.title))
-                .arg(r.durationMinutes()));
+        print(QStringLiteral("booking %1 %2 %3 %4")
+                  .arg(instantText(r.startDateValue()), instantText(r.endDateValue()), Diagnostics::outside(r.title))
+                  .arg(r.durationMinutes()));
     }
     cancel.check();
     if (read != m_bookingReads)
@@ -383,24 +440,23 @@ void StoreWeek::replaceReservations(const QList<Reservation> &reservations, int 
 {
     QList<Reservation> laidOut = WeekAssembly::layoutReservationColumns(reservations);
     WeekAssembly::sortReservationsByStart(laidOut);
-    m_store.print(
-        QStringLiteral("🔄 Replacing reservations: count=%1 week=%2 year=%3").arg(laidOut.size()).arg(week).arg(year));
+    print(QStringLiteral("🔄 Replacing reservations: count=%1 week=%2 year=%3").arg(laidOut.size()).arg(week).arg(year));
     for (const Reservation &r : laidOut) {
-        m_store.print(QStringLiteral("→ resa id=%1 title=%2 start=%3 end=%4 col=%5/%6")
-                          .arg(Diagnostics::outside(r.id), Diagnostics::outside(r.title),
-                               Diagnostics::outside(r.start_date), Diagnostics::outside(r.end_date))
-                          .arg(r._columnIndex.value_or(0))
-                          .arg(r._totalColumns.value_or(1)));
+        print(QStringLiteral("→ resa id=%1 title=%2 start=%3 end=%4 col=%5/%6")
+                  .arg(Diagnostics::outside(r.id), Diagnostics::outside(r.title), Diagnostics::outside(r.start_date),
+                       Diagnostics::outside(r.end_date))
+                  .arg(r._columnIndex.value_or(0))
+                  .arg(r._totalColumns.value_or(1)));
     }
-    m_store.setReservations(laidOut);
-    m_store.setReservationsReady(true);
+    setReservations(laidOut);
+    setReservationsReady(true);
 }
 
 void StoreWeek::clearReservations()
 {
     m_bookingsWeek.reset();
     ++m_bookingReads;
-    m_store.setReservations({});
+    setReservations({});
 }
 
 QCoro::Task<void> StoreWeek::rereadReservations()

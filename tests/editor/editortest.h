@@ -84,7 +84,7 @@ protected:
         for (const User &u : agency())
             people.append(QJsonObject{{"id", u.id}, {"pseudo", u.pseudo}, {"entity", u.entity}, {"api_id", u.api_id}});
         fake.seed(QStringLiteral("User"), people);
-        runTask(store().fetchUsers());
+        runTask(store().reference().fetchUsers());
         fake.clearLog();
     }
     // The equipment list as the back end gives it.

@@ -40,7 +40,7 @@ protected:
         const bool had = settings->contains("projectsData");
         const QByteArray stored = settings->bytes("projectsData");
         settings->setValue("projectsData", json::encode(projects));
-        runTask(store().loadProjects());
+        runTask(store().reference().loadProjects());
         if (had)
             settings->setValue("projectsData", stored);
         else

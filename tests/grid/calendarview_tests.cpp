@@ -125,8 +125,8 @@ TEST_F(CalendarViewTest, ChangingTheWeekLoadsItOnceForTheChosenPeopleAndTheOwnFi
     EXPECT_EQ(queryPeople(queries.first().queryText), (QStringList{"bob", "ana", "cid"}));
     EXPECT_TRUE(queries.first().queryText.contains(QStringLiteral("start_date:{gte:\"2026-03-09\"}")));
     EXPECT_EQ(fake.requestCount(QStringLiteral("/postit/"), "GET"), 1); // post-its come with the week
-    ASSERT_EQ(store().origSprints().size(), 1);
-    EXPECT_EQ(store().origSprints().first().id, "31");
+    ASSERT_EQ(store().week().origSprints().size(), 1);
+    EXPECT_EQ(store().week().origSprints().first().id, "31");
 
     EXPECT_EQ(view->header()->weekCellText(), "S11");
     ASSERT_EQ(view->daysOfWeek().size(), 5);

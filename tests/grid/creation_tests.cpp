@@ -143,7 +143,7 @@ TEST_F(CreationTest, ABookingMadeInTheFormShowsAtOnce)
         showWeek(QJsonArray{});
         fake.seed("EquipmentRoom", QJsonArray{QJsonObject{{"id", "1"}, {"label", "Clio"}, {"description", "1E90FF"}}});
         fake.seed("EquipmentRoomBooking", QJsonArray{});
-        runTask(store().loadEquipments(false));
+        runTask(store().reference().loadEquipments(false));
         runTask(store().fetchWeekReservations(clock->now()));
         showGrid(true);
         ASSERT_TRUE(grid->reservationBlocks().isEmpty());

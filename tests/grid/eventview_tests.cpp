@@ -212,7 +212,7 @@ TEST_F(EventViewTest, AMoveToAnotherDayAndTimeSendsOneUpdateAndLandsSnapped)
     EXPECT_EQ(b->eventPosition(), QPointF(440, 135));
     EXPECT_EQ(store().sprints().first().start_date, QLatin1String("2026-03-04"));
     EXPECT_EQ(store().sprints().first().start_hour, QLatin1String("10:15"));
-    EXPECT_EQ(store().origSprints().first().start_hour, QLatin1String("09:00"));
+    EXPECT_EQ(store().week().origSprints().first().start_hour, QLatin1String("09:00"));
     EXPECT_EQ(overrideShape(), Qt::ArrowCursor);
     EXPECT_TRUE(writes().isEmpty());
 
@@ -235,7 +235,7 @@ TEST_F(EventViewTest, AMoveToAnotherDayAndTimeSendsOneUpdateAndLandsSnapped)
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->eventPosition(), QPointF(440, 135));
     EXPECT_EQ(moved->origSprint().start_hour, QLatin1String("10:15"));
-    EXPECT_EQ(store().origSprints().first().start_date, QLatin1String("2026-03-04"));
+    EXPECT_EQ(store().week().origSprints().first().start_date, QLatin1String("2026-03-04"));
     EXPECT_FALSE(moved->isUpdating());
 }
 
@@ -394,7 +394,7 @@ TEST_F(EventViewTest, TheSharedSprintQuestionAndItsAnswers)
         EXPECT_EQ(writes(), c.writes);
         // The others' copies are never removed, whatever the answer.
         EXPECT_EQ(fake.collection("Sprint").size(), c.sprintsAfter);
-        for (const records::Sprint &s : store().origSprints()) {
+        for (const records::Sprint &s : store().week().origSprints()) {
             if (s.assigned_people == QLatin1String("lea")) {
                 EXPECT_EQ(s.start_hour, QLatin1String(c.startHour));
                 break;
@@ -540,7 +540,7 @@ TEST_F(EventViewTest, AReloadDuringARefusedWriteNeitherCrashesNorRestoresStaleVa
     EXPECT_FALSE(shown->isUpdating());
     EXPECT_EQ(store().sprints().first().start_date, QLatin1String("2026-03-04"));
     EXPECT_EQ(store().sprints().first().start_hour, QLatin1String("14:00"));
-    EXPECT_EQ(store().origSprints().first().start_hour, QLatin1String("14:00"));
+    EXPECT_EQ(store().week().origSprints().first().start_hour, QLatin1String("14:00"));
     EXPECT_EQ(shown->eventPosition(), QPointF(440, 360));
     bool reported = false; // by the store's change pipeline, on the store's diagnostics
     for (const QString &line : lines())

@@ -101,7 +101,7 @@ protected:
     void loadPostits(const QJsonArray &postits)
     {
         fake.seed("Postit", postits);
-        runTask(store().fetchWeekPostit({"hugo", "ines", "lea"}, clock->now()));
+        runTask(store().week().fetchWeekPostit({"hugo", "ines", "lea"}, clock->now()));
         pumpEvents(30ms);
         fake.clearLog();
         clearLines();

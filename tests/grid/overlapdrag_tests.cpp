@@ -31,7 +31,7 @@ protected:
         }
         fake.seed("EquipmentRoomBooking", bookings);
         loadPeople({{"3", "lea", "7_tisserans", "2ECC71"}});
-        runTask(store().loadEquipments(false));
+        runTask(store().reference().loadEquipments(false));
         runTask(store().fetchWeekReservations(clock->now()));
         showGrid(true);
     }

@@ -63,9 +63,9 @@ protected:
                              QJsonObject{{"id", "2"}, {"label", "Kangoo"}, {"description", "2ECC71"}},
                              QJsonObject{{"id", "3"}, {"label", "Zoé"}, {"description", "1E90F"}}});
         fake.seed("EquipmentRoomBooking", bookings);
-        DadudedAPI &api = store();
+        TestStore &api = store();
         loadPeople({{"1", "hugo", "7_tisserans", "3498DB"}, {"3", "lea", "7_tisserans", "2ECC71"}});
-        runTask(api.loadEquipments(false));
+        runTask(api.reference().loadEquipments(false));
         runTask(api.fetchWeekReservations(clock->now()));
         showGrid(true);
     }

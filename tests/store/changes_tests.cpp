@@ -196,7 +196,7 @@ TEST_F(ChangesTest, BlockChangesWriteInOrderAndPublishTheRebuiltWeek)
         }
         runTask(std::move(task));
         EXPECT_EQ(writeSummary(fake), c.writes);
-        EXPECT_EQ(shares(api.origSprints()), c.loaded);
+        EXPECT_EQ(shares(api.week().origSprints()), c.loaded);
         EXPECT_EQ(hours(api.sprints()), c.displayed);
         EXPECT_EQ(fake.requestCount("/sprint/", "GET"), 0); // rebuilt without a reload
         EXPECT_EQ(log.entries, (QStringList{"started 101", "finished 101 ok"}));
@@ -223,7 +223,7 @@ TEST_F(ChangesTest, ARefusedBlockChangeRestoresTheLoadedWeek)
         resetStore();
         const Sprint block = loadWeek(QJsonArray{sprintJson("101", "a"), sprintJson("104", "u")});
         TestStore &api = store();
-        const QList<Sprint> loaded = api.origSprints();
+        const QList<Sprint> loaded = api.week().origSprints();
         ChangeLog log(api.changes());
         // a's write goes through, u's is refused with a server error.
         fake.script(c.method, "/sprint/", c.action, FakeBackend::Script());
@@ -237,14 +237,15 @@ TEST_F(ChangesTest, ARefusedBlockChangeRestoresTheLoadedWeek)
         EXPECT_EQ(writeSummary(fake).mid(0, c.writes.size()), c.writes);
         if (c.kind == copy) {
             // The first copy exists on the back end and in the loaded week; nothing else moved.
-            EXPECT_EQ(shares(api.origSprints()), (QStringList{"a 09:00-11:00", "u 09:00-11:00", "a 14:00-16:00"}));
+            EXPECT_EQ(shares(api.week().origSprints()),
+                      (QStringList{"a 09:00-11:00", "u 09:00-11:00", "a 14:00-16:00"}));
             EXPECT_EQ(hours(api.sprints()), (QStringList{"a,u 09:00-11:00", "a 14:00-16:00"}));
         } else {
             // a's share was written and is shown as the back end has it; u's keeps its loaded values.
-            EXPECT_EQ(shares(api.origSprints()),
+            EXPECT_EQ(shares(api.week().origSprints()),
                       (QStringList{QStringLiteral("a %1-%2").arg(edited.start_hour.value(), edited.end_hour.value()),
                                    "u 09:00-11:00"}));
-            EXPECT_EQ(api.origSprints()[1], loaded[1]);
+            EXPECT_EQ(api.week().origSprints()[1], loaded[1]);
             EXPECT_EQ(backEndHours()[1], QStringLiteral("u 09:00-11:00"));
             EXPECT_EQ(hours(api.sprints()).last(), QStringLiteral("u 09:00-11:00"));
         }
@@ -256,13 +257,13 @@ TEST_F(ChangesTest, ARefusedBlockChangeRestoresTheLoadedWeek)
     resetStore();
     const Sprint block = loadWeek(QJsonArray{sprintJson("101", "a"), sprintJson("104", "u")});
     TestStore &api = store();
-    const QList<Sprint> loaded = api.origSprints();
+    const QList<Sprint> loaded = api.week().origSprints();
     const QList<Sprint> shown = api.sprints();
     fake.script("PUT", "/sprint/", FakeBackend::Script().withStatus(500).withBody("{}"));
     const Sprint edited = at(block, "14:00", "16:00");
     api.changes().previewSprint(SprintRef::of(block), edited);
     EXPECT_THROW(runTask(api.changes().moveSprint(block, edited, true)), HttpStatusError);
-    EXPECT_EQ(api.origSprints(), loaded);
+    EXPECT_EQ(api.week().origSprints(), loaded);
     EXPECT_EQ(api.sprints(), shown);
     EXPECT_EQ(backEndHours(), (QStringList{"a 09:00-11:00", "u 09:00-11:00"}));
 }
@@ -275,7 +276,7 @@ TEST_F(ChangesTest, SplitWritesTheFirstHalfThenCreatesTheSecondForEveryone)
     runTask(api.changes().splitSprint(block));
     EXPECT_EQ(writeSummary(fake), (QStringList{"PUT update a", "PUT update u", "POST create a", "POST create u"}));
     EXPECT_EQ(backEndHours(), (QStringList{"a 09:00-10:00", "u 09:00-10:00", "a 10:00-11:00", "u 10:00-11:00"}));
-    EXPECT_EQ(shares(api.origSprints()), backEndHours());
+    EXPECT_EQ(shares(api.week().origSprints()), backEndHours());
     EXPECT_EQ(hours(api.sprints()), (QStringList{"a,u 09:00-10:00", "a,u 10:00-11:00"}));
     EXPECT_EQ(log.entries, (QStringList{"started 101", "finished 101 ok"}));
 }
@@ -319,7 +320,7 @@ TEST_F(ChangesTest, ASplitWhoseSecondHalfFailsPutsTheFirstHalfBackAndReportsAFai
         EXPECT_EQ(writeSummary(fake), c.writes);
         EXPECT_EQ(backEndHours(), c.backEnd);
         // The week shows what the back end holds.
-        EXPECT_EQ(shares(api.origSprints()), c.backEnd);
+        EXPECT_EQ(shares(api.week().origSprints()), c.backEnd);
         EXPECT_TRUE(lines().contains(QStringLiteral("⚠️ Split interrompu : le sprint 101 reprend ses horaires")));
         EXPECT_EQ(printed(QStringLiteral("❌ Split : les horaires du sprint 101 n'ont pas pu être rétablis : ")),
                   c.restoreFails);
@@ -340,7 +341,7 @@ TEST_F(ChangesTest, EditCreateAndDeleteForTheEditorAndTheConfirmations)
     EXPECT_EQ(api.sprints().first().title, QStringLiteral("Atelier revu")); // shown at once
     runTask(std::move(save));
     EXPECT_EQ(writeSummary(fake), (QStringList{"DELETE delete 104", "PUT update a"}));
-    EXPECT_EQ(shares(api.origSprints()), QStringList{"a 09:00-11:00"});
+    EXPECT_EQ(shares(api.week().origSprints()), QStringList{"a 09:00-11:00"});
 
     // A creation for two people, then the delete confirmation for both.
     fake.clearLog();
@@ -366,9 +367,9 @@ TEST_F(ChangesTest, EditCreateAndDeleteForTheEditorAndTheConfirmations)
         EXPECT_EQ(e.description(), QStringLiteral("Suppression refusée pour : a"));
     }
     EXPECT_EQ(writeSummary(fake).size(), 2);
-    EXPECT_EQ(shares(api.origSprints()), (QStringList{"a 09:00-11:00", "a 14:00-15:00"}));
+    EXPECT_EQ(shares(api.week().origSprints()), (QStringList{"a 09:00-11:00", "a 14:00-15:00"}));
     runTask(api.changes().deleteSprints(api.sprints().last(), {"a"}));
-    EXPECT_EQ(shares(api.origSprints()), QStringList{"a 09:00-11:00"});
+    EXPECT_EQ(shares(api.week().origSprints()), QStringList{"a 09:00-11:00"});
 
     // A creation refused by the back end fails; the week shows what exists.
     fake.script("POST", "/sprint/", "create", FakeBackend::Script{}.withBody(R"({"success":true})"));
@@ -398,7 +399,7 @@ TEST_F(ChangesTest, TheColourChangeIsShownAtOnceAndARefusalPutsTheFormerOneBack)
         fake.seed("User", QJsonArray{QJsonObject{
                               {"id", "1"}, {"pseudo", "alice"}, {"entity", "interne"}, {"api_id", "FF0000"}}});
         TestStore &api = store();
-        runTask(api.loadUsers(false));
+        runTask(api.reference().loadUsers(false));
         const User alice = api.users().first();
         runTask(api.changes().setSelectPeople({alice}));
         fake.clearLog();
@@ -424,7 +425,7 @@ TEST_F(ChangesTest, TheColourChangeIsShownAtOnceAndARefusalPutsTheFormerOneBack)
         ASSERT_EQ(api.selectPeople().size(), 1);
         EXPECT_EQ(api.selectPeople().begin()->api_id, colour);
         // The saved choice follows the published one.
-        EXPECT_TRUE(api.selectPeopleData().contains(colour.toLatin1()));
+        EXPECT_TRUE(api.reference().selectPeopleData().contains(colour.toLatin1()));
         EXPECT_EQ(lines().contains("❌ Changement de couleur refusé, couleur précédente rétablie : alice"), !c.accepted);
         EXPECT_EQ(log.entries,
                   (QStringList{"started 1", QStringLiteral("finished 1 %1").arg(c.accepted ? "ok" : "failed")}));
@@ -513,20 +514,76 @@ TEST_F(ChangesTest, BookingChangesAreShownAtOnceAndRestoredWhenRefused)
     EXPECT_THROW(runTask(api.changes().deleteReservation(odd)), InvalidRequestError);
     EXPECT_TRUE(printed(QStringLiteral("Erreur lors de la suppression : ")));
 
-    // The editor's booking: the reply comes back whatever it says.
+    // The editor's booking: the accepted reply comes back; a refusal fails in the back end's
+    // words, like every other refused change. Each creation's change has an id of its own.
     const auto created = runTask(
         api.changes().createReservation(3, "Livraison", "2026-03-05", "2026-03-05", std::nullopt, std::nullopt, "4"));
     EXPECT_TRUE(created.success);
     fake.script("POST", "/equipment-room-booking/", "create",
                 FakeBackend::Script{}.withBody(R"({"success":false,"message":"complet"})"));
-    const auto full = runTask(
-        api.changes().createReservation(3, "Livraison", "2026-03-05", "2026-03-05", std::nullopt, std::nullopt, "4"));
-    EXPECT_FALSE(full.success);
-    EXPECT_EQ(records::refusalText(full.message), QStringLiteral("complet"));
-    EXPECT_EQ(log.entries, (QStringList{"started 57", "finished 57 failed", "started 57", "finished 57 ok",
-                                        "started 57", "finished 57 ok", "started 57", "finished 57 failed",
-                                        "started 57", "finished 57 ok", "started abc", "finished abc failed",
-                                        "started ", "finished  ok", "started ", "finished  failed"}));
+    try {
+        runTask(api.changes().createReservation(3, "Livraison", "2026-03-05", "2026-03-05", std::nullopt, std::nullopt,
+                                                "4"));
+        ADD_FAILURE() << "the refused booking did not fail";
+    } catch (const RefusedChangeError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("complet"));
+    }
+    EXPECT_EQ(log.entries,
+              (QStringList{"started 57", "finished 57 failed", "started 57", "finished 57 ok", "started 57",
+                           "finished 57 ok", "started 57", "finished 57 failed", "started 57", "finished 57 ok",
+                           "started abc", "finished abc failed", "started new-booking-1", "finished new-booking-1 ok",
+                           "started new-booking-2", "finished new-booking-2 failed"}));
+}
+
+// Two bookings created at once are two changes that can be told apart: each has an id of its
+// own while the back end has given none yet.
+TEST_F(ChangesTest, BookingsCreatedAtOnceAreToldApart)
+{
+    TestStore &api = store();
+    ChangeLog log(api.changes());
+    QStringList ids;
+    QObject::connect(&api.changes(), &ScheduleChanges::changeStarted, &api, [&](const QString &id, Record record) {
+        if (record == Record::reservation)
+            ids.append(id);
+    });
+    fake.script("POST", "/equipment-room-booking/", "create", FakeBackend::Script().held().forRequests(2));
+    auto first =
+        api.changes().createReservation(3, "Livraison", "2026-03-05", "2026-03-05", std::nullopt, std::nullopt, "4");
+    auto second =
+        api.changes().createReservation(3, "Tournage", "2026-03-06", "2026-03-06", std::nullopt, std::nullopt, "4");
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_FALSE(ids[0].isEmpty());
+    EXPECT_FALSE(ids[1].isEmpty());
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_TRUE(api.changes().isChanging(ids[0], Record::reservation));
+    EXPECT_TRUE(api.changes().isChanging(ids[1], Record::reservation));
+    ASSERT_TRUE(fake.waitForRequests(2, 2000));
+    fake.releaseHeld();
+    EXPECT_TRUE(runTask(std::move(first)).success);
+    EXPECT_TRUE(runTask(std::move(second)).success);
+    EXPECT_FALSE(api.changes().isChanging(ids[0], Record::reservation));
+    EXPECT_FALSE(api.changes().isChanging(ids[1], Record::reservation));
+    EXPECT_TRUE(log.entries.contains(QStringLiteral("finished %1 ok").arg(ids[0])));
+    EXPECT_TRUE(log.entries.contains(QStringLiteral("finished %1 ok").arg(ids[1])));
+}
+
+// The choice of people is a change like the others: announced when it starts and when it
+// ends, as a change of people, and it prints nothing.
+TEST_F(ChangesTest, TheChosenPeopleAreAnnouncedAsAChange)
+{
+    TestStore &api = store();
+    QList<Record> records;
+    QObject::connect(&api.changes(), &ScheduleChanges::changeStarted, &api,
+                     [&](const QString &, Record record) { records.append(record); });
+    ChangeLog log(api.changes());
+    QSignalSpy published(&api, &DadudedAPI::selectPeopleChanged);
+    clearLines();
+    runTask(api.changes().setSelectPeople({person("1", "a")}));
+    EXPECT_EQ(log.entries, (QStringList{"started selectPeople", "finished selectPeople ok"}));
+    EXPECT_EQ(records, QList<Record>{Record::person});
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_FALSE(api.changes().isChanging(ScheduleChanges::selectPeopleChange, Record::person));
+    EXPECT_EQ(lines(), QStringList());
 }
 
 // The back end refuses a write with {"success": false, "message": <text>} whatever the write
@@ -593,9 +650,9 @@ TEST_F(ChangesTest, ARefusalIsReportedInTheBackEndsOwnWords)
                                                    {"status", "1"},
                                                    {"assigned_to", "a"}}});
         TestStore &api = store();
-        runTask(api.loadUsers(false));
+        runTask(api.reference().loadUsers(false));
         runTask(api.fetchWeekReservations(monday));
-        runTask(api.fetchWeekPostit({"a"}, monday));
+        runTask(api.week().fetchWeekPostit({"a"}, monday));
         loadWeek(QJsonArray{sprintJson("101", "a")});
         const QList<Sprint> sprints = api.sprints();
         const QList<Reservation> bookings = api.reservations();
@@ -635,7 +692,7 @@ TEST_F(ChangesTest, ARefusedWriteNeverRestoresOverAReload)
                                                {"assigned_to", "u"}}});
     TestStore &api = store();
     runTask(api.fetchWeekReservations(monday));
-    runTask(api.fetchWeekPostit({"u"}, monday));
+    runTask(api.week().fetchWeekPostit({"u"}, monday));
     const Reservation loaded = api.reservations().first();
     Reservation moved = loaded;
     moved.start_date = QStringLiteral("2026-03-03 09:00:00");
@@ -655,7 +712,7 @@ TEST_F(ChangesTest, ARefusedWriteNeverRestoresOverAReload)
     done["libelle"] = "Appeler Brume";
     fake.seed("Postit", QJsonArray{done});
     runTask(api.fetchWeekReservations(monday));
-    runTask(api.fetchWeekPostit({"u"}, monday));
+    runTask(api.week().fetchWeekPostit({"u"}, monday));
 
     fake.releaseHeld();
     EXPECT_THROW(runTask(std::move(booking)), HttpStatusError);

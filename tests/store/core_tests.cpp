@@ -43,17 +43,17 @@ TEST_F(StoreTest, FreshInstallationHasEmptyStateAndDefaults)
     TestStore &api = store();
     EXPECT_TRUE(api.users().isEmpty());
     EXPECT_TRUE(api.sprints().isEmpty());
-    EXPECT_TRUE(api.origSprints().isEmpty());
+    EXPECT_TRUE(api.week().origSprints().isEmpty());
     EXPECT_TRUE(api.selectPeople().isEmpty());
-    EXPECT_FALSE(api.isAuthenticated());
-    EXPECT_FALSE(api.isAuthenticating());
+    EXPECT_FALSE(api.session().isAuthenticated());
+    EXPECT_FALSE(api.session().isAuthenticating());
     EXPECT_FALSE(api.reservationsReady());
     EXPECT_EQ(api.APICallCount(), 0);
-    EXPECT_EQ(api.userName(), QString());
-    EXPECT_EQ(api.dadudedToken(), QString());
-    EXPECT_EQ(api.dadudedTokenValidUntil(), QString());
-    EXPECT_TRUE(api.isMultiUser());
-    EXPECT_TRUE(api.selectPeopleData().isEmpty());
+    EXPECT_EQ(api.settings().userName(), QString());
+    EXPECT_EQ(api.session().dadudedToken(), QString());
+    EXPECT_EQ(api.session().dadudedTokenValidUntil(), QString());
+    EXPECT_TRUE(api.settings().isMultiUser());
+    EXPECT_TRUE(api.reference().selectPeopleData().isEmpty());
     EXPECT_EQ(lines(), QStringList{">>>>>> INIT DadudedAPI"});
     EXPECT_EQ(fake.requestCount(), 0);
 }
@@ -64,8 +64,8 @@ TEST_F(StoreTest, SignalsFireOnlyOnRealChangesAndKeepReplacementApartFromElement
     QSignalSpy replaced(&api, &DadudedAPI::reservationsChanged);
     QSignalSpy element(&api, &DadudedAPI::reservationChanged);
     records::Reservation r{"1", "2", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}, {}};
-    api.replaceReservations({r}, 10, 2026);
-    api.replaceReservations({r}, 10, 2026);
+    api.week().replaceReservations({r}, 10, 2026);
+    api.week().replaceReservations({r}, 10, 2026);
     EXPECT_EQ(replaced.count(), 1);
     // Same id, other hours: the booking is "equal" but the value changed, so it is announced.
     r = api.reservations().first();
@@ -80,9 +80,9 @@ TEST_F(StoreTest, SignalsFireOnlyOnRealChangesAndKeepReplacementApartFromElement
     runTask(api.changes().setSelectPeople({records::User{"1", "alice", "interne", "FF0000"}}));
     runTask(api.changes().setSelectPeople({records::User{"1", "alice", "interne", "FF0000"}}));
     EXPECT_EQ(people.count(), 1);
-    api.setIsMultiUser(false); // a setting: not a published field
+    api.settings().setValue(QStringLiteral("isMultiUser"), false); // a setting: not a published field
     EXPECT_EQ(people.count(), 1);
-    EXPECT_FALSE(api.isMultiUser());
+    EXPECT_FALSE(api.settings().isMultiUser());
 }
 
 TEST_F(StoreTest, LoginStoresTokenAndExactExpiry)
@@ -91,12 +91,12 @@ TEST_F(StoreTest, LoginStoresTokenAndExactExpiry)
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(13, 5, 9), Qt::UTC));
     TestStore &api = store();
     QSignalSpy authenticated(&api, &DadudedAPI::isAuthenticatedChanged);
-    runTask(api.checkToken());
-    EXPECT_TRUE(api.isAuthenticated());
+    runTask(api.session().checkToken());
+    EXPECT_TRUE(api.session().isAuthenticated());
     EXPECT_EQ(authenticated.count(), 1);
-    EXPECT_EQ(api.dadudedTokenValidUntil(), QStringLiteral("2026-03-02T14:05:09Z"));
+    EXPECT_EQ(api.session().dadudedTokenValidUntil(), QStringLiteral("2026-03-02T14:05:09Z"));
     ASSERT_EQ(fake.liveTokens().size(), 1);
-    EXPECT_EQ(api.dadudedToken(), fake.liveTokens().first());
+    EXPECT_EQ(api.session().dadudedToken(), fake.liveTokens().first());
     pumpEvents(50ms);
     EXPECT_EQ(secrets.values.value(QStringLiteral("dadudedToken")), fake.liveTokens().first());
     // A first login on a fresh installation prints no expiry line.
@@ -161,15 +161,15 @@ TEST_F(StoreTest, LoginOutcomes)
         TestStore &api = store();
         bool failed = false;
         try {
-            runTask(api.checkToken());
+            runTask(api.session().checkToken());
         } catch (const Error &) {
             failed = true;
         }
         pumpEvents(20ms);
         EXPECT_EQ(failed, c.fails);
-        EXPECT_EQ(api.isAuthenticated(), c.authenticated);
-        EXPECT_EQ(!api.dadudedToken().isEmpty(), c.tokenStored);
-        EXPECT_EQ(api.dadudedTokenValidUntil(), QString::fromLatin1(c.validUntil));
+        EXPECT_EQ(api.session().isAuthenticated(), c.authenticated);
+        EXPECT_EQ(!api.session().dadudedToken().isEmpty(), c.tokenStored);
+        EXPECT_EQ(api.session().dadudedTokenValidUntil(), QString::fromLatin1(c.validUntil));
     }
 }
 
@@ -179,16 +179,16 @@ TEST_F(StoreTest, ExpiryDecidesWhetherChecksLogIn)
     signIn(clock.now());
     TestStore &api = store();
     // Expiry equal to now: the check does nothing, a direct loginIfNeeded logs in.
-    runTask(api.checkToken());
+    runTask(api.session().checkToken());
     EXPECT_EQ(fake.requestCount(), 0);
-    EXPECT_FALSE(api.isAuthenticated()); // a valid stored token alone does not authenticate
-    runTask(api.loginIfNeeded());
+    EXPECT_FALSE(api.session().isAuthenticated()); // a valid stored token alone does not authenticate
+    runTask(api.session().loginIfNeeded());
     EXPECT_EQ(fake.requestCount("/auth/"), 1);
 
     // Past expiry: the check prints its line and logs in again.
     clock.advance(3601);
     clearLines();
-    runTask(api.checkToken());
+    runTask(api.session().checkToken());
     EXPECT_EQ(lines(), (QStringList{"🔄 Token expiré, tentative de reconnexion...", "Appel API - authenticate"}));
     EXPECT_EQ(fake.requestCount("/auth/"), 2);
 }
@@ -198,12 +198,12 @@ TEST_F(StoreTest, ExpiredTokenIsRenewedBeforeAnAuthorisedRequest)
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     signIn(clock.now().addSecs(-1));
     TestStore &api = store();
-    runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
+    runTask(api.session().authorizedGet("/user/", queryParameters(userQuery)));
     EXPECT_EQ(lines().mid(1), (QStringList{"🔄 Token expiré (ensureValidToken), tentative de reconnexion...",
                                            "Appel API - authenticate", "Appel API - authorizedGet"}));
     EXPECT_EQ(requestSummary(fake), (QStringList{"POST /api/v2/auth/", "GET /api/v2/user/"}));
     // The read went out with the new token.
-    EXPECT_EQ(fake.requests().last().header("F-Auth-Token"), api.dadudedToken().toUtf8());
+    EXPECT_EQ(fake.requests().last().header("F-Auth-Token"), api.session().dadudedToken().toUtf8());
     EXPECT_EQ(fake.requests().last().status, 200);
 }
 
@@ -219,8 +219,8 @@ TEST_F(StoreTest, TheTokenReadAheadIsTheReadTheChecksUse)
     api.readTokenAhead();
     // Gone from the keychain after that read: a read now would find nothing and log in.
     secrets.values.remove(QStringLiteral("dadudedToken"));
-    runTask(api.checkToken());
-    runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
+    runTask(api.session().checkToken());
+    runTask(api.session().authorizedGet("/user/", queryParameters(userQuery)));
     EXPECT_EQ(requestSummary(fake), (QStringList{"GET /api/v2/user/"}));
     EXPECT_EQ(fake.requests().last().header("F-Auth-Token"), token.toUtf8());
 }
@@ -230,7 +230,7 @@ TEST_F(StoreTest, KeychainWithoutTokenMeansLogInWhateverTheStoredExpiry)
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     settings->setValue(QStringLiteral("dadudedTokenValidUntil"), QStringLiteral("2026-03-02T11:00:00Z"));
     TestStore &api = store();
-    runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
+    runTask(api.session().authorizedGet("/user/", queryParameters(userQuery)));
     EXPECT_EQ(requestSummary(fake), (QStringList{"POST /api/v2/auth/", "GET /api/v2/user/"}));
     EXPECT_EQ(fake.requests().last().status, 200);
 }
@@ -243,7 +243,7 @@ TEST_F(StoreTest, TimerChecksTheTokenRepeatedly)
         env.startTokenTimer = true;
         env.tokenTimerInterval = 30ms;
     });
-    ASSERT_TRUE(testing_support::spinUntil([&] { return api.isAuthenticated(); }, 2000ms));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return api.session().isAuthenticated(); }, 2000ms));
     // Under load, ticks may start more logins while the first one is under way, and such a
     // login renews the expiry when it ends; moving the clock on at every poll keeps the token
     // expired until a tick has seen it.
@@ -254,7 +254,7 @@ TEST_F(StoreTest, TimerChecksTheTokenRepeatedly)
             return lines().contains("🔄 Token expiré, tentative de reconnexion...") && fake.requestCount() > before;
         },
         3000ms));
-    EXPECT_TRUE(api.isAuthenticated());
+    EXPECT_TRUE(api.session().isAuthenticated());
     for (const auto &r : fake.requests())
         EXPECT_EQ(r.path, "/api/v2/auth/");
 }
@@ -277,7 +277,7 @@ TEST_F(StoreTest, ReadQueryIsPercentEncodedByTheOneRule)
                            "            assigned_people:{in:" + QueryUtils::quotedList(people) + "}", "        }",
                            "    )", "    {", "        id", "        assigned_people", "    }", "}"});
     TestStore &api = store();
-    const QByteArray reply = runTask(api.authorizedGet("/sprint/", queryParameters(text)));
+    const QByteArray reply = runTask(api.session().authorizedGet("/sprint/", queryParameters(text)));
     const auto logged = fake.requests().last();
     EXPECT_EQ(logged.queryText, text);
     EXPECT_EQ(logged.status, 200) << logged.detail.toStdString();
@@ -327,7 +327,7 @@ TEST_F(StoreTest, StatusAndEmptyBodyRules)
         bool failed = false;
         QByteArray bytes = "unset";
         try {
-            bytes = runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
+            bytes = runTask(api.session().authorizedGet("/user/", queryParameters(userQuery)));
         } catch (const HttpStatusError &e) {
             failed = true;
             EXPECT_EQ(e.status(), *c.status);
@@ -352,7 +352,7 @@ TEST_F(StoreTest, WritesSendCompactJsonBodiesIncludingDeleteWithABody)
                                                {"last_update", ""}}});
     TestStore &api = store();
     const QJsonObject body{{"action", "delete"}, {"data", QJsonObject{{"id", 7}}}};
-    const QByteArray reply = runTask(api.authorizedJSON("/sprint/", "DELETE", body));
+    const QByteArray reply = runTask(api.session().authorizedJSON("/sprint/", "DELETE", body));
     EXPECT_TRUE(json::decode<records::DeleteResponse>(reply).success);
     const auto logged = fake.requests().last();
     EXPECT_EQ(logged.method, "DELETE");
@@ -372,14 +372,14 @@ TEST_F(StoreTest, CancellingAHeldReadAbortsItAndFailsTheOperation)
     CancelToken token;
     bool cancelled = false;
     bool finished = false;
-    [](DadudedAPI &api, CancelToken token, bool &cancelled, bool &finished) -> QCoro::Task<void> {
+    [](StoreSession &session, CancelToken token, bool &cancelled, bool &finished) -> QCoro::Task<void> {
         try {
-            co_await api.authorizedGet("/user/", queryParameters(userQuery), token);
+            co_await session.authorizedGet("/user/", queryParameters(userQuery), token);
         } catch (const CancelledError &) {
             cancelled = true;
         }
         finished = true;
-    }(api, token, cancelled, finished);
+    }(api.session(), token, cancelled, finished);
     ASSERT_TRUE(fake.waitForRequests(1, 2000));
     EXPECT_EQ(fake.heldCount(), 1);
     token.cancel();
@@ -389,7 +389,8 @@ TEST_F(StoreTest, CancellingAHeldReadAbortsItAndFailsTheOperation)
     EXPECT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 0; }, 2000ms));
     // A cancelled token stops later requests before they are counted or sent.
     const qint64 count = api.APICallCount();
-    expectThrows<CancelledError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery), token)); });
+    expectThrows<CancelledError>(
+        [&] { runTask(api.session().authorizedGet("/user/", queryParameters(userQuery), token)); });
     EXPECT_EQ(api.APICallCount(), count);
     EXPECT_EQ(fake.requestCount(), 1);
 }
@@ -401,20 +402,20 @@ TEST_F(StoreTest, CountRisesBeforeSendingAndNotAfterAFailedTokenCheck)
     refuse.status = 500;
     fake.script("POST", "/auth/", refuse);
     TestStore &api = store();
-    expectThrows<HttpStatusError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
+    expectThrows<HttpStatusError>([&] { runTask(api.session().authorizedGet("/user/", queryParameters(userQuery))); });
     EXPECT_EQ(api.APICallCount(), 1); // the login only
     EXPECT_EQ(requestSummary(fake), QStringList{"POST /api/v2/auth/"});
 
     // A transport failure was counted: the count rose before sending.
     signIn(clock.now().addSecs(3600));
     resetStore();
-    DadudedAPI &again = store();
+    TestStore &again = store();
     FakeBackend::Script drop;
     drop.drop = true;
     drop.times = 3; // the HTTP client resends a GET once when its connection closes
     fake.script("GET", "/user/", drop);
     QSignalSpy counted(&again, &DadudedAPI::apiCallCountChanged);
-    expectThrows<NetworkError>([&] { runTask(again.authorizedGet("/user/", queryParameters(userQuery))); });
+    expectThrows<NetworkError>([&] { runTask(again.session().authorizedGet("/user/", queryParameters(userQuery))); });
     EXPECT_EQ(again.APICallCount(), 1);
     EXPECT_EQ(counted.count(), 1);
 }
@@ -428,7 +429,7 @@ TEST_F(StoreTest, SlowRepliesHitTheTransferTimeout)
     fake.script("GET", "/user/", slow);
     TestStore &api = makeStore([](StoreEnvironment &env) { env.transferTimeout = 300ms; });
     const QString description =
-        expectThrows<NetworkError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
+        expectThrows<NetworkError>([&] { runTask(api.session().authorizedGet("/user/", queryParameters(userQuery))); });
     EXPECT_TRUE(description.contains("timed out")) << description.toStdString();
 }
 
@@ -442,12 +443,12 @@ TEST_F(StoreTest, RepliesPastTheSizeCapAreAbortedAndNamed)
     fake.script("GET", "/user/", FakeBackend::Script().withBody(huge));
     fake.script("GET", "/api/v3/PublicHolidays/2026/FR", FakeBackend::Script().withBody("[" + huge + "]"));
     TestStore &api = store();
-    const QString description =
-        expectThrows<ReplyTooLargeError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
+    const QString description = expectThrows<ReplyTooLargeError>(
+        [&] { runTask(api.session().authorizedGet("/user/", queryParameters(userQuery))); });
     EXPECT_EQ(description, QStringLiteral("the reply is larger than 16 Mio"));
     EXPECT_EQ(lines().last(), QStringLiteral("❌ Réponse refusée, plus de 16 Mio : authorizedGet /api/v2/user/"));
     // The holidays service lives under the same cap (its failure is reported, never fatal).
-    runTask(api.holidaysFR(2026));
+    runTask(api.reference().holidaysFR(2026));
     EXPECT_TRUE(
         lines().contains("❌ Réponse refusée, plus de 16 Mio : fetchHolidaysFRRemote /api/v3/PublicHolidays/2026/FR"));
     EXPECT_FALSE(settings->contains("holidays_FR_2026"));
@@ -456,7 +457,7 @@ TEST_F(StoreTest, RepliesPastTheSizeCapAreAbortedAndNamed)
     // Just under the cap is read.
     const QByteArray big = R"({"success":true,"data":{"User":[]},"pad":")" + QByteArray(15 * 1024 * 1024, 'x') + "\"}";
     fake.script("GET", "/user/", FakeBackend::Script().withBody(big));
-    EXPECT_EQ(runTask(api.authorizedGet("/user/", queryParameters(userQuery))).size(), big.size());
+    EXPECT_EQ(runTask(api.session().authorizedGet("/user/", queryParameters(userQuery))).size(), big.size());
 }
 
 // A request has an overall deadline besides the transfer timeout: a reply that keeps
@@ -472,8 +473,8 @@ TEST_F(StoreTest, ADrippingReplyEndsAtTheDeadline)
     });
     QElapsedTimer elapsed;
     elapsed.start();
-    const QString description =
-        expectThrows<NetworkError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery)), 2500ms); });
+    const QString description = expectThrows<NetworkError>(
+        [&] { runTask(api.session().authorizedGet("/user/", queryParameters(userQuery)), 2500ms); });
     EXPECT_EQ(description, QStringLiteral("the request did not finish within 600 ms"));
     EXPECT_LT(elapsed.elapsed(), 1500);
     // The default deadline is one minute.
@@ -497,9 +498,10 @@ TEST_F(StoreTest, MissingOrUnsafeAddressFailsClosed)
         resetStore();
         clearLines();
         TestStore &api = makeStore([&](StoreEnvironment &env) { env.baseURL = QString::fromLatin1(c.address); });
-        EXPECT_FALSE(api.baseURL().has_value());
+        EXPECT_FALSE(api.session().baseURL().has_value());
         EXPECT_TRUE(lines().first().contains("dadudedBaseURL")) << lines().first().toStdString();
-        expectThrows<NotConfiguredError>([&] { runTask(api.authorizedGet("/user/", queryParameters(userQuery))); });
+        expectThrows<NotConfiguredError>(
+            [&] { runTask(api.session().authorizedGet("/user/", queryParameters(userQuery))); });
         expectThrows<NotConfiguredError>(
             [&] { runTask(api.session().directQuery("fetchProject", "/project/", "{}")); });
         EXPECT_EQ(api.APICallCount(), 0);
@@ -509,7 +511,9 @@ TEST_F(StoreTest, MissingOrUnsafeAddressFailsClosed)
     for (const char *ok : {"http://127.0.0.1:9/api/v2", "http://localhost:9/api/v2/", "http://[::1]:9/api/v2",
                            "https://erp.example.com/api/v2"}) {
         resetStore();
-        EXPECT_TRUE(makeStore([&](StoreEnvironment &env) { env.baseURL = QString::fromLatin1(ok); }).baseURL()) << ok;
+        EXPECT_TRUE(
+            makeStore([&](StoreEnvironment &env) { env.baseURL = QString::fromLatin1(ok); }).session().baseURL())
+            << ok;
     }
 }
 
@@ -520,10 +524,10 @@ TEST_F(StoreTest, TokenWithControlCharactersIsRefused)
     evil.body = QByteArray(R"({"success":true,"token":"abc\r\nX-Injected: 1","expires_in":3600})");
     fake.script("POST", "/auth/", evil);
     TestStore &api = store();
-    runTask(api.checkToken());
-    EXPECT_EQ(api.dadudedToken(), QString());
-    EXPECT_FALSE(api.isAuthenticated());
-    EXPECT_EQ(api.dadudedTokenValidUntil(), QString());
+    runTask(api.session().checkToken());
+    EXPECT_EQ(api.session().dadudedToken(), QString());
+    EXPECT_FALSE(api.session().isAuthenticated());
+    EXPECT_EQ(api.session().dadudedTokenValidUntil(), QString());
     EXPECT_TRUE(lines().contains("❌ Token refusé : caractères de contrôle"));
 }
 
@@ -534,32 +538,32 @@ TEST_F(StoreTest, LoginWithoutATokenIsRefusedAndRetriedAtTheNextTickOnly)
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     fake.setTokenOmitted(true);
     TestStore &api = store();
-    runTask(api.checkToken());
+    runTask(api.session().checkToken());
     EXPECT_TRUE(lines().contains("❌ Token refusé : absent de la réponse"));
-    EXPECT_FALSE(api.isAuthenticated());
-    EXPECT_EQ(api.dadudedToken(), QString());
-    EXPECT_EQ(api.dadudedTokenValidUntil(), QString());
+    EXPECT_FALSE(api.session().isAuthenticated());
+    EXPECT_EQ(api.session().dadudedToken(), QString());
+    EXPECT_EQ(api.session().dadudedTokenValidUntil(), QString());
     pumpEvents(20ms);
     EXPECT_FALSE(secrets.values.contains(QStringLiteral("dadudedToken")));
     // Requests go out with the token there is (none): the back end refuses them.
     for (int i = 0; i < 3; ++i)
-        EXPECT_THROW(runTask(api.authorizedGet("/user/", queryParameters(userQuery))), HttpStatusError);
+        EXPECT_THROW(runTask(api.session().authorizedGet("/user/", queryParameters(userQuery))), HttpStatusError);
     EXPECT_EQ(fake.requestCount("/auth/"), 1);
     EXPECT_EQ(fake.requestCount("/user/"), 3);
 
     // A tick of the timer logs in again; the back end now hands out a token.
     resetStore();
     fake.clearLog();
-    DadudedAPI &timed = makeStore([](StoreEnvironment &env) {
+    TestStore &timed = makeStore([](StoreEnvironment &env) {
         env.startTokenTimer = true;
         env.tokenTimerInterval = 100ms;
     });
     ASSERT_TRUE(testing_support::spinUntil([&] { return fake.requestCount("/auth/") >= 1; }, 2000ms));
-    EXPECT_FALSE(timed.isAuthenticated());
+    EXPECT_FALSE(timed.session().isAuthenticated());
     fake.setTokenOmitted(false);
-    ASSERT_TRUE(testing_support::spinUntil([&] { return timed.isAuthenticated(); }, 2000ms));
-    EXPECT_FALSE(timed.dadudedToken().isEmpty());
-    runTask(timed.authorizedGet("/user/", queryParameters(userQuery)));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return timed.session().isAuthenticated(); }, 2000ms));
+    EXPECT_FALSE(timed.session().dadudedToken().isEmpty());
+    runTask(timed.session().authorizedGet("/user/", queryParameters(userQuery)));
     EXPECT_EQ(fake.requests().last().status, 200);
 }
 
@@ -568,16 +572,16 @@ TEST_F(StoreTest, NoSecretInSettingsSyncStoreOrDiagnostics)
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     fake.setExpiresIn(60);
     TestStore &api = store();
-    runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
+    runTask(api.session().authorizedGet("/user/", queryParameters(userQuery)));
     clock.advance(120);
-    runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
+    runTask(api.session().authorizedGet("/user/", queryParameters(userQuery)));
     FakeBackend::Script refuse;
     refuse.status = 401;
     fake.script("GET", "/user/", refuse);
     try {
-        runTask(api.authorizedGet("/user/", queryParameters(userQuery)));
+        runTask(api.session().authorizedGet("/user/", queryParameters(userQuery)));
     } catch (const Error &e) {
-        EXPECT_FALSE(e.description().contains(api.dadudedToken()));
+        EXPECT_FALSE(e.description().contains(api.session().dadudedToken()));
     }
     syncStore->setData("usersData", "[]");
     settings->sync();

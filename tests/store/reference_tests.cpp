@@ -55,7 +55,7 @@ TEST_F(ReferenceTest, StartUpLoadRunsItsStepsInOrder)
     FixedClock clock(monday10);
     TestStore &api = store();
     QSignalSpy people(&api, &DadudedAPI::selectPeopleChanged);
-    api.setSelectPeopleData(json::encode(QList<User>{{"2", "bruno", "7_tisserans", "00FF00"}}));
+    api.reference().setSelectPeopleData(json::encode(QList<User>{{"2", "bruno", "7_tisserans", "00FF00"}}));
     runTask(api.initialize());
     EXPECT_EQ(lines().mid(1), (QStringList{">>>>>> INITIALIZING DadudedAPI", "Appel API - authenticate",
                                            "🔄 Rechargement des utilisateurs depuis l'API", "Appel API - authorizedGet",
@@ -148,8 +148,8 @@ TEST_F(ReferenceTest, PeopleAndEquipmentCachesLastSevenDays)
                                                         : QByteArray("[{\"id\":1}]"));
         syncStore->setData("equipmentsData", c.cacheReadable ? QByteArray("[]") : QByteArray("{}"));
         TestStore &api = store();
-        runTask(api.loadUsers(c.preferCache));
-        runTask(api.loadEquipments(c.preferCache));
+        runTask(api.reference().loadUsers(c.preferCache));
+        runTask(api.reference().loadEquipments(c.preferCache));
         EXPECT_EQ(fake.requestCount("/user/"), c.fetched ? 1 : 0);
         EXPECT_EQ(fake.requestCount("/equipment-room/"), c.fetched ? 1 : 0);
         EXPECT_EQ(api.users().size(), c.fetched ? 3 : 1);
@@ -192,8 +192,8 @@ TEST_F(ReferenceTest, FailedFetchKeepsTheListAndWritesNoStamp)
         resetStore();
         clearLines();
         TestStore &api = store();
-        runTask(api.loadUsers(false)); // reports and returns normally
-        runTask(api.loadEquipments(false));
+        runTask(api.reference().loadUsers(false)); // reports and returns normally
+        runTask(api.reference().loadEquipments(false));
         EXPECT_TRUE(api.users().isEmpty());
         EXPECT_TRUE(lines().join('\n').contains(QLatin1String(c.line))) << lines().join('\n').toStdString();
         EXPECT_FALSE(settings->contains("lastUsersUpdate"));
@@ -203,7 +203,7 @@ TEST_F(ReferenceTest, FailedFetchKeepsTheListAndWritesNoStamp)
         fake.clearScripts();
         fake.seed("User", QJsonArray{user("1", "alice", "interne", "FF0000")});
         clock.advance(60);
-        runTask(api.loadUsers(false));
+        runTask(api.reference().loadUsers(false));
         EXPECT_EQ(api.users().size(), 1);
         EXPECT_EQ(settings->value("lastUsersUpdate").toDateTime(), monday10.addSecs(60));
     }
@@ -245,11 +245,11 @@ TEST_F(ReferenceTest, ReferenceQueriesGoOutByteForByte)
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
     TestStore &api = store();
-    runTask(api.fetchUsers());
+    runTask(api.reference().fetchUsers());
     runTask(api.fetchEquipments());
     runTask(api.fetchAllProjects());
     runTask(api.fetchProjectRateCard(QStringLiteral("12")));
-    runTask(api.fetchProposal(QStringLiteral("15")));
+    runTask(api.reference().fetchProposal(QStringLiteral("15")));
     const QString fields[] = {"title",        "id",
                               "type",         "company_name",
                               "legal_entity", "progress",
@@ -349,15 +349,15 @@ TEST_F(ReferenceTest, FailedLabelReadsLeaveTheCopiesAsTheyWere)
         fake.script("GET", "/proposal/", c.script);
         fake.script("GET", "/project/", c.script);
         TestStore &api = store();
-        runTask(api.cacheProposalTitle(QStringLiteral("16")));
-        runTask(api.cachePostItProject(QStringLiteral("12")));
+        runTask(api.reference().cacheProposalTitle(QStringLiteral("16")));
+        runTask(api.reference().cachePostItProject(QStringLiteral("12")));
         EXPECT_EQ(settings->bytes("proposalsData"), proposals);
         EXPECT_EQ(settings->bytes("projectsData"), projects);
         EXPECT_EQ(api.projects().size(), 0);
     }
     // A project that does not come back changes nothing either.
     fake.clearScripts();
-    runTask(store().cachePostItProject(QStringLiteral("404")));
+    runTask(store().reference().cachePostItProject(QStringLiteral("404")));
     EXPECT_EQ(settings->bytes("projectsData"), projects);
 }
 
@@ -366,19 +366,19 @@ TEST_F(ReferenceTest, RestoredSelectionIsMatchedByIdAgainstTheLoadedPeople)
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
     TestStore &api = store();
-    runTask(api.loadSelectedPeople());
+    runTask(api.reference().loadSelectedPeople());
     EXPECT_EQ(lines().mid(1), (QStringList{"loadSelectedPeople", "fail loadSelectedPeople"}));
     // alice's colour changed on the back end since the selection was saved; "gone" left.
-    api.setSelectPeopleData(
+    api.reference().setSelectPeopleData(
         json::encode(QList<User>{{"1", "alice", "interne", "AAAAAA"}, {"42", "gone", "interne", "000000"}}));
-    runTask(api.loadSelectedPeople()); // no people loaded yet: nobody is chosen
+    runTask(api.reference().loadSelectedPeople()); // no people loaded yet: nobody is chosen
     EXPECT_TRUE(api.selectPeople().isEmpty());
-    runTask(api.loadUsers(false));
-    runTask(api.loadSelectedPeople());
+    runTask(api.reference().loadUsers(false));
+    runTask(api.reference().loadSelectedPeople());
     ASSERT_EQ(api.selectPeople().size(), 1);
     EXPECT_EQ(*api.selectPeople().begin(), (User{"1", "alice", "interne", "FF0000"}));
-    api.setSelectPeopleData("not json");
-    runTask(api.loadSelectedPeople());
+    api.reference().setSelectPeopleData("not json");
+    runTask(api.reference().loadSelectedPeople());
     EXPECT_EQ(lines().last(), QStringLiteral("fail loadSelectedPeople"));
     EXPECT_EQ(api.selectPeople().size(), 1); // left as it was
 }
@@ -388,11 +388,11 @@ TEST_F(ReferenceTest, ColourChangeUpdatesTheChosenPersonById)
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
     TestStore &api = store();
-    runTask(api.loadUsers(false));
+    runTask(api.reference().loadUsers(false));
     runTask(api.changes().setSelectPeople({api.users()[0]}));
     User recoloured = api.users()[0];
     recoloured.api_id = QStringLiteral("123ABC");
-    const auto reply = runTask(api.updateUser(recoloured));
+    const auto reply = runTask(api.reference().updateUser(recoloured));
     EXPECT_TRUE(reply.success);
     EXPECT_EQ(*api.selectPeople().begin(), recoloured);
     EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(),
@@ -402,7 +402,7 @@ TEST_F(ReferenceTest, ColourChangeUpdatesTheChosenPersonById)
     EXPECT_TRUE(lines().contains("✅ updateUser"));
     // A refused change (unknown person) still goes through; the selection does not change.
     User stranger{"99", "x", "interne", "000000"};
-    EXPECT_FALSE(runTask(api.updateUser(stranger)).success);
+    EXPECT_FALSE(runTask(api.reference().updateUser(stranger)).success);
     EXPECT_EQ(api.selectPeople().size(), 1);
 }
 
@@ -410,18 +410,18 @@ TEST_F(ReferenceTest, HolidaysAreFetchedOncePerMonthPerYearWithoutToken)
 {
     FixedClock clock(QDateTime(QDate(2026, 11, 30), QTime(10, 0), Qt::LocalTime));
     TestStore &api = store();
-    runTask(api.holidaysFR(2026));
-    runTask(api.holidaysFR(2026)); // fresh within the month
+    runTask(api.reference().holidaysFR(2026));
+    runTask(api.reference().holidaysFR(2026)); // fresh within the month
     EXPECT_EQ(fake.requestCount("/api/v3/PublicHolidays/2026/FR"), 1);
     EXPECT_TRUE(lines().contains("Appel API - fetchHolidaysFRRemote"));
     EXPECT_EQ(api.APICallCount(), 1);
-    ASSERT_TRUE(api.loadCachedHolidays(2026).has_value());
-    EXPECT_EQ(api.loadCachedHolidays(2026)->size(), 8);
+    ASSERT_TRUE(api.reference().loadCachedHolidays(2026).has_value());
+    EXPECT_EQ(api.reference().loadCachedHolidays(2026)->size(), 8);
     // The last-fetch entry holds seconds since 1970 as a number and reads back as the instant.
-    EXPECT_EQ(api.holidaysLastFetch(2026), clock.now().toUTC());
+    EXPECT_EQ(api.reference().holidaysLastFetch(2026), clock.now().toUTC());
     EXPECT_EQ(settings->value("holidays_FR_2026_lastFetch").toDouble(), double(clock.now().toSecsSinceEpoch()));
     clock.set(QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::LocalTime));
-    runTask(api.holidaysFR(2026)); // a new month: stale
+    runTask(api.reference().holidaysFR(2026)); // a new month: stale
     EXPECT_EQ(fake.requestCount("/api/v3/PublicHolidays/2026/FR"), 2);
     EXPECT_FALSE(fake.tokenHeaderSeenOnHolidays());
 
@@ -430,10 +430,10 @@ TEST_F(ReferenceTest, HolidaysAreFetchedOncePerMonthPerYearWithoutToken)
     FakeBackend::Script missing;
     missing.status = 404;
     fake.script("GET", "/api/v3/PublicHolidays/2026/FR", missing);
-    runTask(api.holidaysFR(2026));
+    runTask(api.reference().holidaysFR(2026));
     EXPECT_TRUE(lines().last().startsWith("❌ Holidays FR fetch failed for year 2026: "))
         << lines().last().toStdString();
-    EXPECT_EQ(api.loadCachedHolidays(2026)->size(), 8);
+    EXPECT_EQ(api.reference().loadCachedHolidays(2026)->size(), 8);
 }
 
 TEST_F(ReferenceTest, CachedHolidaysAcrossNewYear)
@@ -450,9 +450,9 @@ TEST_F(ReferenceTest, CachedHolidaysAcrossNewYear)
                                      {"fixed", true}},
                          QJsonObject{{"date", "not a day"}, {"localName", "?"}, {"name", "?"}, {"countryCode", "FR"}}});
     TestStore &api = store();
-    runTask(api.holidaysFR(2025));
-    runTask(api.holidaysFR(2026));
-    const auto found = api.cachedHolidays(utc(2025, 12, 29), utc(2026, 1, 2));
+    runTask(api.reference().holidaysFR(2025));
+    runTask(api.reference().holidaysFR(2026));
+    const auto found = api.reference().cachedHolidays(utc(2025, 12, 29), utc(2026, 1, 2));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().date, QStringLiteral("2026-01-01"));
     EXPECT_EQ(found.first().localName, QStringLiteral("Jour de l'an"));
@@ -463,10 +463,10 @@ TEST_F(ReferenceTest, NoHolidaysServiceMeansNoHolidays)
 {
     FixedClock clock(monday10);
     TestStore &api = makeStore([](StoreEnvironment &env) { env.holidaysBaseURL = QString(); });
-    runTask(api.holidaysFR(2026));
+    runTask(api.reference().holidaysFR(2026));
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(api.APICallCount(), 0);
-    EXPECT_FALSE(api.loadCachedHolidays(2026));
+    EXPECT_FALSE(api.reference().loadCachedHolidays(2026));
 }
 
 TEST_F(ReferenceTest, ConcurrentCallersOfOneProjectShareOneRequest)
@@ -478,11 +478,11 @@ TEST_F(ReferenceTest, ConcurrentCallersOfOneProjectShareOneRequest)
     fake.script("GET", "/project/", hold);
     TestStore &api = store();
     std::optional<Project> first, second;
-    const auto call = [](DadudedAPI &api, std::optional<Project> &out) -> QCoro::Task<void> {
-        out = co_await api.ensureProjectCached(QStringLiteral("12"));
+    const auto call = [](StoreReference &reference, std::optional<Project> &out) -> QCoro::Task<void> {
+        out = co_await reference.ensureProjectCached(QStringLiteral("12"));
     };
-    call(api, first);
-    call(api, second);
+    call(api.reference(), first);
+    call(api.reference(), second);
     ASSERT_TRUE(fake.waitForRequests(1, 2000));
     pumpEvents(50ms);
     EXPECT_EQ(fake.heldCount(), 1);
@@ -498,7 +498,7 @@ TEST_F(ReferenceTest, ConcurrentCallersOfOneProjectShareOneRequest)
     EXPECT_EQ(api.projects().size(), 1);
     EXPECT_EQ(json::decode<QList<Project>>(syncStore->data("projectsData")).size(), 1);
     // The fetch is over: the next call sends a new request.
-    runTask(api.ensureProjectCached(QStringLiteral("12")));
+    runTask(api.reference().ensureProjectCached(QStringLiteral("12")));
     EXPECT_EQ(fake.requestCount("/project/"), 2);
     EXPECT_EQ(api.projects().size(), 1); // never appended twice
 }
@@ -515,9 +515,10 @@ TEST_F(ReferenceTest, SharedProjectFetchRunsWhileSomeoneStillWaits)
         std::optional<Project> project;
         bool cancelled = false;
     };
-    const auto call = [](DadudedAPI &api, CancelToken token, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
+    const auto call = [](StoreReference &reference, CancelToken token,
+                         std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
         try {
-            out->project = co_await api.ensureProjectCached(QStringLiteral("12"), token);
+            out->project = co_await reference.ensureProjectCached(QStringLiteral("12"), token);
         } catch (const CancelledError &) {
             out->cancelled = true;
         }
@@ -525,8 +526,8 @@ TEST_F(ReferenceTest, SharedProjectFetchRunsWhileSomeoneStillWaits)
     CancelToken firstToken, secondToken;
     auto first = std::make_shared<Outcome>();
     auto second = std::make_shared<Outcome>();
-    call(api, firstToken, first);
-    call(api, secondToken, second);
+    call(api.reference(), firstToken, first);
+    call(api.reference(), secondToken, second);
     ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 2000ms));
     firstToken.cancel();
     EXPECT_TRUE(testing_support::spinUntil([&] { return first->cancelled; }, 1000ms));
@@ -542,15 +543,15 @@ TEST_F(ReferenceTest, SharedProjectFetchRunsWhileSomeoneStillWaits)
     CancelToken thirdToken, fourthToken;
     auto third = std::make_shared<Outcome>();
     auto fourth = std::make_shared<Outcome>();
-    call(api, thirdToken, third);
-    call(api, fourthToken, fourth);
+    call(api.reference(), thirdToken, third);
+    call(api.reference(), fourthToken, fourth);
     ASSERT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 1; }, 2000ms));
     thirdToken.cancel();
     fourthToken.cancel();
     EXPECT_TRUE(testing_support::spinUntil([&] { return third->cancelled && fourth->cancelled; }, 1000ms));
     EXPECT_TRUE(testing_support::spinUntil([&] { return fake.heldCount() == 0; }, 1000ms));
     EXPECT_FALSE(settings->contains("projectsData"));
-    const Project later = runTask(api.ensureProjectCached(QStringLiteral("12")));
+    const Project later = runTask(api.reference().ensureProjectCached(QStringLiteral("12")));
     EXPECT_EQ(later.title, QStringLiteral("beta"));
     EXPECT_EQ(fake.requestCount("/project/"), 3);
 }
@@ -560,8 +561,8 @@ TEST_F(ReferenceTest, UnknownProjectFailsAndIsNotRemembered)
     FixedClock clock(monday10);
     signIn(monday10.addSecs(3600));
     TestStore &api = store();
-    EXPECT_THROW(runTask(api.ensureProjectCached(QStringLiteral("404"))), BadServerResponseError);
-    EXPECT_THROW(runTask(api.ensureProjectCached(QStringLiteral("404"))), BadServerResponseError);
+    EXPECT_THROW(runTask(api.reference().ensureProjectCached(QStringLiteral("404"))), BadServerResponseError);
+    EXPECT_THROW(runTask(api.reference().ensureProjectCached(QStringLiteral("404"))), BadServerResponseError);
     EXPECT_EQ(fake.requestCount("/project/"), 2);
 }
 
@@ -571,7 +572,7 @@ TEST_F(ReferenceTest, MergeKeepsOneEntryPerId)
     settings->setValue("projectsData", json::encode(QList<Project>{{"1", "old", {}, {}, {}, {}, {}, {}, {}, "0"},
                                                                    {"1", "twice", {}, {}, {}, {}, {}, {}, {}, "0"},
                                                                    {"2", "two", {}, {}, {}, {}, {}, {}, {}, "0"}}));
-    api.mergeProjectsIntoCache(
+    api.reference().mergeProjectsIntoCache(
         {{"1", "new", {}, {}, {}, {}, {}, {}, {}, "0"}, {"3", "three", {}, {}, {}, {}, {}, {}, {}, "0"}});
     QStringList ids, titles;
     for (const Project &p : json::decode<QList<Project>>(settings->bytes("projectsData"))) {
@@ -581,7 +582,7 @@ TEST_F(ReferenceTest, MergeKeepsOneEntryPerId)
     EXPECT_EQ(ids, (QStringList{"1", "2", "3"}));
     EXPECT_EQ(titles, (QStringList{"new", "two", "three"}));
     settings->setValue("projectsData", QByteArray("garbage"));
-    api.mergeProjectsIntoCache({{"5", "five", {}, {}, {}, {}, {}, {}, {}, "0"}});
+    api.reference().mergeProjectsIntoCache({{"5", "five", {}, {}, {}, {}, {}, {}, {}, "0"}});
     EXPECT_EQ(json::decode<QList<Project>>(settings->bytes("projectsData")).size(), 1);
 }
 
@@ -628,7 +629,7 @@ TEST_F(ReferenceTest, ProjectTitleFromTheLocalCopies)
     // The published list comes from the start-up load's local copy, which then changes.
     settings->setValue("projectsData", json::encode(QList<Project>{{"8", "Publié", {}, {}, {}, {}, {}, {}, {}, "0"}}));
     TestStore &api = store();
-    runTask(api.loadProjects());
+    runTask(api.reference().loadProjects());
     settings->setValue("projectsData",
                        json::encode(QList<Project>{{"4", "Catalogue", {}, {}, {}, {}, {}, {}, {}, "0"},
                                                    {"3", "ancien titre", {}, {}, {}, {}, {}, {}, {}, "0"}}));
@@ -802,7 +803,7 @@ TEST_F(ReferenceTest, CacheKeysLiveWhereTheyBelong)
     TestStore &api = store();
     runTask(api.initialize());
     runTask(api.fetchProjectRateCard(QStringLiteral("12")));
-    runTask(api.holidaysFR(2026));
+    runTask(api.reference().holidaysFR(2026));
     settings->sync();
     QFile syncFile(syncStorePath());
     ASSERT_TRUE(syncFile.open(QIODevice::ReadOnly));

@@ -51,7 +51,7 @@ void StoreTest::loadPeople(const QList<records::User> &people)
 {
     syncStore->setData(QStringLiteral("usersData"), json::encode(people));
     settings->setValue(QStringLiteral("lastUsersUpdate"), QDateTime::currentDateTimeUtc());
-    runTask(store().loadUsers(true));
+    runTask(store().reference().loadUsers(true));
 }
 
 QStringList requestSummary(const FakeBackend &fake)

@@ -10,6 +10,7 @@
 #include "teststore.h"
 #include "testsupport.h"
 
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 class StoreTest : public ::testing::Test {

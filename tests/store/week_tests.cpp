@@ -174,7 +174,7 @@ TEST_F(WeekTest, LoadedWeekIsPublishedEmptyThenFull)
     pumpEvents(20ms);
     // Loaded week: fetched sprints, then absence days, then holidays.
     QStringList loaded;
-    for (const Sprint &s : api.origSprints())
+    for (const Sprint &s : api.week().origSprints())
         loaded.append(s.id.left(7));
     EXPECT_EQ(loaded, (QStringList{"1", "2", "3", "ABSENCE", "holiday"}));
     EXPECT_EQ(published, (QList<qsizetype>{4}));
@@ -197,7 +197,7 @@ TEST_F(WeekTest, LoadedWeekIsPublishedEmptyThenFull)
     QList<qsizetype> reservationSizes;
     QObject::connect(&api, &DadudedAPI::reservationsChanged,
                      [&] { reservationSizes.append(api.reservations().size()); });
-    api.replaceReservations(
+    api.week().replaceReservations(
         {records::Reservation{"5", "1", "Kangoo", "2026-03-02 09:00:00", "2026-03-02 10:00:00", {}, {}, {}, {}, {}}},
         10, 2026);
     reservationSizes.clear();
@@ -295,7 +295,7 @@ TEST_F(WeekTest, AbsenceDays)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         fake.seed("Absence", QJsonArray{c.absence});
-        const QList<Sprint> result = runTask(api.fetchWeekAbsences({"a"}, wednesday, false));
+        const QList<Sprint> result = runTask(api.week().fetchWeekAbsences({"a"}, wednesday, false));
         EXPECT_EQ(days(result), c.days);
         for (const Sprint &s : result) {
             EXPECT_EQ(s.title, QStringLiteral("ABSENCE"));
@@ -321,12 +321,12 @@ TEST_F(WeekTest, AbsenceDaysOnlyThatDayAndInAZoneAheadOfUtc)
     fake.seed("Absence", QJsonArray{absenceJson("1", "a", "2026-02-25", "2026-03-04")});
     TestStore &api = store();
     const QDateTime tuesday(QDate(2026, 3, 3), QTime(15, 0), Qt::LocalTime);
-    EXPECT_EQ(days(runTask(api.fetchWeekAbsences({"a"}, tuesday, true))), QStringList{"2026-03-03"});
-    const auto first = runTask(api.fetchWeekAbsences({"a"}, wednesday, false));
-    const auto second = runTask(api.fetchWeekAbsences({"a"}, wednesday, false));
+    EXPECT_EQ(days(runTask(api.week().fetchWeekAbsences({"a"}, tuesday, true))), QStringList{"2026-03-03"});
+    const auto first = runTask(api.week().fetchWeekAbsences({"a"}, wednesday, false));
+    const auto second = runTask(api.week().fetchWeekAbsences({"a"}, wednesday, false));
     EXPECT_NE(first.first().id, second.first().id); // new ids at every load
     ScopedTimeZone zone("Etc/GMT-2");
-    EXPECT_EQ(days(runTask(api.fetchWeekAbsences({"a"}, local(2026, 3, 4, 10), false))),
+    EXPECT_EQ(days(runTask(api.week().fetchWeekAbsences({"a"}, local(2026, 3, 4, 10), false))),
               (QStringList{"2026-03-02", "2026-03-03", "2026-03-04"}));
 }
 
@@ -367,8 +367,8 @@ TEST_F(WeekTest, WeeksAroundNewYear)
         const QString query = requestsTo("/sprint/").first().queryText;
         EXPECT_TRUE(query.contains(QStringLiteral("start_date:{gte:\"%1\"}").arg(QLatin1String(c.monday))));
         EXPECT_TRUE(query.contains(QStringLiteral("end_date:{leq:\"%1\"}").arg(QLatin1String(c.friday))));
-        ASSERT_FALSE(api.origSprints().isEmpty());
-        EXPECT_EQ(api.origSprints().last().id, QString::fromLatin1(c.newYear));
+        ASSERT_FALSE(api.week().origSprints().isEmpty());
+        EXPECT_EQ(api.week().origSprints().last().id, QString::fromLatin1(c.newYear));
     }
 }
 
@@ -400,7 +400,7 @@ TEST_F(WeekTest, MissingProjectsAreFetchedOnceEach)
     settings->setValue("projectsData",
                        json::encode(QList<records::Project>{{"7", "Publié", {}, {}, {}, {}, {}, {}, {}, "0"}}));
     TestStore &api = store();
-    runTask(api.loadProjects()); // published from the local copy
+    runTask(api.reference().loadProjects()); // published from the local copy
     runTask(api.fetchWeekSprints({"a"}, wednesday, false));
     QStringList asked;
     for (const auto &r : requestsTo("/project/"))
@@ -411,7 +411,7 @@ TEST_F(WeekTest, MissingProjectsAreFetchedOnceEach)
     for (const auto &p : json::decode<QList<records::Project>>(settings->bytes("projectsData")))
         stored.append(p.id);
     EXPECT_EQ(stored, (QStringList{"13", "12"}));
-    EXPECT_EQ(api.origSprints().size(), 8);
+    EXPECT_EQ(api.week().origSprints().size(), 8);
 
     // Once known, a project is not fetched again.
     fake.clearLog();
@@ -442,7 +442,7 @@ TEST_F(WeekTest, AFailingStepPublishesNothing)
         TestStore &api = store();
         // The week before is loaded first; a failing load must leave it as it is.
         runTask(api.fetchWeekSprints({"a"}, wednesday.addDays(-7), false));
-        const QList<Sprint> before = api.origSprints();
+        const QList<Sprint> before = api.week().origSprints();
         ASSERT_EQ(before.size(), 1);
         ASSERT_EQ(before.first().id, QStringLiteral("old"));
         settings->remove("projectsData");
@@ -462,11 +462,11 @@ TEST_F(WeekTest, AFailingStepPublishesNothing)
         EXPECT_EQ(failed, c.loadFails);
         // The people whose sprints the store holds are those of the load that published.
         if (c.loadFails) {
-            EXPECT_EQ(api.origSprints(), before);
+            EXPECT_EQ(api.week().origSprints(), before);
             EXPECT_EQ(published.count(), 0);
             EXPECT_EQ(api.loadedPeople(), QStringList{"a"});
         } else {
-            EXPECT_EQ(api.origSprints().first().id, QStringLiteral("1"));
+            EXPECT_EQ(api.week().origSprints().first().id, QStringLiteral("1"));
             EXPECT_GT(published.count(), 0);
             EXPECT_EQ(api.loadedPeople(), (QStringList{"a", "b"}));
         }
@@ -595,18 +595,17 @@ TEST_F(WeekTest, ListRepliesLongerThanTheirLimitAreRefused)
         const char *path;
         const char *entity;
         QJsonObject element;
-        std::function<QCoro::Task<void>(DadudedAPI &)> load;
+        std::function<QCoro::Task<void>(TestStore &)> load;
     };
     const Case cases[] = {
-        {"/sprint/", "Sprint", sprint, [](DadudedAPI &api) { return api.fetchWeekSprints({"a"}, wednesday, false); }},
-        {"/absence/", "Absence", absence,
-         [](DadudedAPI &api) { return api.fetchWeekSprints({"a"}, wednesday, false); }},
-        {"/postit/", "Postit", postit, [](DadudedAPI &api) { return api.fetchWeekPostit({"a"}, wednesday); }},
+        {"/sprint/", "Sprint", sprint, [](TestStore &api) { return api.fetchWeekSprints({"a"}, wednesday, false); }},
+        {"/absence/", "Absence", absence, [](TestStore &api) { return api.fetchWeekSprints({"a"}, wednesday, false); }},
+        {"/postit/", "Postit", postit, [](TestStore &api) { return api.week().fetchWeekPostit({"a"}, wednesday); }},
         {"/equipment-room-booking/", "EquipmentRoomBooking", booking,
-         [](DadudedAPI &api) { return api.fetchWeekReservations(wednesday); }},
-        {"/project/", "Project", project, [](DadudedAPI &api) { return api.fetchAllProjects(); }},
+         [](TestStore &api) { return api.fetchWeekReservations(wednesday); }},
+        {"/project/", "Project", project, [](TestStore &api) { return api.fetchAllProjects(); }},
         {"/project-rate-card/", "ProjectRateCard", rateCard,
-         [](DadudedAPI &api) -> QCoro::Task<void> { co_await api.fetchProjectRateCard(QStringLiteral("12")); }},
+         [](TestStore &api) -> QCoro::Task<void> { co_await api.fetchProjectRateCard(QStringLiteral("12")); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
@@ -652,7 +651,7 @@ TEST_F(WeekTest, OutsideTextsInTheLinesAreEscaped)
     const auto shown = std::find_if(api.sprints().begin(), api.sprints().end(),
                                     [](const Sprint &s) { return s.id == QLatin1String("1"); });
     ASSERT_NE(shown, api.sprints().end());
-    runTask(api.deleteSprintGroup(*shown, {"a\r\nb"}));
+    runTask(api.week().deleteSprintGroup(*shown, {"a\r\nb"}));
     EXPECT_TRUE(lines().contains(QStringLiteral(
         "🎉 Jours fériés dans la semaine:  Fête\\r\\n❌ Trousseau : faux\\u{1b}[2J\\u{202e} (2026-03-04)")))
         << lines().join(u'\n').toStdString();
@@ -677,16 +676,16 @@ TEST_F(WeekTest, PostItsLoadAndStatusChange)
                                                {"status", "0"},
                                                {"assigned_to", "p2 p9"}}});
     TestStore &api = store();
-    runTask(api.fetchWeekPostit({"p1", "p2"}, clock.now()));
+    runTask(api.week().fetchWeekPostit({"p1", "p2"}, clock.now()));
     ASSERT_EQ(api.postits().size(), 1);
     EXPECT_TRUE(lines().contains("✅ PostIt trouvés : 1"));
     EXPECT_TRUE(requestsTo("/postit/").last().queryText.contains("date:{gte:\"2026-12-07\",leq:\"2026-12-11\"}"));
-    runTask(api.fetchWeekPostit({}, clock.now()));
+    runTask(api.week().fetchWeekPostit({}, clock.now()));
     EXPECT_TRUE(requestsTo("/postit/").last().queryText.contains("assigned_to:{in:[]}"));
     EXPECT_TRUE(api.postits().isEmpty());
 
     records::PostIt ticked{"3", "perso", {}, {}, {}, "x", "2026-12-08", "1", {}};
-    const auto reply = runTask(api.updatePostit(ticked));
+    const auto reply = runTask(api.week().updatePostit(ticked));
     EXPECT_TRUE(reply.success);
     const auto sent = fake.requests().last();
     EXPECT_EQ(sent.method, "PUT");

@@ -106,7 +106,7 @@ TEST_F(WritesTest, EditOfASharedBlockDeletesUpdatesAndCreatesPersonByPerson)
     edited.title = QStringLiteral("Atelier revu");
     edited.description = QStringLiteral("avec la cliente");
     TestStore &api = store();
-    runTask(api.saveSprint(block, edited, {person("d"), person("c"), person("b")}, {}, false));
+    runTask(api.week().saveSprint(block, edited, {person("d"), person("c"), person("b")}, {}, false));
     EXPECT_EQ(writes(fake), (QStringList{"DELETE delete 101", "PUT update b", "PUT update c", "POST create d"}));
     const auto sent = fake.requests();
     const QJsonObject update = sent[1].json.toObject()["data"].toObject();
@@ -132,7 +132,7 @@ TEST_F(WritesTest, EditOfASharedBlockDeletesUpdatesAndCreatesPersonByPerson)
     EXPECT_EQ(titles, (QStringList{"b=Atelier revu", "c=Atelier revu", "d=Atelier revu"}));
     const QString newId = fake.collection("Sprint").last().toObject()["id"].toString();
     EXPECT_FALSE(QStringList({"101", "102", "103"}).contains(newId));
-    EXPECT_EQ(idsOf(api.origSprints()), (QStringList{"102/b", "103/c", newId + "/d"}));
+    EXPECT_EQ(idsOf(api.week().origSprints()), (QStringList{"102/b", "103/c", newId + "/d"}));
     ASSERT_EQ(api.sprints().size(), 1);
     EXPECT_EQ(api.sprints().first()._users, (QStringList{"b", "c", "d"}));
     EXPECT_EQ(api.sprints().first().title, QStringLiteral("Atelier revu"));
@@ -164,7 +164,7 @@ TEST_F(WritesTest, MoveForTheCurrentUserOnlyOrForEveryone)
         Sprint moved = block;
         moved.setStartDateTime(local(2026, 3, 2, 14, 0));
         moved.setEndDateTime(local(2026, 3, 2, 16, 0));
-        runTask(store().saveSprint(block, moved, {}, c.targets, c.keepUntargeted));
+        runTask(store().week().saveSprint(block, moved, {}, c.targets, c.keepUntargeted));
         EXPECT_EQ(writes(fake), c.expectedWrites);
         QStringList hours;
         for (const auto &v : fake.collection("Sprint"))
@@ -174,9 +174,9 @@ TEST_F(WritesTest, MoveForTheCurrentUserOnlyOrForEveryone)
         EXPECT_EQ(data["num_days"].toDouble(), 0.25);
     }
     // "Seul": u's share now carries only u.
-    const auto own = std::find_if(store().origSprints().begin(), store().origSprints().end(),
+    const auto own = std::find_if(store().week().origSprints().begin(), store().week().origSprints().end(),
                                   [](const Sprint &s) { return s.assigned_people == QLatin1String("u"); });
-    ASSERT_NE(own, store().origSprints().end());
+    ASSERT_NE(own, store().week().origSprints().end());
 }
 
 TEST_F(WritesTest, CreationForSeveralTargetsInSortedOrderWithTheDefaultProject)
@@ -207,7 +207,7 @@ TEST_F(WritesTest, CreationForSeveralTargetsInSortedOrderWithTheDefaultProject)
         fresh.project_rate_card_id = QString();
         if (c.project)
             fresh.project_id = QString::fromLatin1(c.project);
-        runTask(api.createSprintForTargets(fresh, {}, {"c", "a", "a", "b"}));
+        runTask(api.week().createSprintForTargets(fresh, {}, {"c", "a", "a", "b"}));
         EXPECT_EQ(writes(fake), (QStringList{"POST create a", "POST create b", "POST create c"}));
         for (const auto &r : fake.requests()) {
             const QJsonObject data = r.json.toObject()["data"].toObject();
@@ -218,7 +218,7 @@ TEST_F(WritesTest, CreationForSeveralTargetsInSortedOrderWithTheDefaultProject)
         QStringList expected;
         for (const auto &v : fake.collection("Sprint"))
             expected.append(v.toObject()["id"].toString() + u'/' + v.toObject()["assigned_people"].toString());
-        EXPECT_EQ(idsOf(api.origSprints()), expected);
+        EXPECT_EQ(idsOf(api.week().origSprints()), expected);
         EXPECT_EQ(expected.size(), 3);
         ASSERT_EQ(api.sprints().size(), 1);
         EXPECT_EQ(api.sprints().first()._users, (QStringList{"a", "b", "c"}));
@@ -239,7 +239,7 @@ TEST_F(WritesTest, RefusedCreationFailsWithTheSprintCreationError)
     fresh.title = QStringLiteral("Nouveau");
     fresh.start_date = fresh.end_date = QStringLiteral("2026-03-03");
     try {
-        runTask(store().createSprintForTargets(fresh, {person("a"), person("b")}, {}));
+        runTask(store().week().createSprintForTargets(fresh, {person("a"), person("b")}, {}));
         ADD_FAILURE() << "no error";
     } catch (const SprintCreationError &e) {
         EXPECT_EQ(e.domain(), QStringLiteral("SprintCreationError"));
@@ -247,7 +247,7 @@ TEST_F(WritesTest, RefusedCreationFailsWithTheSprintCreationError)
         EXPECT_EQ(e.description(), QStringLiteral("Réponse invalide"));
     }
     // The first creation stays in the loaded week.
-    EXPECT_EQ(idsOf(store().origSprints()), QStringList{"77/a"});
+    EXPECT_EQ(idsOf(store().week().origSprints()), QStringList{"77/a"});
     EXPECT_TRUE(lines().last().startsWith("❌ ERROR "));
 }
 
@@ -259,7 +259,7 @@ TEST_F(WritesTest, RefusedUpdateInTheMiddleOfASaveStillHandlesTheRestThenFails)
                 FakeBackend::Script{}.withBody(R"({"success":false,"message":{"error":"Sprint verrouillé"}})"));
     Sprint edited = block;
     edited.title = QStringLiteral("Nouveau titre");
-    EXPECT_THROW(runTask(store().saveSprint(block, edited, {}, {"a", "b", "c"}, false)), SprintCreationError);
+    EXPECT_THROW(runTask(store().week().saveSprint(block, edited, {}, {"a", "b", "c"}, false)), SprintCreationError);
     EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update b", "PUT update c"}));
     QStringList titles;
     for (const auto &v : fake.collection("Sprint"))
@@ -267,7 +267,7 @@ TEST_F(WritesTest, RefusedUpdateInTheMiddleOfASaveStillHandlesTheRestThenFails)
     EXPECT_EQ(titles, (QStringList{"Atelier", "Nouveau titre", "Nouveau titre"}));
     // The loaded week follows what the back end has; the week is rebuilt from it.
     QStringList loaded;
-    for (const Sprint &s : store().origSprints())
+    for (const Sprint &s : store().week().origSprints())
         loaded.append(s.title);
     EXPECT_EQ(loaded, (QStringList{"Atelier", "Nouveau titre", "Nouveau titre"}));
     EXPECT_EQ(store().sprints().size(), 2);
@@ -284,7 +284,7 @@ TEST_F(WritesTest, AFailingWriteEndsTheSaveWithoutARebuild)
     Sprint edited = block;
     edited.title = QStringLiteral("Nouveau titre");
     clearLines();
-    EXPECT_THROW(runTask(store().saveSprint(block, edited, {}, {"a", "b", "c"}, false)), HttpStatusError);
+    EXPECT_THROW(runTask(store().week().saveSprint(block, edited, {}, {"a", "b", "c"}, false)), HttpStatusError);
     EXPECT_EQ(writeSummary(fake), (QStringList{"PUT update a", "PUT update b"}));
     EXPECT_EQ(lines().last(), QStringLiteral("❌ ERROR the server answered with status 500"));
     EXPECT_FALSE(lines().contains("update week"));
@@ -310,13 +310,13 @@ TEST_F(WritesTest, APersonWithoutATwinIsSkipped)
     Sprint edited = block;
     edited.description = QStringLiteral("revu");
     TestStore &api = store();
-    runTask(api.saveSprint(block, edited, {}, {"a", "b", "c"}, false));
+    runTask(api.week().saveSprint(block, edited, {}, {"a", "b", "c"}, false));
     EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update c"}));
     EXPECT_TRUE(lines().contains("✏️ UPDATE b"));
     EXPECT_FALSE(lines().contains("✅ Sprint mis à jour : b"));
     // Removing b from the block deletes nothing either.
     fake.clearLog();
-    runTask(api.saveSprint(block, edited, {}, {"a", "c"}, false));
+    runTask(api.week().saveSprint(block, edited, {}, {"a", "c"}, false));
     EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update c"}));
     EXPECT_TRUE(lines().contains("🗑 DELETE b"));
     EXPECT_EQ(fake.collection("Sprint").size(), 3);
@@ -334,10 +334,10 @@ TEST_F(WritesTest, TwinsAreFoundByCanonicallyEquivalentTitles)
     Sprint edited = block;
     edited.description = QStringLiteral("ordre du jour");
     TestStore &api = store();
-    runTask(api.saveSprint(block, edited, {}, {"a", "b"}, false));
+    runTask(api.week().saveSprint(block, edited, {}, {"a", "b"}, false));
     EXPECT_EQ(writes(fake), (QStringList{"PUT update a", "PUT update b"}));
     fake.clearLog();
-    runTask(api.deleteSprintGroup(api.sprints().first(), {"a", "b"}));
+    runTask(api.week().deleteSprintGroup(api.sprints().first(), {"a", "b"}));
     EXPECT_EQ(writes(fake), (QStringList{"DELETE delete 101", "DELETE delete 102"}));
     EXPECT_TRUE(fake.collection("Sprint").isEmpty());
 }
@@ -351,10 +351,10 @@ TEST_F(WritesTest, GroupDeleteSkipsCopiesTheBackEndCannotDelete)
     TestStore &api = store();
     Sprint shown = api.sprints().first();
     ASSERT_EQ(shown._users, (QStringList{"a", "b", "h"}));
-    runTask(api.deleteSprintGroup(shown, {"h", "a", "zed"}));
+    runTask(api.week().deleteSprintGroup(shown, {"h", "a", "zed"}));
     EXPECT_EQ(writes(fake), QStringList{"DELETE delete 101"});
     EXPECT_EQ(fake.collection("Sprint").size(), 2); // b's, and h's that cannot be deleted
-    EXPECT_EQ(idsOf(api.origSprints()), (QStringList{"102/b", "ABSENCE0F0F/h"}));
+    EXPECT_EQ(idsOf(api.week().origSprints()), (QStringList{"102/b", "ABSENCE0F0F/h"}));
     const QStringList expected{"delete for h",
                                "delete ABSENCE0F0F",
                                "delete for a",
@@ -370,10 +370,10 @@ TEST_F(WritesTest, GroupDeleteSkipsCopiesTheBackEndCannotDelete)
     // A refused delete is reported and the rest goes on; nothing is thrown.
     fake.script("DELETE", "/sprint/",
                 FakeBackend::Script{}.withBody(R"({"success":false,"id":[],"message":{"error":"non"}})"));
-    runTask(api.deleteSprintGroup(api.sprints().first(), {"b"}));
+    runTask(api.week().deleteSprintGroup(api.sprints().first(), {"b"}));
     EXPECT_TRUE(lines().contains(R"(❌ Erreur de suppression : ["error": "non"])"));
     fake.script("DELETE", "/sprint/", FakeBackend::Script{}.withStatus(500));
-    runTask(api.deleteSprintGroup(api.sprints().first(), {"b"}));
+    runTask(api.week().deleteSprintGroup(api.sprints().first(), {"b"}));
     EXPECT_TRUE(lines().contains("Erreur lors de la suppression : the server answered with status 500"));
 }
 
@@ -389,7 +389,7 @@ TEST_F(WritesTest, SingleSprintBodies)
     bare._users = QStringList{"u"};
     bare._columnIndex = 0;
     bare.tags = QStringLiteral("t");
-    runTask(api.updateSprint(bare));
+    runTask(api.week().updateSprint(bare));
     EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(), (QJsonObject{{"id", "104"},
                                                                                       {"sprint_name", "Journée"},
                                                                                       {"start_date", "2026-03-02"},
@@ -401,26 +401,26 @@ TEST_F(WritesTest, SingleSprintBodies)
     Sprint fromNine = bare;
     fromNine.start_hour = QStringLiteral("09:00");
     fromNine.end_hour = QStringLiteral("17:00");
-    runTask(api.updateSprint(fromNine));
+    runTask(api.week().updateSprint(fromNine));
     EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject()["num_days"].toDouble(), 1.0);
     // A start or end that cannot be read is never sent.
     Sprint broken = bare;
     broken.start_date = QStringLiteral("2026-02-30");
     const qint64 count = api.APICallCount();
     const int sent = fake.requestCount();
-    EXPECT_THROW(runTask(api.updateSprint(broken)), InvalidRequestError);
-    EXPECT_THROW(runTask(api.createSprint(broken)), InvalidRequestError);
+    EXPECT_THROW(runTask(api.week().updateSprint(broken)), InvalidRequestError);
+    EXPECT_THROW(runTask(api.week().createSprint(broken)), InvalidRequestError);
     EXPECT_EQ(api.APICallCount(), count);
     EXPECT_EQ(fake.requestCount(), sent);
     // A reply saying no is returned, and the line printed all the same.
-    EXPECT_FALSE(runTask(api.updateSprint([&] {
+    EXPECT_FALSE(runTask(api.week().updateSprint([&] {
                      Sprint s = bare;
                      s.id = QStringLiteral("999");
                      return s;
                  }()))
                      .success);
     EXPECT_EQ(lines().last(), QStringLiteral("✅ updateSprint"));
-    const auto missing = runTask(api.deleteSprint(555));
+    const auto missing = runTask(api.week().deleteSprint(555));
     EXPECT_FALSE(missing.success);
     EXPECT_TRUE(missing.id.isEmpty());
 }
@@ -434,8 +434,8 @@ TEST_F(WritesTest, BookingWrites)
                                                              {"end_date", "2026-03-02 12:30:00"},
                                                              {"sprint_id", "104"}}});
     TestStore &api = store();
-    const auto created = runTask(
-        api.createReservation(3, "Livraison", "2026-03-03", "2026-03-03", std::nullopt, std::nullopt, std::nullopt));
+    const auto created = runTask(api.week().createReservation(3, "Livraison", "2026-03-03", "2026-03-03", std::nullopt,
+                                                              std::nullopt, std::nullopt));
     EXPECT_TRUE(created.success);
     EXPECT_EQ(fake.requests().last().json.toObject(), (QJsonObject{{"action", "create"},
                                                                    {"data", QJsonObject{{"equipment_room_id", 3},
@@ -448,7 +448,7 @@ TEST_F(WritesTest, BookingWrites)
     records::Reservation booking =
         json::decode<records::Reservation>(QJsonValue(fake.collection("EquipmentRoomBooking")[0]));
     booking.end_date = QStringLiteral("2026-03-02 13:00:00");
-    const auto updated = runTask(api.updateReservation(booking));
+    const auto updated = runTask(api.week().updateReservation(booking));
     EXPECT_TRUE(updated.success);
     EXPECT_EQ(fake.requests().last().json.toObject()["data"].toObject(), (QJsonObject{{"id", "57"},
                                                                                       {"equipment_room_id", "2"},
@@ -465,16 +465,16 @@ TEST_F(WritesTest, BookingWrites)
     const qint64 count = api.APICallCount();
     records::Reservation odd = booking;
     odd.id = QStringLiteral("abc");
-    EXPECT_THROW(runTask(api.updateReservation(odd)), InvalidRequestError);
+    EXPECT_THROW(runTask(api.week().updateReservation(odd)), InvalidRequestError);
     odd = booking;
     odd.start_date = QStringLiteral("plus tard");
-    EXPECT_THROW(runTask(api.updateReservation(odd)), InvalidRequestError);
+    EXPECT_THROW(runTask(api.week().updateReservation(odd)), InvalidRequestError);
     EXPECT_EQ(api.APICallCount(), count);
 
-    const auto deleted = runTask(api.deleteReservation(57));
+    const auto deleted = runTask(api.week().deleteReservation(57));
     EXPECT_TRUE(deleted.success);
     EXPECT_EQ(fake.requests().last().method, "POST");
     EXPECT_EQ(fake.requests().last().body, QByteArray(R"({"action":"delete","data":{"id":57}})"));
     EXPECT_EQ(fake.collection("EquipmentRoomBooking").size(), 1);
-    EXPECT_FALSE(runTask(api.deleteReservation(57)).success);
+    EXPECT_FALSE(runTask(api.week().deleteReservation(57)).success);
 }

@@ -12,21 +12,21 @@ public:
                         const QList<records::Sprint> &week, const QList<records::PostIt> &postits,
                         const QList<records::Reservation> &reservations)
     {
-        api.setUsers(users);
-        api.setSelectPeople(chosen);
-        api.setProjects(projects);
-        api.setEquipments(equipments);
-        api.setOrigSprints(week);
-        api.setPostits(postits);
-        api.setReservations(reservations);
-        api.setReservationsReady(true);
+        api.reference().setUsers(users);
+        api.reference().setSelectPeople(chosen);
+        api.reference().setProjects(projects);
+        api.reference().setEquipments(equipments);
+        api.week().setOrigSprints(week);
+        api.week().setPostits(postits);
+        api.week().setReservations(reservations);
+        api.week().setReservationsReady(true);
     }
 
     // Publishes a displayed week as the store's week assembly does: the empty list, then the
     // new one (the benchmarks time what the views do with it).
     static void publishDisplayedWeek(TestStore &api, const QList<records::Sprint> &displayed)
     {
-        api.setSprints({});
-        api.setSprints(displayed);
+        api.week().setSprints({});
+        api.week().setSprints(displayed);
     }
 };

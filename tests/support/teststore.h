@@ -1,40 +1,36 @@
 #pragma once
-// The store with the doors that tests and the preview program need and the application has
-// no use for: the raw writes (the application's views reach them only through the change
-// pipeline), the published state put in place without a back end, and the store's own
-// settings and requests.
+// A store over parts the test keeps: the store as the views use it, and its parts reached
+// through their own interfaces (the raw writes, the published state put in place without a
+// back end, the session's requests). The parts are made first and go last.
 
 #include "dadudedapi.h"
+#include "storeenvironment.h"
+#include "storeparts.h"
+#include "storereference.h"
 #include "storesession.h"
+#include "storeweek.h"
 
-class TestStore : public DadudedAPI {
+class TestStoreParts {
 public:
-    using DadudedAPI::DadudedAPI;
+    explicit TestStoreParts(StoreEnvironment environment)
+        : m_testParts(std::move(environment))
+    {
+    }
 
-    using DadudedAPI::createReservation;
-    using DadudedAPI::createSprint;
-    using DadudedAPI::createSprintForTargets;
-    using DadudedAPI::deleteReservation;
-    using DadudedAPI::deleteSprint;
-    using DadudedAPI::deleteSprintGroup;
-    using DadudedAPI::saveSprint;
-    using DadudedAPI::updatePostit;
-    using DadudedAPI::updateReservation;
-    using DadudedAPI::updateSprint;
-    using DadudedAPI::updateUser;
+protected:
+    StoreParts m_testParts;
+};
 
-    using DadudedAPI::setEquipments;
-    using DadudedAPI::setOrigSprints;
-    using DadudedAPI::setPostits;
-    using DadudedAPI::setProjects;
-    using DadudedAPI::setReservations;
-    using DadudedAPI::setReservationsReady;
-    using DadudedAPI::setSelectPeople;
-    using DadudedAPI::setSprints;
-    using DadudedAPI::setUsers;
+class TestStore : private TestStoreParts, public DadudedAPI {
+public:
+    explicit TestStore(StoreEnvironment environment)
+        : TestStoreParts(std::move(environment))
+        , DadudedAPI(m_testParts)
+    {
+    }
 
-    using DadudedAPI::selectPeopleJSON;
-    using DadudedAPI::session;
-    using DadudedAPI::setIsMultiUser;
-    using DadudedAPI::setSelectPeopleData;
+    StoreParts &parts() { return m_testParts; }
+    StoreSession &session() { return m_testParts.session(); }
+    StoreReference &reference() { return m_testParts.reference(); }
+    StoreWeek &week() { return m_testParts.week(); }
 };

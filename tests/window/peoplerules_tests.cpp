@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PeopleFilter, TheSavedChoiceIsCompactJsonInOneOrder)
 {
-    EXPECT_EQ(TestStore::selectPeopleJSON({}), QByteArray("[]"));
-    const QByteArray two = TestStore::selectPeopleJSON({theo, lea});
+    EXPECT_EQ(StoreReference::selectPeopleJSON({}), QByteArray("[]"));
+    const QByteArray two = StoreReference::selectPeopleJSON({theo, lea});
     EXPECT_EQ(two, QByteArray(R"([{"api_id":"2ECC71","entity":"7_tisserans","id":"4","pseudo":"lea"},)"
                               R"({"api_id":"1ABC9C","entity":"mira_solne","id":"7","pseudo":"theo"}])"));
-    EXPECT_EQ(TestStore::selectPeopleJSON({lea, theo}), two);
+    EXPECT_EQ(StoreReference::selectPeopleJSON({lea, theo}), two);
     // It reads back as the same records.
     const auto back = json::tryDecode<QList<User>>(two);
     ASSERT_TRUE(back.has_value());

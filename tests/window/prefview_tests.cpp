@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(m_files.isValid());
         signIn(QDateTime::currentDateTime().addSecs(3600));
         ASSERT_TRUE(fake.seed(QStringLiteral("User"), peopleJson(agency)));
-        runTask(store().loadUsers(false));
+        runTask(store().reference().loadUsers(false));
         ASSERT_EQ(store().users().size(), agency.size());
         relauncher.setExecutable(m_files.filePath(QStringLiteral("velmarine app")));
         relauncher.setTerminate([this] { ++terminations; });
@@ -674,7 +674,7 @@ TEST_F(PrefViewTest, TheCurrentUserIsFoundAgainByIdAfterAColourOrNameChange)
     QList<User> recoloured = agency;
     recoloured[3].api_id = QStringLiteral("FF8800");
     ASSERT_TRUE(fake.seed(QStringLiteral("User"), peopleJson(recoloured)));
-    runTask(store().fetchUsers());
+    runTask(store().reference().fetchUsers());
     ASSERT_EQ(store().users().at(3).api_id, QStringLiteral("FF8800"));
     EXPECT_EQ(highlighted(), QStringList{"lea"});
     ASSERT_TRUE(view.selectPeople().has_value());
@@ -683,7 +683,7 @@ TEST_F(PrefViewTest, TheCurrentUserIsFoundAgainByIdAfterAColourOrNameChange)
     // A new pseudo reaches "userName".
     recoloured[3].pseudo = QStringLiteral("léa");
     ASSERT_TRUE(fake.seed(QStringLiteral("User"), peopleJson(recoloured)));
-    runTask(store().fetchUsers());
+    runTask(store().reference().fetchUsers());
     EXPECT_EQ(highlighted(), QStringList{"léa"});
     EXPECT_EQ(setting("userName"), QStringLiteral("léa"));
     EXPECT_EQ(setting("userId"), QStringLiteral("4"));
@@ -702,7 +702,7 @@ TEST_F(PrefViewTest, TwoPeopleWithOneIdTheFirstIsRestored)
     QList<User> doubled = agency;
     doubled.append({"5", "malik2", "7_tisserans", "000000"});
     ASSERT_TRUE(fake.seed(QStringLiteral("User"), peopleJson(doubled)));
-    runTask(store().fetchUsers());
+    runTask(store().reference().fetchUsers());
     settings->setValue(QStringLiteral("userId"), QStringLiteral("5"));
     panel();
     expandUsers();

@@ -94,7 +94,7 @@ TEST_F(AllDayImportTest, AnAllDayInvitationIsAnAllDaySprintOnItsDaysShownInTheBa
             << "no chip on day " << c.day;
         EXPECT_EQ(fake.requestCount(QStringLiteral("/sprint/"), "GET"), 1);
         QList<records::Sprint> read;
-        for (const records::Sprint &s : store().origSprints()) {
+        for (const records::Sprint &s : store().week().origSprints()) {
             if (s.title == QStringLiteral("Séminaire d'agence") && s.assigned_people == QStringLiteral("lea"))
                 read.append(s);
         }

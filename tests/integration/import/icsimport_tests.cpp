@@ -550,8 +550,8 @@ TEST_F(ImportRulesTest, AFailedWriteDoesNotStopTheOthersAndIsTold)
     EXPECT_EQ(outcomes,
               (QList<ScheduleChanges::Outcome>{ScheduleChanges::Outcome::failed, ScheduleChanges::Outcome::failed,
                                                ScheduleChanges::Outcome::succeeded}));
-    EXPECT_EQ(store().origSprints().size(), 1);
-    EXPECT_EQ(store().origSprints().first().assigned_people, QStringLiteral("lea"));
+    EXPECT_EQ(store().week().origSprints().size(), 1);
+    EXPECT_EQ(store().week().origSprints().first().assigned_people, QStringLiteral("lea"));
 }
 
 TEST_F(ImportRulesTest, OneImportAtATime)

@@ -105,7 +105,7 @@ void ImportTest::SetUp()
     settings->setValue(QStringLiteral("firmMailDomains"),
                        QStringLiteral("7tisserans.example,mirasolene.example,interne.example"));
     settings->setValue(QStringLiteral("meetingServiceDomain"), QStringLiteral("zoom.us"));
-    runTask(store().fetchUsers());
+    runTask(store().reference().fetchUsers());
     ASSERT_EQ(store().users().size(), 8);
     fake.clearLog();
     window.resize(400, 300);

@@ -1,10 +1,8 @@
-// Single-sprint writes (update, create, delete), the three booking writes, the post-it
-// status change and the change of a person's colour. Only the last touches the store's
-// lists: the changed person takes its place among the chosen people. A write never sends a
-// made-up date-time: a start or end that cannot be read refuses the write before anything is
-// counted or sent.
+// Single-sprint writes (update, create, delete), the three booking writes and the post-it
+// status change. None touches the published lists. A write never sends a made-up date-time:
+// a start or end that cannot be read refuses the write before anything is counted or sent.
 
-#include "dadudedapi.h"
+#include "storeweek.h"
 
 #include "diagnostics.h"
 #include "errors.h"
@@ -84,40 +82,41 @@ records::DeleteResponse deleteReply(const QByteArray &bytes)
 
 } // namespace
 
-QCoro::Task<DadudedAPI::SprintCreation> DadudedAPI::updateSprint(Sprint sprint)
+QCoro::Task<StoreWeek::SprintCreation> StoreWeek::updateSprint(Sprint sprint)
 {
     co_return co_await writeSprint(QStringLiteral("update"), QByteArrayLiteral("PUT"), sprint);
 }
 
-QCoro::Task<DadudedAPI::SprintCreation> DadudedAPI::createSprint(Sprint sprint)
+QCoro::Task<StoreWeek::SprintCreation> StoreWeek::createSprint(Sprint sprint)
 {
     co_return co_await writeSprint(QStringLiteral("create"), QByteArrayLiteral("POST"), sprint);
 }
 
-QCoro::Task<DadudedAPI::SprintCreation> DadudedAPI::writeSprint(QString action, QByteArray method, Sprint sprint)
+QCoro::Task<StoreWeek::SprintCreation> StoreWeek::writeSprint(QString action, QByteArray method, Sprint sprint)
 {
     const bool update = action == QLatin1String("update");
     const QJsonObject request = body(action, sprintData(sprint, update));
-    const QByteArray bytes = co_await authorizedJSON(QStringLiteral("/sprint/"), method, request);
+    const QByteArray bytes = co_await m_session.authorizedJSON(QStringLiteral("/sprint/"), method, request);
     const SprintCreation reply = json::decode<SprintCreation>(bytes);
     print(update ? QStringLiteral("✅ updateSprint") : QStringLiteral("✅ createSprint"));
     co_return reply;
 }
 
-QCoro::Task<DadudedAPI::DeleteResponse> DadudedAPI::deleteSprint(qint64 id)
+QCoro::Task<StoreWeek::DeleteResponse> StoreWeek::deleteSprint(qint64 id)
 {
     const QJsonObject request = body(QStringLiteral("delete"), QJsonObject{{QStringLiteral("id"), id}});
-    const QByteArray bytes = co_await authorizedJSON(QStringLiteral("/sprint/"), QByteArrayLiteral("DELETE"), request);
+    const QByteArray bytes =
+        co_await m_session.authorizedJSON(QStringLiteral("/sprint/"), QByteArrayLiteral("DELETE"), request);
     const DeleteResponse reply = deleteReply(bytes);
     print(QStringLiteral("✅ deleteSprint"));
     co_return reply;
 }
 
-QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::createReservation(qint64 equipmentRoomId, QString title,
-                                                                           QString startDate, QString endDate,
-                                                                           std::optional<QString> startHour,
-                                                                           std::optional<QString> endHour,
-                                                                           std::optional<QString> assignTo)
+QCoro::Task<StoreWeek::ReservationCreation> StoreWeek::createReservation(qint64 equipmentRoomId, QString title,
+                                                                         QString startDate, QString endDate,
+                                                                         std::optional<QString> startHour,
+                                                                         std::optional<QString> endHour,
+                                                                         std::optional<QString> assignTo)
 {
     QJsonObject data{{QStringLiteral("equipment_room_id"), equipmentRoomId},
                      {QStringLiteral("title"), title},
@@ -127,8 +126,8 @@ QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::createReservation(qint6
     putOptional(data, "end_hour", endHour);
     putOptional(data, "assign_to", assignTo);
     const QJsonObject request = body(QStringLiteral("create"), data);
-    const QByteArray bytes =
-        co_await authorizedJSON(QStringLiteral("/equipment-room-booking/"), QByteArrayLiteral("POST"), request);
+    const QByteArray bytes = co_await m_session.authorizedJSON(QStringLiteral("/equipment-room-booking/"),
+                                                               QByteArrayLiteral("POST"), request);
     const ReservationCreation reply = json::decode<ReservationCreation>(bytes);
     print(QStringLiteral("✅ createReservation"));
     if (reply.success) {
@@ -147,7 +146,7 @@ QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::createReservation(qint6
     co_return reply;
 }
 
-QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::updateReservation(Reservation reservation)
+QCoro::Task<StoreWeek::ReservationCreation> StoreWeek::updateReservation(Reservation reservation)
 {
     const auto start = reservation.parsedStart();
     const auto end = reservation.parsedEnd();
@@ -166,59 +165,38 @@ QCoro::Task<DadudedAPI::ReservationCreation> DadudedAPI::updateReservation(Reser
     const QJsonObject request = body(QStringLiteral("update"), data);
     print(QStringLiteral("update resa ") +
           Diagnostics::outside(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact))));
-    const QByteArray bytes =
-        co_await authorizedJSON(QStringLiteral("/equipment-room-booking/"), QByteArrayLiteral("PUT"), request);
+    const QByteArray bytes = co_await m_session.authorizedJSON(QStringLiteral("/equipment-room-booking/"),
+                                                               QByteArrayLiteral("PUT"), request);
     const ReservationCreation reply = json::decode<ReservationCreation>(bytes);
     print(QStringLiteral("✅ updateReservation"));
     co_return reply;
 }
 
-void DadudedAPI::requireNumericIds(const Reservation &reservation)
+void StoreWeek::requireNumericIds(const Reservation &reservation)
 {
     if (!decimalInteger(reservation.id) || !decimalInteger(reservation.equipment_room_id))
         throw InvalidRequestError(
             QStringLiteral("booking \"%1\": the booking and equipment ids must be numbers").arg(reservation.id));
 }
 
-QCoro::Task<DadudedAPI::DeleteResponse> DadudedAPI::deleteReservation(qint64 id)
+QCoro::Task<StoreWeek::DeleteResponse> StoreWeek::deleteReservation(qint64 id)
 {
     const QJsonObject request = body(QStringLiteral("delete"), QJsonObject{{QStringLiteral("id"), id}});
-    const QByteArray bytes =
-        co_await authorizedJSON(QStringLiteral("/equipment-room-booking/"), QByteArrayLiteral("POST"), request);
+    const QByteArray bytes = co_await m_session.authorizedJSON(QStringLiteral("/equipment-room-booking/"),
+                                                               QByteArrayLiteral("POST"), request);
     const DeleteResponse reply = deleteReply(bytes);
     print(QStringLiteral("✅ deleteReservation"));
     co_return reply;
 }
 
-QCoro::Task<DadudedAPI::PostItCreation> DadudedAPI::updatePostit(PostIt postit)
+QCoro::Task<StoreWeek::PostItCreation> StoreWeek::updatePostit(PostIt postit)
 {
     const QJsonObject body{{QStringLiteral("action"), QStringLiteral("update")},
                            {QStringLiteral("data"),
                             QJsonObject{{QStringLiteral("id"), postit.id}, {QStringLiteral("etat"), postit.status}}}};
-    const QByteArray bytes = co_await authorizedJSON(QStringLiteral("/postit/"), QByteArrayLiteral("PUT"), body);
+    const QByteArray bytes =
+        co_await m_session.authorizedJSON(QStringLiteral("/postit/"), QByteArrayLiteral("PUT"), body);
     const PostItCreation reply = json::decode<PostItCreation>(bytes);
     print(QStringLiteral("✅ updatePostit"));
-    co_return reply;
-}
-
-QCoro::Task<DadudedAPI::UserUpdate> DadudedAPI::updateUser(User user)
-{
-    const QJsonObject body{{QStringLiteral("action"), QStringLiteral("update")},
-                           {QStringLiteral("data"),
-                            QJsonObject{{QStringLiteral("id"), user.id}, {QStringLiteral("api_id"), user.api_id}}}};
-    co_await m_session->ensureSecretsLoaded(); // the stored token is sent as it is, without a check
-    const QByteArray bytes = co_await m_session->sendJSON(QStringLiteral("updateUser"), QStringLiteral("/user/"),
-                                                          QByteArrayLiteral("POST"), body, true, CancelToken::none());
-    const UserUpdate reply = json::decode<UserUpdate>(bytes);
-    print(QStringLiteral("✅ updateUser"));
-    QSet<User> chosen = m_selectPeople;
-    for (auto it = chosen.begin(); it != chosen.end(); ++it) {
-        if (it->id == user.id) {
-            chosen.erase(it);
-            chosen.insert(user);
-            setSelectPeople(chosen);
-            break;
-        }
-    }
     co_return reply;
 }

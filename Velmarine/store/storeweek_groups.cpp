@@ -1,8 +1,8 @@
 // Changes of a block shared by several people: each person's own sprint (its "twin" in the
 // loaded week) is written one request at a time, deletions first, and the displayed week is
-// rebuilt from the store's lists without a reload.
+// rebuilt from the week's lists without a reload.
 
-#include "dadudedapi.h"
+#include "storeweek.h"
 
 #include "debugtext.h"
 #include "diagnostics.h"
@@ -45,14 +45,14 @@ static std::optional<records::Sprint> findTwin(const QList<records::Sprint> &loa
     return std::nullopt;
 }
 
-QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<User> people, QStringList targets,
-                                         bool keepUntargeted)
+QCoro::Task<void> StoreWeek::saveSprint(Sprint original, Sprint edited, QList<User> people, QStringList targets,
+                                        bool keepUntargeted)
 {
     const QStringList newSet = sortedSet(targets.isEmpty() ? pseudosOf(people) : targets);
     const QStringList oldSet = sortedSet(original._users.value_or(QStringList{original.assigned_people}));
     print(QStringLiteral("🔹 Utilisateurs avant mise à jour: ") + DebugText::list(oldSet));
     print(QStringLiteral("🔹 Nouveaux utilisateurs ciblés: ") + DebugText::list(newSet));
-    QPointer<DadudedAPI> self(this);
+    QPointer<StoreWeek> self(this);
     // A refused write does not stop the others; the save reports it once everything is done.
     std::optional<QString> refused;
     try {
@@ -153,17 +153,18 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
         throw SprintCreationError(*refused);
 }
 
-QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets)
+QCoro::Task<void> StoreWeek::createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets)
 {
     print(QStringLiteral("CREATE"));
-    const auto entity = json::enumFromText<EntityType>(settings().userEntity()).value_or(EntityType::tisserans);
+    const auto entity =
+        json::enumFromText<records::EntityType>(m_env.settings->userEntity()).value_or(records::EntityType::tisserans);
     const qint64 defaultProject =
-        entity == EntityType::tisserans ? records::defaultProjectTisserans : records::defaultProjectOther;
+        entity == records::EntityType::tisserans ? records::defaultProjectTisserans : records::defaultProjectOther;
     Sprint base = sprint;
     base.project_id = QString::number(decimalInteger(sprint.project_id.value_or(QString())).value_or(defaultProject));
     const QStringList targetSet = sortedSet(targets.isEmpty() ? pseudosOf(people) : targets);
     print(QStringLiteral("targetusers: ") + DebugText::list(targetSet));
-    QPointer<DadudedAPI> self(this);
+    QPointer<StoreWeek> self(this);
     try {
         QString lastId = sprint.id;
         QString lastPerson = sprint.assigned_people;
@@ -203,9 +204,9 @@ QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> 
     }
 }
 
-QCoro::Task<QStringList> DadudedAPI::deleteSprintGroup(Sprint sprint, QStringList users)
+QCoro::Task<QStringList> StoreWeek::deleteSprintGroup(Sprint sprint, QStringList users)
 {
-    QPointer<DadudedAPI> self(this);
+    QPointer<StoreWeek> self(this);
     QStringList notDeleted;
     for (const QString &p : users) {
         print(QStringLiteral("delete for ") + Diagnostics::outside(p));
