@@ -395,13 +395,14 @@ TEST_F(AllDayBandTest, AChangeOfOneSprintRedrawsOnlyItsChipWhileItKeepsItsColumn
             EXPECT_EQ(items(), before);
             EXPECT_FALSE(items().contains(nullptr));
         }
-        // Drawn as the band made anew for the same week draws it, sizes and places included.
+        // Drawn as the band made anew for the same week draws it, sizes and places included (the
+        // columns' content: the band's own height follows the grid's layout on a later turn).
         const double height = band()->naturalHeight();
-        const QImage drawn = band()->grab().toImage();
+        const QImage drawn = band()->widget()->grab().toImage();
         band()->rebuild();
         pumpEvents(30ms);
         EXPECT_EQ(band()->naturalHeight(), height);
-        EXPECT_EQ(band()->grab().toImage(), drawn);
+        EXPECT_EQ(band()->widget()->grab().toImage(), drawn);
         ASSERT_TRUE(settle());
     }
 }
