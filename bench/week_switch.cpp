@@ -8,18 +8,27 @@
 // inside one frame at 60 Hz (16 ms). WeekChange250 is the change of week as the user makes it
 // (the rows made anew for the other week, then its 250 sprints published), back and forth
 // between two weeks, against the same floor as WeekSwitch250.
+//
+// AllDayDragFrame20 is one frame of a block's drag in a week with 20 all-day sprints (and the
+// timed sprints of the 250): the dragged sprint previewed half an hour later or back in the
+// store's list, the grid and the all-day band brought up to date and painted. It reports
+// x_floor against the band's first build of that week (its columns made from nothing, laid
+// out and painted): a frame that makes the band anew costs at least that.
 
 #include "benchdata.h"
 #include "ratio.h"
 
+#include "alldayband.h"
 #include "calendarview.h"
 #include "clock.h"
 #include "dadudedapi.h"
 #include "daysgrid.h"
 #include "eventview.h"
 #include "mainviewstate.h"
+#include "schedulechanges.h"
 #include "secretstore.h"
 #include "settings.h"
+#include "sprintref.h"
 #include "storeseed.h"
 #include "syncstore.h"
 #include "weekassembly.h"
@@ -105,6 +114,28 @@ public:
         settle();
         StoreSeed::publishDisplayedWeek(*m_api, displayed);
         settle();
+    }
+
+    // One frame of a drag: the sprint at `index` previewed at `edited`, then what follows it.
+    void preview(qsizetype index, const records::Sprint &edited)
+    {
+        m_api->changes().previewSprint(SprintRef::of(m_api->sprints().at(index)), edited);
+        settle();
+    }
+    const QList<records::Sprint> &sprints() const { return m_api->sprints(); }
+
+    // The all-day band's columns made from nothing, laid out and painted.
+    void buildBand()
+    {
+        m_view->daysGrid()->allDayBand()->rebuild();
+        settle();
+    }
+    int bandChips() const
+    {
+        int count = 0;
+        for (int day = 0; day < 5; ++day)
+            count += int(m_view->daysGrid()->allDayBand()->chips(day).size());
+        return count;
     }
 
     int blockCount() const { return int(m_view->daysGrid()->sprintBlocks().size()); }
@@ -235,6 +266,57 @@ void WeekSwitch1000(benchmark::State &state)
     state.counters["paints"] = pane->takeBlockPaints();
 }
 BENCHMARK(WeekSwitch1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The timed sprints of the 250 and 20 all-day sprints, four a day for different people.
+const QList<records::Sprint> &allDayWeek()
+{
+    static const QList<records::Sprint> week = [] {
+        QList<records::Sprint> loadedWeek;
+        for (const records::Sprint &s : loaded(250)) {
+            if (s.end_hour && !s.end_hour->isEmpty())
+                loadedWeek.append(s);
+        }
+        for (int i = 0; i < 20; ++i) {
+            records::Sprint s(QStringLiteral("2026-02-27 10:12:00"));
+            s.id = QString::number(9000 + i);
+            s.title = QStringLiteral("Tournage %1 - plateau").arg(i);
+            s.project_id = QString::number(100 + i);
+            s.start_date = s.end_date = QStringLiteral("2026-03-%1").arg(2 + i % 5, 2, 10, QLatin1Char('0'));
+            s.end_hour = QString();
+            s.time = 1;
+            s.assigned_people = people[i % people.size()];
+            loadedWeek.append(s);
+        }
+        return assemble(loadedWeek);
+    }();
+    return week;
+}
+
+void AllDayDragFrame20(benchmark::State &state)
+{
+    pane->show(allDayWeek());
+    // The first timed sprint is the one dragged.
+    const auto dragged = std::find_if(allDayWeek().cbegin(), allDayWeek().cend(),
+                                      [](const records::Sprint &s) { return s.end_hour && !s.end_hour->isEmpty(); });
+    const qsizetype index = dragged - allDayWeek().cbegin();
+    const auto later = [](const QString &hour) {
+        return QTime::fromString(hour, QStringLiteral("HH:mm")).addSecs(30 * 60).toString(QStringLiteral("HH:mm"));
+    };
+    records::Sprint moved = *dragged;
+    moved.start_hour = later(*moved.start_hour);
+    moved.end_hour = later(*moved.end_hour);
+    const records::Sprint positions[2] = {moved, *dragged};
+    int step = 0;
+    runAgainstFloor(
+        state,
+        [&] {
+            pane->preview(index, positions[step]);
+            step = 1 - step;
+        },
+        [] { pane->buildBand(); });
+    state.counters["chips"] = pane->bandChips();
+}
+BENCHMARK(AllDayDragFrame20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

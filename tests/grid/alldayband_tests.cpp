@@ -40,6 +40,18 @@ protected:
             out.append(QStringLiteral("chip ") + c->look().titleLine);
         return out;
     }
+    // Every post-it row and chip of the band, column by column.
+    QList<QPointer<QWidget>> items() const
+    {
+        QList<QPointer<QWidget>> out;
+        for (int day = 0; day < 5; ++day) {
+            for (PostItRow *r : band()->postItRows(day))
+                out.append(r);
+            for (AllDayChip *c : band()->chips(day))
+                out.append(c);
+        }
+        return out;
+    }
 };
 
 TEST_F(AllDayBandTest, PostItsThenChipsInTheirDaysAboveTheRows)
@@ -324,6 +336,75 @@ TEST_F(AllDayBandTest, ChipsFollowTheProjectNamesOfTheLocalCopies)
     EXPECT_EQ(chip("20")->look().projectLine, QStringLiteral("Site vitrine 2026"));
     EXPECT_EQ(chip("21")->look().projectLine, QStringLiteral("Site vitrine 2026"));
     EXPECT_FALSE(lines().contains(QStringLiteral("update week")));
+}
+
+TEST_F(AllDayBandTest, AChangeOfOneSprintRedrawsOnlyItsChipWhileItKeepsItsColumn)
+{
+    struct Case {
+        const char *what;
+        const char *id;
+        std::function<void(records::Sprint &)> edit;
+        bool kept; // every row and chip of the band is the one it was
+        QStringList tuesday;
+        QStringList thursday;
+    };
+    const QList<Case> cases{
+        {"a timed sprint dragged in the rows", "1",
+         [](records::Sprint &s) {
+             s.start_hour = QStringLiteral("11:00");
+             s.end_hour = QStringLiteral("12:30");
+         },
+         true, QStringList{"postit Relancer le client", "chip 4h • Tournage"}, QStringList{}},
+        {"the chip's title and length", "20",
+         [](records::Sprint &s) {
+             s.title = QStringLiteral("Montage et étalonnage de la vidéo du salon");
+             s.time = 0.25;
+         },
+         true, QStringList{"postit Relancer le client", "chip 2h • Montage et étalonnage de la vidéo du salon"},
+         QStringList{}},
+        {"the chip to Thursday", "20",
+         [](records::Sprint &s) {
+             s.start_date.replace(QStringLiteral("03-03"), QStringLiteral("03-05"));
+             s.end_date.replace(QStringLiteral("03-03"), QStringLiteral("03-05"));
+         },
+         false, QStringList{"postit Relancer le client"}, QStringList{"chip 4h • Tournage"}},
+        {"the chip made a timed sprint", "20",
+         [](records::Sprint &s) {
+             s.start_hour = QStringLiteral("09:00");
+             s.end_hour = QStringLiteral("13:00");
+         },
+         false, QStringList{"postit Relancer le client"}, QStringList{}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        showBandWeek();
+        pumpEvents(30ms);
+        const QList<QPointer<QWidget>> before = items();
+        const QList<records::Sprint> &sprints = store().sprints();
+        const auto found = std::find_if(sprints.cbegin(), sprints.cend(),
+                                        [&](const records::Sprint &s) { return s.id == QLatin1String(c.id); });
+        ASSERT_NE(found, sprints.cend());
+        records::Sprint edited = *found;
+        c.edit(edited);
+        ASSERT_TRUE(store().changes().previewSprint(SprintRef::of(*found), edited));
+        pumpEvents(30ms);
+        EXPECT_EQ(column(1), c.tuesday);
+        EXPECT_EQ(column(3), c.thursday);
+        EXPECT_EQ(column(2), QStringList{"chip 8h • Salon"});
+        if (c.kept) {
+            EXPECT_EQ(items(), before);
+            EXPECT_FALSE(items().contains(nullptr));
+        }
+        // Drawn as the band made anew for the same week draws it, sizes and places included (the
+        // columns' content: the band's own height follows the grid's layout on a later turn).
+        const double height = band()->naturalHeight();
+        const QImage drawn = band()->widget()->grab().toImage();
+        band()->rebuild();
+        pumpEvents(30ms);
+        EXPECT_EQ(band()->naturalHeight(), height);
+        EXPECT_EQ(band()->widget()->grab().toImage(), drawn);
+        ASSERT_TRUE(settle());
+    }
 }
 
 TEST_F(AllDayBandTest, LongTextsAreElidedAndTheBandNeverTakesMoreThanHalfTheGrid)

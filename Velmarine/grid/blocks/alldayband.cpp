@@ -46,13 +46,15 @@ AllDayBand::AllDayBand(DadudedAPI &api, MainViewState &state, QWidget *parent)
     m_content->setAutoFillBackground(false);
     setWidget(m_content);
 
-    // Nothing is kept: any change of what the band reads draws the columns again.
+    // A change of one sprint updates its chips; any other change of what the band reads makes
+    // the columns again.
     for (auto signal :
          {&DadudedAPI::postitsChanged, &DadudedAPI::sprintsChanged, &DadudedAPI::usersChanged,
           &DadudedAPI::projectsChanged, &DadudedAPI::localCopiesChanged, &DadudedAPI::selectPeopleChanged})
         connect(&api, signal, this, &AllDayBand::rebuild);
-    for (auto signal : {&DadudedAPI::postitChanged, &DadudedAPI::sprintChanged, &DadudedAPI::userChanged})
+    for (auto signal : {&DadudedAPI::postitChanged, &DadudedAPI::userChanged})
         connect(&api, signal, this, &AllDayBand::rebuild);
+    connect(&api, &DadudedAPI::sprintChanged, this, &AllDayBand::onSprintChanged);
     for (auto signal :
          {&MainViewState::carEnableChanged, &MainViewState::checkEnableChanged, &MainViewState::postitEnableChanged})
         connect(&state, signal, this, &AllDayBand::rebuild);
@@ -130,8 +132,7 @@ void AllDayBand::rebuild()
     m_columns = QList<QList<QPointer<QWidget>>>(CalendarHours::dayCount);
 
     const double fontSize = Fonts::baseSizeFrom(m_api.settings());
-    const double cell = std::max(m_columnWidth, GridMetrics::minimumCellWidth);
-    const double itemWidth = std::max(cell - itemLeading - itemTrailing, 1.0);
+    const double width = itemWidth();
     const QSet<QString> selected = selectedPseudos();
     const bool postIts = AllDayRules::showsPostIts(m_state.carEnable(), m_state.checkEnable(), m_state.postitEnable());
     const bool chips = AllDayRules::showsChips(m_state.carEnable());
@@ -153,7 +154,7 @@ void AllDayBand::rebuild()
                 if (!AllDayRules::isPostItShown(postit, m_api.weekday(postit), day, selected))
                     continue;
                 auto *row = new PostItRow(postit, m_api.itemLabel(postit), AllDayRules::postItColor(users, postit),
-                                          fontSize, itemWidth, m_content);
+                                          fontSize, width, m_content);
                 connect(row, &PostItRow::toggleRequested, this, &AllDayBand::togglePostIt);
                 column.append(row);
             }
@@ -163,14 +164,7 @@ void AllDayBand::rebuild()
                 const records::Sprint &s = sprints[i];
                 if (!AllDayRules::isAllDaySprintShown(s, weekdays[i], day, selected))
                     continue;
-                AllDayChip::Look look{AllDayRules::titleLine(s),
-                                      m_api.projectTitle(s),
-                                      m_api.proposalTitle(s),
-                                      AllDayRules::chipColor(users, s, m_state.checkEnable()),
-                                      fontSize,
-                                      itemWidth,
-                                      BlockName::ofAllDaySprint(s)};
-                auto *chip = new AllDayChip(SprintRef::of(s), std::move(look), m_content);
+                auto *chip = new AllDayChip(SprintRef::of(s), chipLook(s, fontSize, width), m_content);
                 chip->setHovered(m_hoveredSprintID == s.id);
                 connect(chip, &AllDayChip::clicked, this, &AllDayBand::editRequested);
                 connect(chip, &AllDayChip::contextMenuRequested, this, &AllDayBand::showChipMenu);
@@ -182,6 +176,76 @@ void AllDayBand::rebuild()
         }
     }
     placeItems();
+}
+
+double AllDayBand::itemWidth() const
+{
+    const double cell = std::max(m_columnWidth, GridMetrics::minimumCellWidth);
+    return std::max(cell - itemLeading - itemTrailing, 1.0);
+}
+
+AllDayChip::Look AllDayBand::chipLook(const records::Sprint &sprint, double fontSize, double itemWidth) const
+{
+    return AllDayChip::Look{AllDayRules::titleLine(sprint),
+                            m_api.projectTitle(sprint),
+                            m_api.proposalTitle(sprint),
+                            AllDayRules::chipColor(m_api.users(), sprint, m_state.checkEnable()),
+                            fontSize,
+                            itemWidth,
+                            BlockName::ofAllDaySprint(sprint)};
+}
+
+void AllDayBand::onSprintChanged(qsizetype index)
+{
+    const QList<records::Sprint> &sprints = m_api.sprints();
+    if (index < 0 || index >= sprints.size()) {
+        rebuild();
+        return;
+    }
+    const records::Sprint &sprint = sprints[index];
+    // The columns that show the sprint now, and the chips of its id with their columns.
+    QList<int> days;
+    if (AllDayRules::showsChips(m_state.carEnable())) {
+        const QSet<QString> selected = selectedPseudos();
+        const int weekday = [&] {
+            const datetext::ZonePass pass;
+            return AllDayRules::allDayWeekday(sprint);
+        }();
+        for (int day = 0; day < CalendarHours::dayCount; ++day) {
+            if (AllDayRules::isAllDaySprintShown(sprint, weekday, day, selected))
+                days.append(day);
+        }
+    }
+    QList<int> chipDays;
+    QList<AllDayChip *> held;
+    for (int day = 0; day < m_columns.size(); ++day) {
+        for (AllDayChip *chip : chips(day)) {
+            if (chip->ref().id == sprint.id) {
+                chipDays.append(day);
+                held.append(chip);
+            }
+        }
+    }
+    if (days.isEmpty() && held.isEmpty())
+        return;
+    // Several entries of the id (copies not merged) leave no telling which chip is whose.
+    const bool single = std::count_if(sprints.cbegin(), sprints.cend(),
+                                      [&](const records::Sprint &s) { return s.id == sprint.id; }) == 1;
+    if (days != chipDays || !single) {
+        rebuild();
+        return;
+    }
+    const double fontSize = Fonts::baseSizeFrom(m_api.settings());
+    const double width = itemWidth();
+    bool resized = false;
+    for (AllDayChip *chip : held) {
+        const QSize before = chip->size();
+        chip->setRecord(SprintRef::of(sprint), chipLook(sprint, fontSize, width));
+        resized = resized || chip->size() != before;
+    }
+    // Another size moves the items below it and may change the band's height.
+    if (resized)
+        placeItems();
 }
 
 void AllDayBand::placeItems()

@@ -7,6 +7,7 @@
 // tallest column, shorter columns sitting in the middle, but never taller than the height
 // it is allowed: past that it scrolls. With nothing to show it takes no height at all.
 
+#include "alldaychip.h"
 #include "records.h"
 #include "sprintref.h"
 
@@ -16,7 +17,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class AllDayChip;
 class DadudedAPI;
 class MainViewState;
 class PostItRow;
@@ -50,7 +50,7 @@ public:
     // its people.
     void scheduleAllDaySprint(const SprintRef &ref);
 
-    // Lays the columns out again from the store (the band draws again on every change).
+    // Lays the columns out again from the store: every item made anew.
     void rebuild();
 
 Q_SIGNALS:
@@ -60,6 +60,15 @@ Q_SIGNALS:
     void deleteRequested(const SprintRef &ref);
 
 private:
+    // One sprint of the store's list changed: its chips take it as it is now, in their places,
+    // and nothing else is made again; the columns are made anew only when the sprint comes into
+    // the band, leaves it or changes column. A sprint never in the band (a block dragged in the
+    // rows) changes nothing here.
+    void onSprintChanged(qsizetype index);
+    // What a chip of the sprint shows.
+    AllDayChip::Look chipLook(const records::Sprint &sprint, double fontSize, double itemWidth) const;
+    // The width of a post-it row or chip, from the column's.
+    double itemWidth() const;
     QCoro::Task<void> schedule(records::Sprint loaded, records::Sprint edited);
     QSet<QString> selectedPseudos() const;
     void showChipMenu(const SprintRef &ref, const QPoint &globalPosition);

@@ -41,6 +41,19 @@ AllDayChip::AllDayChip(const SprintRef &ref, Look look, QWidget *parent)
     // Before anything that makes the accessible interface (the name does).
     AccessibleControl::install<AllDayChip, &describeChip>();
     setObjectName(QStringLiteral("allDayChip"));
+    showLook();
+}
+
+void AllDayChip::setRecord(const SprintRef &ref, Look look)
+{
+    m_ref = ref;
+    m_look = std::move(look);
+    showLook();
+    update();
+}
+
+void AllDayChip::showLook()
+{
     setAccessibleName(m_look.name.isEmpty() ? m_look.titleLine : m_look.name);
     setToolTip(m_look.titleLine);
     resize(sizeHint());

@@ -24,6 +24,9 @@ public:
     };
 
     AllDayChip(const SprintRef &ref, Look look, QWidget *parent = nullptr);
+    // The chip stands for the sprint as it is now: its texts, colour and size are those of a
+    // chip made for it (the hover stays as it is).
+    void setRecord(const SprintRef &ref, Look look);
 
     const SprintRef &ref() const { return m_ref; }
     const Look &look() const { return m_look; }
@@ -48,6 +51,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // The look's name, tooltip and size.
+    void showLook();
     QFont titleFont() const;
     QFont lineFont() const;
     double textWidth() const;

@@ -7,7 +7,6 @@
 #include "blocklook.h"
 #include "blockname.h"
 #include "browserlink.h"
-#include "busyindicator.h"
 #include "calendarhours.h"
 #include "dadudedapi.h"
 #include "fonts.h"
@@ -73,7 +72,7 @@ EventView::EventView(DadudedAPI &api, const records::Sprint &shown, double colum
 void EventView::rebind(const records::Sprint &shown, double columnWidth, double hourHeight, bool checkEnable)
 {
     m_ref = SprintRef::of(shown);
-    m_indexHint = -1;
+    forgetIndex();
     m_columnWidth = columnWidth;
     m_hourHeight = hourHeight;
     m_checkEnable = checkEnable;
@@ -86,10 +85,9 @@ void EventView::rebind(const records::Sprint &shown, double columnWidth, double 
     refreshBlock();
 }
 
-qsizetype EventView::currentIndex() const
+qsizetype EventView::findIndex(qsizetype hint) const
 {
-    m_indexHint = m_ref.indexIn(m_api.sprints(), m_indexHint);
-    return m_indexHint;
+    return m_ref.indexIn(m_api.sprints(), hint);
 }
 
 records::Sprint EventView::sprint() const
@@ -228,12 +226,9 @@ QString EventView::hoursText() const
 
 EventView::TextLayout EventView::textLayout(qsizetype piece) const
 {
-    const QList<QRectF> pieces = pieceRects();
-    const QSizeF size = pieces.value(piece, pieces.first()).size();
+    const QSizeF size = pieceSize(piece);
     const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
-    BlockText::Column column;
-    column.right = size.width() - BlockText::padding;
-    column.bottom = size.height();
+    BlockText::Column column = textColumn(size);
     if (m_meetingLink && piece == 0) {
         // Only the lines beside the button make room for it.
         column.besideRight = column.right - visioButton()->width();
@@ -292,43 +287,14 @@ SymbolButton *EventView::visioButton() const
     return m_visioButton;
 }
 
-BusyIndicator *EventView::progressIndicator() const
-{
-    if (!m_progress) {
-        auto *self = const_cast<EventView *>(this);
-        m_progress = new BusyIndicator(self, NamedColors::white());
-        m_progress->hide();
-        self->placeChildren();
-    }
-    return m_progress;
-}
-
-void EventView::placeWidget()
-{
-    placeOnPieces();
-    placeChildren();
-    update();
-}
-
 void EventView::placeChildren()
 {
-    const QRectF content = contentRect();
-    const QPointF offset = contentOffset();
-    if (m_visioButton)
+    if (m_visioButton) {
+        const QRectF content = contentRect();
+        const QPointF offset = contentOffset();
         m_visioButton->move(QPointF(offset.x() + content.width() - m_visioButton->width(), offset.y()).toPoint());
-    if (m_progress) {
-        const QPointF centre = offset + QPointF(content.width() / 2, content.height() / 2);
-        m_progress->move((centre - QPointF(BusyIndicator::side / 2.0, BusyIndicator::side / 2.0)).toPoint());
-        m_progress->raise();
     }
-}
-
-void EventView::showProgress(bool shown)
-{
-    if (shown)
-        progressIndicator()->show();
-    else if (m_progress)
-        m_progress->hide();
+    GridBlock::placeChildren();
 }
 
 void EventView::onChangeStarted(const QString &id)

@@ -20,7 +20,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class BusyIndicator;
 class QPainter;
 class SymbolButton;
 
@@ -34,8 +33,6 @@ public:
     // Which sprint it draws; it follows the block's own live edits.
     const SprintRef &ref() const { return m_ref; }
     QString id() const override { return m_ref.id; }
-    // Its position in the store's displayed week now; -1 when it is no longer there.
-    qsizetype currentIndex() const override;
     // The sprint drawn: the store's entry (the placeholder sprint when it is gone).
     records::Sprint sprint() const;
 
@@ -90,10 +87,9 @@ public:
     QList<QColor> fillColors() const;
     double fillOpacity() const;
     bool hasResizeHandle() const;
-    // Made on first need (a meeting link, a change in progress, or asked for here), hidden
-    // until then: most blocks never show either.
+    // Made on first need (a meeting link, or asked for here), hidden until then: most blocks
+    // never show it.
     SymbolButton *visioButton() const;
-    BusyIndicator *progressIndicator() const;
     // The open shared-sprint question, if any.
     AlertDialog *sharedEditAlert() const { return m_alert; }
 
@@ -101,15 +97,13 @@ public:
     bool isOnResizeStrip(QPointF widgetPoint) const override;
     bool canDrag() const override;
     void onBlockClicked() override;
-    // `position`: the block's snapped place while it is moved.
-    void onMoveTo(QPointF position) override;
-    void applyMovedPosition();
+    // The sprint moved to the block's snapped place while it is moved.
+    void applyMovedPosition() override;
     // `modifiers`: the flags at the end of the drag; Alt (Option) makes it a copy.
     void onMoveEnded(Qt::KeyboardModifiers modifiers) override;
     void decideMoveCommit(bool optionHeld);
     void commitMoveForMe(bool copy);
     void commitMoveForAll(bool copy);
-    void onResizeTo(double dragOffset) override;
     void onResizeEnded() override;
     void decideResizeCommit();
     void commitResize(bool forAll);
@@ -132,20 +126,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    qsizetype findIndex(qsizetype hint) const override;
     // sprint() without a copy, for reading at once (the store may replace its list later).
     const records::Sprint &drawnSprint() const;
     BlockLayout recordLayout() const override;
+    void previewResized(double height, double dragOffset) override;
+    qint64 recordMinutes() const override;
     // Paints one day's part of the block (an index of pieceRects()) at the painter's origin:
     // its fill and its texts (the resize strip is painted by the caller).
     void paintPiece(QPainter &p, qsizetype piece, QSizeF size);
-    bool isReadOnly() const;
-    // The widget's geometry and its children's places, from the layout and the drag offset.
-    void placeWidget();
-    // The meeting button and the progress indicator, those made, on the block's content.
-    void placeChildren();
+    bool isReadOnly() const override;
+    // The meeting button, once made, and the progress indicator on the block's content.
+    void placeChildren() override;
     // Whether the block's own drag places it (dragging, or asking whom for), not the sprint.
     bool isDragPlaced() const;
-    void showProgress(bool shown) override;
     // The store's changes of this sprint start and end.
     void onChangeStarted(const QString &id);
     void onChangeFinished(const QString &id);
@@ -157,7 +151,6 @@ private:
     void startCommit(Commit commit, bool forAll, const records::Sprint &edited);
 
     SprintRef m_ref;
-    mutable qsizetype m_indexHint = -1;
     bool m_checkEnable = false;
 
     std::optional<QString> m_hoveredSprintID;
@@ -172,6 +165,5 @@ private:
     std::optional<QString> m_secondLine;
     std::optional<QUrl> m_meetingLink;
     mutable SymbolButton *m_visioButton = nullptr;
-    mutable BusyIndicator *m_progress = nullptr;
     QPointer<AlertDialog> m_alert;
 };

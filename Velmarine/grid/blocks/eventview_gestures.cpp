@@ -45,16 +45,6 @@ bool EventView::isReusable() const
 
 // ---- move -----------------------------------------------------------------------------
 
-void EventView::onMoveTo(QPointF position)
-{
-    if (isReadOnly())
-        return;
-    m_layout.eventPosition = position;
-    applyMovedPosition();
-    layOutMoved(position);
-    placeWidget();
-}
-
 void EventView::applyMovedPosition()
 {
     previewEditedSprint(
@@ -111,24 +101,14 @@ void EventView::commitMoveForAll(bool copy)
 
 // ---- resize ---------------------------------------------------------------------------
 
-void EventView::onResizeTo(double dragOffset)
+qint64 EventView::recordMinutes() const
 {
-    if (isReadOnly())
-        return;
-    if (spansDays() || m_spanResizeLength) {
-        // Over several days: the end moves by the drag from the sprint's whole length, and
-        // every day's part follows the edited sprint.
-        if (!m_spanResizeLength)
-            m_spanResizeLength = double(drawnSprint().durationMinutes()) / 60 * m_hourHeight;
-        previewEditedSprint(BlockDrag::resizedSprint(sprint(), *m_spanResizeLength, dragOffset, m_hourHeight));
-        m_endHour = sprint().end_hour.value_or(QString());
-        m_layout = recordLayout();
-        placeWidget();
-        return;
-    }
-    m_dragOffset = dragOffset;
-    placeWidget();
-    previewEditedSprint(BlockDrag::resizedSprint(sprint(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
+    return drawnSprint().durationMinutes();
+}
+
+void EventView::previewResized(double height, double dragOffset)
+{
+    previewEditedSprint(BlockDrag::resizedSprint(sprint(), height, dragOffset, m_hourHeight));
     m_endHour = sprint().end_hour.value_or(QString());
 }
 

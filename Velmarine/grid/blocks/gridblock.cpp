@@ -1,7 +1,9 @@
 #include "gridblock.h"
 
+#include "busyindicator.h"
 #include "calendarhours.h"
 #include "dadudedapi.h"
+#include "namedcolors.h"
 #include "settings.h"
 
 #include <QRegion>
@@ -19,6 +21,12 @@ GridBlock::~GridBlock()
 {
     // A block that goes mid-drag gives the cursor back.
     m_drag->cancel();
+}
+
+qsizetype GridBlock::currentIndex() const
+{
+    m_indexHint = findIndex(m_indexHint);
+    return m_indexHint;
 }
 
 void GridBlock::retire()
@@ -75,6 +83,53 @@ QPointF GridBlock::contentOffset() const
     return contentRect().topLeft() - QPointF(pos());
 }
 
+QSizeF GridBlock::pieceSize(qsizetype piece) const
+{
+    const QList<QRectF> pieces = pieceRects();
+    return pieces.value(piece, pieces.first()).size();
+}
+
+BlockText::Column GridBlock::textColumn(QSizeF size)
+{
+    BlockText::Column column;
+    column.right = size.width() - BlockText::padding;
+    column.bottom = size.height();
+    return column;
+}
+
+void GridBlock::placeWidget()
+{
+    placeOnPieces();
+    placeChildren();
+    update();
+}
+
+void GridBlock::placeChildren()
+{
+    placeProgress();
+}
+
+BusyIndicator *GridBlock::progressIndicator() const
+{
+    if (!m_progress) {
+        auto *self = const_cast<GridBlock *>(this);
+        m_progress = new BusyIndicator(self, NamedColors::white());
+        m_progress->hide();
+        self->placeProgress();
+    }
+    return m_progress;
+}
+
+void GridBlock::placeProgress()
+{
+    if (!m_progress)
+        return;
+    const QRectF content = contentRect();
+    const QPointF centre = contentOffset() + QPointF(content.width() / 2, content.height() / 2);
+    m_progress->move((centre - QPointF(BusyIndicator::side / 2.0, BusyIndicator::side / 2.0)).toPoint());
+    m_progress->raise();
+}
+
 void GridBlock::placeOnPieces()
 {
     const QList<QRectF> pieces = pieceRects();
@@ -90,6 +145,33 @@ void GridBlock::placeOnPieces()
     for (const QRectF &piece : pieces)
         parts |= piece.toAlignedRect().translated(-bounds.topLeft());
     setMask(parts);
+}
+
+void GridBlock::onMoveTo(QPointF position)
+{
+    if (isReadOnly())
+        return;
+    m_layout.eventPosition = position;
+    applyMovedPosition();
+    layOutMoved(position);
+    placeWidget();
+}
+
+void GridBlock::onResizeTo(double dragOffset)
+{
+    if (isReadOnly())
+        return;
+    if (spansDays() || m_spanResizeLength) {
+        if (!m_spanResizeLength)
+            m_spanResizeLength = double(recordMinutes()) / 60 * m_hourHeight;
+        previewResized(*m_spanResizeLength, dragOffset);
+        m_layout = recordLayout();
+        placeWidget();
+        return;
+    }
+    m_dragOffset = dragOffset;
+    placeWidget();
+    previewResized(m_layout.eventHeight, m_dragOffset);
 }
 
 void GridBlock::layOutMoved(QPointF position)
@@ -123,6 +205,9 @@ void GridBlock::setUpdating(bool updating)
     if (updating == m_isUpdating)
         return;
     m_isUpdating = updating;
-    showProgress(updating);
+    if (updating)
+        progressIndicator()->show();
+    else if (m_progress)
+        m_progress->hide();
     Q_EMIT isUpdatingChanged(updating);
 }

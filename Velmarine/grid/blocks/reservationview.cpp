@@ -7,7 +7,6 @@
 #include "blocklook.h"
 #include "blockname.h"
 #include "blocktext.h"
-#include "busyindicator.h"
 #include "calendarhours.h"
 #include "dadudedapi.h"
 #include "diagnostics.h"
@@ -61,12 +60,10 @@ ReservationView::ReservationView(DadudedAPI &api, const records::Reservation &sh
     : GridBlock(api, columnWidth, hourHeight, parent)
     , m_id(shown.id)
     , m_weekDate(weekDate)
-    , m_progress(new BusyIndicator(this, NamedColors::white()))
 {
     // Before anything that makes the accessible interface.
     AccessibleControl::install<ReservationView, &describeBlock>();
     setObjectName(QStringLiteral("reservationBlock"));
-    m_progress->hide();
     // A block made anew while its booking is still being written (the rebuild comes before
     // the end of the change) keeps the progress indicator until the change is over.
     ScheduleChanges &changes = m_api.changes();
@@ -87,19 +84,9 @@ ReservationView::ReservationView(DadudedAPI &api, const records::Reservation &sh
     onReservationChanged();
 }
 
-qsizetype ReservationView::currentIndex() const
+qsizetype ReservationView::findIndex(qsizetype hint) const
 {
-    const QList<records::Reservation> &list = m_api.reservations();
-    if (m_indexHint >= 0 && m_indexHint < list.size() && list[m_indexHint].id == m_id)
-        return m_indexHint;
-    m_indexHint = -1;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i].id == m_id) {
-            m_indexHint = i;
-            break;
-        }
-    }
-    return m_indexHint;
+    return indexOfId(m_api.reservations(), m_id, hint);
 }
 
 records::Reservation ReservationView::reservation() const
@@ -153,12 +140,8 @@ QString ReservationView::assigneeText() const
 
 ReservationView::TextLayout ReservationView::textLayout(qsizetype piece) const
 {
-    const QList<QRectF> pieces = pieceRects();
-    const QSizeF size = pieces.value(piece, pieces.first()).size();
     const Fonts fonts(Fonts::baseSizeFrom(m_api.settings()));
-    BlockText::Column column;
-    column.right = size.width() - BlockText::padding;
-    column.bottom = size.height();
+    BlockText::Column column = textColumn(pieceSize(piece));
     // Each text starts under the one before; an empty one takes no room.
     const auto wrapNext = [&](const QString &text, const QFont &font) {
         const QList<BlockText::Line> lines = BlockText::wrap(text, font, column);
@@ -171,21 +154,6 @@ ReservationView::TextLayout ReservationView::textLayout(qsizetype piece) const
     out.title = wrapNext(titleText(), titleFont(fonts));
     out.assignee = wrapNext(assigneeText(), assigneeFont(fonts));
     return out;
-}
-
-void ReservationView::placeWidget()
-{
-    placeOnPieces();
-    const QRectF content = contentRect();
-    const QPointF centre = contentOffset() + QPointF(content.width() / 2, content.height() / 2);
-    m_progress->move((centre - QPointF(BusyIndicator::side / 2.0, BusyIndicator::side / 2.0)).toPoint());
-    m_progress->raise();
-    update();
-}
-
-void ReservationView::showProgress(bool shown)
-{
-    m_progress->setVisible(shown);
 }
 
 void ReservationView::paintEvent(QPaintEvent *)

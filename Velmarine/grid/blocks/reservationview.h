@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class BusyIndicator;
 class QMenu;
 
 class ReservationView : public GridBlock {
@@ -30,8 +29,6 @@ public:
                     double hourHeight, QWidget *parent = nullptr);
 
     QString id() const override { return m_id; }
-    // Its position in the store's `reservations` now; -1 when it is no longer there.
-    qsizetype currentIndex() const override;
     // The booking drawn: the store's entry (the placeholder booking when it is gone).
     records::Reservation reservation() const;
 
@@ -62,18 +59,16 @@ public:
         QList<BlockText::Line> assignee;
     };
     TextLayout textLayout(qsizetype piece = 0) const;
-    BusyIndicator *progressIndicator() const { return m_progress; }
 
     // ---- move, copy and resize (driven by the shared BlockDragController) ----
     bool isOnResizeStrip(QPointF widgetPoint) const override;
     bool canDrag() const override;
     void onBlockClicked() override {}
-    void onMoveTo(QPointF position) override;
-    void applyMovedPosition();
+    // The booking moved to the block's snapped place while it is moved.
+    void applyMovedPosition() override;
     // Alt (Option) in the flags at the drop makes it a copy.
     void onMoveEnded(Qt::KeyboardModifiers modifiers) override;
     void decideMoveCommit(bool optionHeld);
-    void onResizeTo(double dragOffset) override;
     void onResizeEnded() override;
 
     // ---- delete ----
@@ -92,19 +87,18 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    qsizetype findIndex(qsizetype hint) const override;
     BlockLayout recordLayout() const override;
-    void placeWidget();
-    void showProgress(bool shown) override;
+    void previewResized(double height, double dragOffset) override;
+    qint64 recordMinutes() const override;
     // A live edit: the edited booking goes to the store's changer as a preview, which the
     // store's list shows (nothing is sent).
     void previewEditedReservation(const records::Reservation &edited);
 
     QString m_id;
-    mutable qsizetype m_indexHint = -1;
     QDateTime m_weekDate;
 
     records::Reservation m_reservationBack;
 
-    BusyIndicator *m_progress;
     QPointer<AlertDialog> m_deleteAlert;
 };

@@ -33,14 +33,6 @@ void ReservationView::previewEditedReservation(const records::Reservation &edite
 
 // ---- move and copy --------------------------------------------------------------------
 
-void ReservationView::onMoveTo(QPointF position)
-{
-    m_layout.eventPosition = position;
-    applyMovedPosition();
-    layOutMoved(position);
-    placeWidget();
-}
-
 void ReservationView::applyMovedPosition()
 {
     previewEditedReservation(BlockDrag::movedReservation(reservation(), m_weekDate, m_layout.eventPosition,
@@ -71,23 +63,14 @@ void ReservationView::decideMoveCommit(bool optionHeld)
 
 // ---- resize ---------------------------------------------------------------------------
 
-void ReservationView::onResizeTo(double dragOffset)
+qint64 ReservationView::recordMinutes() const
 {
-    if (spansDays() || m_spanResizeLength) {
-        // Over several days: the end moves by the drag from the booking's whole length, and
-        // every day's part follows the edited booking.
-        if (!m_spanResizeLength)
-            m_spanResizeLength = double(reservation().durationMinutes()) / 60 * m_hourHeight;
-        previewEditedReservation(
-            BlockDrag::resizedReservation(reservation(), *m_spanResizeLength, dragOffset, m_hourHeight));
-        m_layout = recordLayout();
-        placeWidget();
-        return;
-    }
-    m_dragOffset = dragOffset;
-    placeWidget();
-    previewEditedReservation(
-        BlockDrag::resizedReservation(reservation(), m_layout.eventHeight, m_dragOffset, m_hourHeight));
+    return reservation().durationMinutes();
+}
+
+void ReservationView::previewResized(double height, double dragOffset)
+{
+    previewEditedReservation(BlockDrag::resizedReservation(reservation(), height, dragOffset, m_hourHeight));
 }
 
 void ReservationView::onResizeEnded()
