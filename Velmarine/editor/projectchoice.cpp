@@ -53,7 +53,7 @@ void ProjectChoice::hideSection()
 
 records::EntityType ProjectChoice::userEntity() const
 {
-    return TeamRules::entityFromSetting(m_api.settings().userEntity());
+    return TeamRules::entityFromSetting(m_api.settings().get(SettingKeys::userEntity));
 }
 
 void ProjectChoice::loadCachedProjects()

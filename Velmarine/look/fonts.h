@@ -18,7 +18,6 @@ public:
     }
     // The base size from "fontSize"; a value that is no number counts as absent, one below 1
     // gives 1.
-    static Fonts fromSettings(const Settings &settings);
     static double baseSizeFrom(const Settings &settings);
 
     double baseSize() const { return m_baseSize; }

@@ -27,14 +27,15 @@ bool sameRecords(const QList<R> &a, const QList<R> &b)
     return true;
 }
 
-std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settings &settings, const char *key,
-                                  const QString &requiredPath, const std::function<void(const QString &)> &print)
+std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settings &settings,
+                                  const SettingKey<QString> &key, const QString &requiredPath,
+                                  const std::function<void(const QString &)> &print)
 {
-    const QString text = override ? *override : settings.text(QString::fromLatin1(key));
+    const QString text = override ? *override : settings.get(key);
     const BaseUrlCheck check = checkBaseUrl(text, requiredPath);
     if (!check.url)
-        print(QStringLiteral("⚠️ %1 refusée (%2) : aucune requête ne sera envoyée")
-                  .arg(QLatin1String(key), check.problem));
+        print(
+            QStringLiteral("⚠️ %1 refusée (%2) : aucune requête ne sera envoyée").arg(key.name, check.problem));
     return check.url;
 }
 
@@ -61,13 +62,15 @@ DadudedAPI::DadudedAPI(StoreEnvironment environment, QObject *parent)
     if (!m_env.diagnostics)
         m_env.diagnostics = [](const QString &line) { Diagnostics::print(line); };
 
-    m_session = std::make_unique<StoreSession>(m_env, configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL",
-                                                                    QStringLiteral("/api/v2"), m_env.diagnostics));
+    m_session =
+        std::make_unique<StoreSession>(m_env, configuredUrl(m_env.baseURL, *m_env.settings, SettingKeys::dadudedBaseURL,
+                                                            QStringLiteral("/api/v2"), m_env.diagnostics));
     connect(m_session.get(), &StoreSession::authenticatedChanged, this, &DadudedAPI::isAuthenticatedChanged);
     connect(m_session.get(), &StoreSession::callCountChanged, this, &DadudedAPI::apiCallCountChanged);
-    m_reference = std::make_unique<StoreReference>(
-        *this, *m_session, m_env,
-        configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics));
+    m_reference =
+        std::make_unique<StoreReference>(*this, *m_session, m_env,
+                                         configuredUrl(m_env.holidaysBaseURL, *m_env.settings,
+                                                       SettingKeys::holidaysBaseURL, QString(), m_env.diagnostics));
     m_week = std::make_unique<StoreWeek>(*this, *m_session, *m_reference);
 
     print(QStringLiteral(">>>>>> INIT DadudedAPI"));
@@ -178,27 +181,27 @@ QByteArray DadudedAPI::selectPeopleJSON(const QSet<User> &people)
 
 QString DadudedAPI::userName() const
 {
-    return m_env.settings->userName();
+    return m_env.settings->get(SettingKeys::userName);
 }
 
 bool DadudedAPI::isMultiUser() const
 {
-    return m_env.settings->isMultiUser();
+    return m_env.settings->get(SettingKeys::isMultiUser);
 }
 
 void DadudedAPI::setIsMultiUser(bool on)
 {
-    m_env.settings->setValue(QStringLiteral("isMultiUser"), on);
+    m_env.settings->set(SettingKeys::isMultiUser, on);
 }
 
 QByteArray DadudedAPI::selectPeopleData() const
 {
-    return m_env.settings->bytes(QStringLiteral("selectPeople"));
+    return m_env.settings->get(SettingKeys::selectPeople);
 }
 
 void DadudedAPI::setSelectPeopleData(const QByteArray &json)
 {
-    m_env.settings->setValue(QStringLiteral("selectPeople"), json);
+    m_env.settings->set(SettingKeys::selectPeople, json);
 }
 
 QString DadudedAPI::dadudedTokenValidUntil() const

@@ -156,7 +156,8 @@ QCoro::Task<void> DadudedAPI::saveSprint(Sprint original, Sprint edited, QList<U
 QCoro::Task<void> DadudedAPI::createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets)
 {
     print(QStringLiteral("CREATE"));
-    const auto entity = json::enumFromText<EntityType>(settings().userEntity()).value_or(EntityType::tisserans);
+    const auto entity =
+        json::enumFromText<EntityType>(settings().get(SettingKeys::userEntity)).value_or(EntityType::tisserans);
     const qint64 defaultProject =
         entity == EntityType::tisserans ? records::defaultProjectTisserans : records::defaultProjectOther;
     Sprint base = sprint;

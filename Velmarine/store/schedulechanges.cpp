@@ -142,7 +142,7 @@ QCoro::Task<void> ScheduleChanges::run(Change change)
 
 QString ScheduleChanges::userName() const
 {
-    return m_api.settings().userName();
+    return m_api.settings().get(SettingKeys::userName);
 }
 
 void ScheduleChanges::print(const QString &line) const

@@ -228,9 +228,9 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
             wanted.append(*s.project_id);
     }
     QList<Project> stored =
-        m_reference.syncedValue<QList<Project>>(QStringLiteral("projectsData"))
+        m_reference.syncedValue<QList<Project>>(SettingKeys::projectsData.name)
             .value_or(
-                m_reference.preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}));
+                m_reference.preference<QList<Project>>(SettingKeys::projectsData.name).value_or(QList<Project>{}));
     QSet<QString> known;
     for (const Project &p : stored)
         known.insert(p.id);
@@ -250,7 +250,7 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
             }
             resume();
         }
-        m_reference.setPreference(QStringLiteral("projectsData"), json::encode(stored));
+        m_reference.setPreference(SettingKeys::projectsData.name, json::encode(stored));
     }
 
     m_store.setOrigSprints(fetched + absenceDays + holidays);

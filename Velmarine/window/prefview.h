@@ -118,7 +118,6 @@ private:
     QWidget *makeUserSection();
     QWidget *makeConfigurationSection();
     QWidget *makeAccountSection();
-    void onSettingChanged(const QString &key);
     void onSettingNotSaved(const QString &key, const QString &reason);
 
     // prefview_user.cpp

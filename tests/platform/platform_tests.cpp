@@ -18,15 +18,15 @@ TEST(SettingsTest, DefaultsWhileAbsentAndChangeSignals)
 {
     QTemporaryDir dir;
     Settings settings(dir.filePath("s.ini"));
-    EXPECT_TRUE(settings.isMultiUser());
-    EXPECT_EQ(settings.userEntity(), QStringLiteral("7_tisserans"));
-    EXPECT_EQ(settings.userName(), QString());
+    EXPECT_TRUE(settings.get(SettingKeys::isMultiUser));
+    EXPECT_EQ(settings.get(SettingKeys::userEntity), QStringLiteral("7_tisserans"));
+    EXPECT_EQ(settings.get(SettingKeys::userName), QString());
     QSignalSpy changed(&settings, &Settings::changed);
     settings.setValue("isMultiUser", false);
     settings.setValue("isMultiUser", false);
-    EXPECT_FALSE(settings.isMultiUser());
+    EXPECT_FALSE(settings.get(SettingKeys::isMultiUser));
     settings.remove("isMultiUser");
-    EXPECT_TRUE(settings.isMultiUser());
+    EXPECT_TRUE(settings.get(SettingKeys::isMultiUser));
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.at(0).first().toString(), QStringLiteral("isMultiUser"));
     // Values survive a new instance on the same file.

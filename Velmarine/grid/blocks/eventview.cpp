@@ -106,7 +106,7 @@ const records::Sprint &EventView::drawnSprint() const
 
 QString EventView::userName() const
 {
-    return m_api.settings().userName();
+    return m_api.settings().get(SettingKeys::userName);
 }
 
 bool EventView::isReadOnly() const

@@ -183,7 +183,7 @@ void DaysGrid::resizeEvent(QResizeEvent *)
 
 void DaysGrid::onSettingChanged(const QString &key)
 {
-    if (key == QLatin1String("calHours")) {
+    if (key == SettingKeys::calHours.name) {
         const SlotWindow window = CalendarHours::calHours(m_settings);
         if (window == m_window)
             return;
@@ -192,12 +192,12 @@ void DaysGrid::onSettingChanged(const QString &key)
         updateHourHeight();
         relayout();
         updateBlockMeasures(true);
-    } else if (key == QLatin1String("hoursOff")) {
+    } else if (key == SettingKeys::hoursOff.name) {
         if (m_timeGrid)
             m_timeGrid->setHoursOff(hoursOff());
-    } else if (key == QLatin1String("fontSize") || key == QLatin1String("userName")) {
+    } else if (key == SettingKeys::fontSize.name || key == SettingKeys::userName.name) {
         repaintBlocks();
-    } else if (key == QLatin1String("isMultiUser")) {
+    } else if (key == SettingKeys::isMultiUser.name) {
         // Shared sprints merge or separate: the week already loaded is assembled again.
         detach(m_api.updateWeek(), QStringLiteral("updateWeek"));
     }
