@@ -3,13 +3,15 @@
 // fixed sizes, and the system font at a size relative to the user's "fontSize" (12 while
 // the key is absent). Sizes are points, that is logical pixels.
 
+#include "settingkeys.h"
+
 #include <QFont>
 
 class Settings;
 
 class Fonts {
 public:
-    static constexpr double defaultBaseSize = 12;
+    static constexpr double defaultBaseSize = SettingKeys::defaultFontSize;
     static constexpr double minimumBaseSize = 1;
 
     explicit Fonts(double baseSize = defaultBaseSize)

@@ -26,7 +26,8 @@ inline const SettingKey<QString> userId{QStringLiteral("userId")};
 inline const SettingKey<QString> userEntity{QStringLiteral("userEntity"), QStringLiteral("7_tisserans")};
 inline const SettingKey<bool> isMultiUser{QStringLiteral("isMultiUser"), true};
 // The base size of the blocks' texts; a value that is no finite number counts as absent.
-inline const SettingKey<double> fontSize{QStringLiteral("fontSize"), 12};
+inline constexpr double defaultFontSize = 12;
+inline const SettingKey<double> fontSize{QStringLiteral("fontSize"), defaultFontSize};
 // The absolute path of a .desktop entry or of a program.
 inline const SettingKey<QString> selectedBrowser{QStringLiteral("selectedBrowser")};
 // The first and the last visible half-hour slot, "first,last".
