@@ -37,7 +37,6 @@ void ProjectChoice::resetSection()
 void ProjectChoice::showSection()
 {
     resetSection();
-    m_shown = true;
     loadCachedProjects();
     Q_EMIT sectionChanged();
     // The firm segment follows the user's firm as it appears.
@@ -47,7 +46,6 @@ void ProjectChoice::showSection()
 void ProjectChoice::hideSection()
 {
     resetSection();
-    m_shown = false;
     Q_EMIT sectionChanged();
 }
 

@@ -104,7 +104,8 @@ public:
     // Removes the cached lists, then asks whether to relaunch (or says why they stay).
     void resetCachedData();
     AlertDialog *resetAlert() const { return m_resetAlert; }
-    void relaunchApplication();
+    // The reset alert's "Relancer l'application": static, as the alert may outlive the panel.
+    static void relaunchApplication(Relauncher &relauncher);
 
 protected:
     void showEvent(QShowEvent *event) override;

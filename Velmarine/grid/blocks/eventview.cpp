@@ -126,7 +126,7 @@ void EventView::refreshBlock()
 {
     m_origSprint = sprint();
     const records::Sprint &s = m_origSprint;
-    // The times as loadTimes() reads them; the layout comes once, from onSprintChanged(),
+    // The record's times; the layout comes once, from onSprintChanged(),
     // except while the block's own drag places it.
     m_startHour = s.start_hour.value_or(QString());
     m_endHour = s.end_hour.value_or(QString());
@@ -134,14 +134,6 @@ void EventView::refreshBlock()
         updateLayout();
     m_checkColor = BlockLook::checkColor(m_api.projects(), s, m_checkColor);
     onSprintChanged();
-}
-
-void EventView::loadTimes()
-{
-    const records::Sprint s = sprint();
-    m_startHour = s.start_hour.value_or(QString());
-    m_endHour = s.end_hour.value_or(QString());
-    updateLayout();
 }
 
 BlockLayout EventView::recordLayout() const

@@ -83,7 +83,7 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     connect(m_allDayBand, &AllDayBand::deleteRequested, m_actions, &SprintActions::requestDelete);
     connect(this, &DaysGrid::geometryValuesChanged, this, [this] {
         if (m_allDayBand)
-            m_allDayBand->setMeasures(m_columnWidth, m_totalHeigth / 2);
+            m_allDayBand->setMeasures(m_columnWidth, m_totalHeight / 2);
     });
     m_sheetOpener = new SheetOpener(m_session, m_api, *this);
     m_creationDrag = new CreationDrag(
@@ -102,12 +102,12 @@ AllDayBand *DaysGrid::allDayBand() const
 
 void DaysGrid::setGeometryValues(double columnWidth, double totalHeigth)
 {
-    const bool heightChanged = !m_hasGeometry || totalHeigth != m_totalHeigth;
+    const bool heightChanged = !m_hasGeometry || totalHeigth != m_totalHeight;
     if (m_hasGeometry && columnWidth == m_columnWidth && !heightChanged)
         return;
     m_hasGeometry = true;
     m_columnWidth = columnWidth;
-    m_totalHeigth = totalHeigth;
+    m_totalHeight = totalHeigth;
     if (heightChanged)
         updateHourHeight();
     relayout();
@@ -126,7 +126,7 @@ double DaysGrid::fontSize() const
 
 void DaysGrid::updateHourHeight()
 {
-    const double height = GridMetrics::hourHeight(m_totalHeigth, m_hStackHeight, m_window.rowCount());
+    const double height = GridMetrics::hourHeight(m_totalHeight, m_hStackHeight, m_window.rowCount());
     if (height == m_hourHeight)
         return;
     m_hourHeight = height;
