@@ -37,7 +37,6 @@ void ProjectChoice::resetSection()
 void ProjectChoice::showSection()
 {
     resetSection();
-    m_shown = true;
     loadCachedProjects();
     Q_EMIT sectionChanged();
     // The firm segment follows the user's firm as it appears.
@@ -47,13 +46,12 @@ void ProjectChoice::showSection()
 void ProjectChoice::hideSection()
 {
     resetSection();
-    m_shown = false;
     Q_EMIT sectionChanged();
 }
 
 records::EntityType ProjectChoice::userEntity() const
 {
-    return TeamRules::entityFromSetting(m_api.settings().userEntity());
+    return TeamRules::entityFromSetting(m_api.settings().get(SettingKeys::userEntity));
 }
 
 void ProjectChoice::loadCachedProjects()

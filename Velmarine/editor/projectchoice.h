@@ -39,7 +39,6 @@ public:
     void showSection();
     // Discards the section's state; a fetch still under way is then ignored.
     void hideSection();
-    bool isSectionShown() const { return m_shown; }
 
     // The projects of the key-value copy of "projectsData" that the firm segment lists, in order.
     const QList<records::Project> &projects() const { return m_projects; }
@@ -91,7 +90,6 @@ private:
     // editor's other errors share the line).
     std::optional<QString> m_error;
 
-    bool m_shown = false;
     QList<records::Project> m_projects;
     records::EntityType m_entity = records::EntityType::tisserans;
     QString m_searchText;

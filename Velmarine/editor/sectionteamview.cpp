@@ -55,9 +55,10 @@ SectionTeamView::SectionTeamView(EditorState &state, DadudedAPI &api, QWidget *p
     connect(&state, &EditorState::selectPeopleChanged, this, &SectionTeamView::refreshLooks);
 
     // Shown: the picker takes the user's firm, and the chips the sprint's people.
-    m_entity = TeamRules::entityFromSetting(api.settings().userEntity());
+    m_entity = TeamRules::entityFromSetting(api.settings().get(SettingKeys::userEntity));
     m_picker->setCurrentIndex(int(m_firms.indexOf(m_entity)));
-    if (const auto chosen = TeamRules::preselection(api.users(), state.sprint(), api.settings().userName()))
+    if (const auto chosen =
+            TeamRules::preselection(api.users(), state.sprint(), api.settings().get(SettingKeys::userName)))
         state.chooseTeam(*chosen);
     rebuildChips();
 }

@@ -32,7 +32,6 @@ public:
     QPushButton *eventButton() const { return m_event; }
     const std::optional<QString> &meetLink() const { return m_meetLink; }
     const std::optional<QString> &eventLink() const { return m_eventLink; }
-    bool isCreating() const { return m_creating; }
 
     // The create button: sends the request for the sprint as it stands now.
     void createMeetEvent();

@@ -63,7 +63,7 @@ QCoro::Task<bool> askAndRemember(std::shared_ptr<const Context> context, AccessK
         co_return false; // nobody to ask: refused this time, still undetermined
     const bool granted = co_await context->request(kind);
     if (context->settings)
-        context->settings->setValue(CalendarManager::settingsKey(kind), granted ? fullValue : deniedValue);
+        context->settings->set(CalendarManager::settingsKey(kind), granted ? fullValue : deniedValue);
     co_return granted;
 }
 
@@ -150,9 +150,9 @@ QString CalendarManager::storeErrorDomain()
     return QStringLiteral("CalendarStore");
 }
 
-QString CalendarManager::settingsKey(AccessKind kind)
+const SettingKey<QString> &CalendarManager::settingsKey(AccessKind kind)
 {
-    return kind == AccessKind::Events ? QStringLiteral("calendarAccess") : QStringLiteral("remindersAccess");
+    return kind == AccessKind::Events ? SettingKeys::calendarAccess : SettingKeys::remindersAccess;
 }
 
 QString CalendarManager::calendarDirectory() const
@@ -172,16 +172,16 @@ CalendarManager::AccessStatus CalendarManager::accessStatus(AccessKind kind) con
 
 CalendarManager::AccessStatus CalendarManager::accessStatus(const Settings &settings, AccessKind kind)
 {
-    const QString key = settingsKey(kind);
+    const SettingKey<QString> &key = settingsKey(kind);
     if (!settings.contains(key))
         return AccessStatus::NotDetermined;
     // Anything but "full" is missing access.
-    return settings.text(key) == fullValue ? AccessStatus::FullAccess : AccessStatus::Denied;
+    return settings.get(key) == fullValue ? AccessStatus::FullAccess : AccessStatus::Denied;
 }
 
 void CalendarManager::grantAccess(Settings &settings, AccessKind kind)
 {
-    settings.setValue(settingsKey(kind), fullValue);
+    settings.set(settingsKey(kind), fullValue);
 }
 
 QCoro::Task<void> CalendarManager::addEvent(QString title, QDateTime start, QDateTime end)

@@ -3,6 +3,8 @@
 // iCalendar files, one per item, written only once the user has granted access to that kind
 // of item (asked once, the answer remembered in the settings).
 
+#include "settingkeys.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -34,7 +36,7 @@ public:
     static QString storeErrorDomain();
     // The settings key holding the answer: "calendarAccess" or "remindersAccess", with the
     // value "full" or "denied"; absent while the user was never asked.
-    static QString settingsKey(AccessKind kind);
+    static const SettingKey<QString> &settingsKey(AccessKind kind);
 
     QString calendarDirectory() const;
     QString remindersDirectory() const;

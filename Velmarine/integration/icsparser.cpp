@@ -92,7 +92,7 @@ void ICSParser::setQuestions(std::shared_ptr<ImportQuestions> questions)
 QStringList ICSParser::firmMailDomains() const
 {
     QStringList domains;
-    for (const QString &d : m_api.settings().text(QStringLiteral("firmMailDomains")).split(u',')) {
+    for (const QString &d : m_api.settings().get(SettingKeys::firmMailDomains).split(u',')) {
         const QString domain = d.trimmed().toLower();
         if (!domain.isEmpty())
             domains.append(domain);
@@ -102,7 +102,7 @@ QStringList ICSParser::firmMailDomains() const
 
 QString ICSParser::meetingServiceDomain() const
 {
-    return m_api.settings().text(QStringLiteral("meetingServiceDomain"), defaultMeetingServiceDomain());
+    return m_api.settings().get(SettingKeys::meetingServiceDomain);
 }
 
 // ---- one file at a time -------------------------------------------------------------------------
@@ -280,7 +280,7 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStr
     QPointer<ICSParser> self(this);
     print(QStringLiteral("attendees ") + DebugText::list(pseudos));
     QStringList people = peopleOf(pseudos);
-    const QString userName = m_api.settings().userName();
+    const QString userName = m_api.settings().get(SettingKeys::userName);
     print(QStringLiteral("attendeesArray A ") + DebugText::list(people) + u' ' + Diagnostics::outside(userName));
     if (!userName.isEmpty() && !people.contains(userName))
         people.append(userName);
@@ -333,8 +333,8 @@ records::Sprint ICSParser::sprintFor(const ICEvent &event, const EventDates &dat
     sprint.title = titleOf(event);
     if (event.description)
         sprint.description = visioURL(*imported(event.description), meetingServiceDomain());
-    const auto entity =
-        json::enumFromText<records::EntityType>(m_api.settings().userEntity()).value_or(records::EntityType::tisserans);
+    const auto entity = json::enumFromText<records::EntityType>(m_api.settings().get(SettingKeys::userEntity))
+                            .value_or(records::EntityType::tisserans);
     sprint.project_id = entity == records::EntityType::tisserans ? QStringLiteral("144") : QStringLiteral("147");
     if (dates.days) {
         // All-day: its days without hours, as any all-day sprint.

@@ -14,6 +14,7 @@
 #include "icalendarparser.h"
 #include "importquestions.h"
 #include "records.h"
+#include "settingkeys.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -95,7 +96,7 @@ public:
     // meeting service's domain (also under a sub-domain). Returned as written.
     static std::optional<QString> visioURL(const QString &text,
                                            const QString &meetingServiceDomain = defaultMeetingServiceDomain());
-    static QString defaultMeetingServiceDomain() { return QStringLiteral("zoom.us"); }
+    static QString defaultMeetingServiceDomain() { return SettingKeys::meetingServiceDomain.defaultValue; }
 
     // The firm's attendees of every event in order, duplicates kept: the local part of each
     // address under one of `firmMailDomains` ("kelvaro" stands for "kel").

@@ -123,11 +123,11 @@ QCoro::Task<std::optional<Links>> create(SignInClient &signIn, QNetworkAccessMan
     if (!base.url) {
         Diagnostics::print(QStringLiteral("URL invalide"));
         Diagnostics::print(
-            QStringLiteral("❌ adresse %1 refusée (%2)").arg(GoogleSettings::calendarUrlKey, base.problem));
+            QStringLiteral("❌ adresse %1 refusée (%2)").arg(SettingKeys::googleCalendarURL.name, base.problem));
         co_return std::nullopt;
     }
-    const records::EntityType firm =
-        json::enumFromText<records::EntityType>(settings.userEntity()).value_or(records::EntityType::tisserans);
+    const records::EntityType firm = json::enumFromText<records::EntityType>(settings.get(SettingKeys::userEntity))
+                                         .value_or(records::EntityType::tisserans);
     const QByteArray payload = body(sprint, firm, QUuid::createUuid());
 
     QString token;

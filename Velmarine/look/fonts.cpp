@@ -6,19 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-Fonts Fonts::fromSettings(const Settings &settings)
-{
-    return Fonts(baseSizeFrom(settings));
-}
-
 double Fonts::baseSizeFrom(const Settings &settings)
 {
-    bool ok = false;
-    const double size = settings.value(QStringLiteral("fontSize")).toDouble(&ok);
-    if (!ok || !std::isfinite(size))
-        return defaultBaseSize;
     // The size stepper has no lower bound: below 1 the text stays at 1, the setting keeps its value.
-    return std::max(size, minimumBaseSize);
+    return std::max(settings.get(SettingKeys::fontSize), minimumBaseSize);
 }
 
 QFont Fonts::headline() const

@@ -3,13 +3,15 @@
 // fixed sizes, and the system font at a size relative to the user's "fontSize" (12 while
 // the key is absent). Sizes are points, that is logical pixels.
 
+#include "settingkeys.h"
+
 #include <QFont>
 
 class Settings;
 
 class Fonts {
 public:
-    static constexpr double defaultBaseSize = 12;
+    static constexpr double defaultBaseSize = SettingKeys::defaultFontSize;
     static constexpr double minimumBaseSize = 1;
 
     explicit Fonts(double baseSize = defaultBaseSize)
@@ -18,7 +20,6 @@ public:
     }
     // The base size from "fontSize"; a value that is no number counts as absent, one below 1
     // gives 1.
-    static Fonts fromSettings(const Settings &settings);
     static double baseSizeFrom(const Settings &settings);
 
     double baseSize() const { return m_baseSize; }

@@ -424,10 +424,3 @@ bool SymbolIconEngine::hasDrawing(const QString &symbolName)
 {
     return drawings().contains(symbolName);
 }
-
-QStringList SymbolIconEngine::drawnSymbols()
-{
-    QStringList names = drawings().keys();
-    names.sort();
-    return names;
-}

@@ -21,7 +21,6 @@ public:
 
     // Whether a drawing exists for the name (others get a generic placeholder).
     static bool hasDrawing(const QString &symbolName);
-    static QStringList drawnSymbols();
 
 private:
     QString m_name;

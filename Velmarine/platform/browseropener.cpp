@@ -80,7 +80,7 @@ std::optional<std::pair<QString, QStringList>> SystemBrowserOpener::command(cons
 bool SystemBrowserOpener::open(const QUrl &url)
 {
     m_startFailure.clear();
-    const QString browser = m_settings.selectedBrowser();
+    const QString browser = m_settings.get(SettingKeys::selectedBrowser);
     if (browser.isEmpty() || !isOpenableLink(url))
         return false;
     std::optional<QString> problem = browserProblem(browser);

@@ -10,8 +10,6 @@
 namespace ErpPages {
 
 namespace {
-const QString hostKey = QStringLiteral("erpWebURL");
-
 // A query value that stays one value whatever it holds ("&", "=", "#", "+", blanks, accents).
 QString queryValue(const QString &text)
 {
@@ -84,8 +82,8 @@ std::optional<QUrl> address(ErpPage page, const QString &erpWebURL, const QStrin
 
 bool open(ErpPage page, const Settings &settings, const std::function<bool(const QUrl &)> &opener)
 {
-    const QString host = settings.text(hostKey);
-    const auto url = address(page, host, settings.userName());
+    const QString host = settings.get(SettingKeys::erpWebURL);
+    const auto url = address(page, host, settings.get(SettingKeys::userName));
     if (!url) {
         // The setting itself is not printed: a refused address may hold a password.
         Diagnostics::print(QStringLiteral("❌ erpWebURL absente ou refusée (%1) : page non ouverte")

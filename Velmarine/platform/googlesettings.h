@@ -5,6 +5,7 @@
 // plain http only on a loopback host).
 
 #include "baseurl.h"
+#include "settingkeys.h"
 
 #include <QString>
 
@@ -12,19 +13,8 @@ class Settings;
 
 namespace GoogleSettings {
 
-inline const QString clientIdKey = QStringLiteral("googleClientID");
-inline const QString clientSecretKey = QStringLiteral("googleClientSecret");
-inline const QString authUrlKey = QStringLiteral("googleAuthURL");
-inline const QString tokenUrlKey = QStringLiteral("googleTokenURL");
-// Scheme and host of the calendar events service, without a path.
-inline const QString calendarUrlKey = QStringLiteral("googleCalendarURL");
-inline const QString userInfoUrlKey = QStringLiteral("googleUserInfoURL");
-
-// Google's public address for an endpoint key.
-QString defaultAddress(const QString &key);
-
 // The authorisation, token or user-info endpoint, as set (or its default), checked.
-BaseUrlCheck endpoint(const Settings &settings, const QString &key);
+BaseUrlCheck endpoint(const Settings &settings, const SettingKey<QString> &key);
 // The calendar events service's base (scheme and host), checked.
 BaseUrlCheck calendarBase(const Settings &settings);
 

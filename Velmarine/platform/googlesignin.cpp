@@ -136,15 +136,16 @@ GoogleSignInClient::~GoogleSignInClient()
 
 bool GoogleSignInClient::configureShared(Settings &settings)
 {
-    Diagnostics::print(QStringLiteral("check ") + GoogleSettings::clientIdKey);
-    const QVariant value = settings.value(GoogleSettings::clientIdKey);
+    Diagnostics::print(QStringLiteral("check ") + SettingKeys::googleClientID.name);
+    // One plain text only: a list (an unquoted "a,b") is no client.
+    const QVariant value = settings.value(SettingKeys::googleClientID.name);
     if (!value.isValid() || value.typeId() != QMetaType::QString)
         return false;
     static KeychainSecretStore keychain;
     const QString id = value.toString();
     SignInClient::setShared(std::make_unique<GoogleSignInClient>(
-        OAuthClient{id, settings.text(GoogleSettings::clientSecretKey)}, settings, keychain));
-    Diagnostics::print(GoogleSettings::clientIdKey + QStringLiteral(" OK ") + Diagnostics::outside(id));
+        OAuthClient{id, settings.get(SettingKeys::googleClientSecret)}, settings, keychain));
+    Diagnostics::print(SettingKeys::googleClientID.name + QStringLiteral(" OK ") + Diagnostics::outside(id));
     return true;
 }
 
@@ -158,11 +159,11 @@ void GoogleSignInClient::setReplyLimits(ReplyLimits limits)
     m_network->setLimits(limits);
 }
 
-QUrl GoogleSignInClient::checkedEndpoint(const QString &key) const
+QUrl GoogleSignInClient::checkedEndpoint(const SettingKey<QString> &key) const
 {
     const BaseUrlCheck check = GoogleSettings::endpoint(m_settings, key);
     if (!check.url)
-        throw signInError(QStringLiteral("adresse %1 refusée (%2)").arg(key, check.problem));
+        throw signInError(QStringLiteral("adresse %1 refusée (%2)").arg(key.name, check.problem));
     return *check.url;
 }
 
@@ -262,10 +263,10 @@ QCoro::Task<GoogleSignInClient::Refresh> GoogleSignInClient::refresh()
 QCoro::Task<GoogleSignInClient::Refresh> GoogleSignInClient::runRefresh()
 {
     QPointer<GoogleSignInClient> self(this);
-    const BaseUrlCheck tokenUrl = GoogleSettings::endpoint(m_settings, GoogleSettings::tokenUrlKey);
+    const BaseUrlCheck tokenUrl = GoogleSettings::endpoint(m_settings, SettingKeys::googleTokenURL);
     if (!tokenUrl.url) {
         Diagnostics::print(
-            QStringLiteral("❌ adresse %1 refusée (%2)").arg(GoogleSettings::tokenUrlKey, tokenUrl.problem));
+            QStringLiteral("❌ adresse %1 refusée (%2)").arg(SettingKeys::googleTokenURL.name, tokenUrl.problem));
         co_return Refresh::failed;
     }
     m_flow->setAccessTokenUrl(*tokenUrl.url);
@@ -301,10 +302,10 @@ QCoro::Task<GoogleSignInClient::Refresh> GoogleSignInClient::runRefresh()
 QCoro::Task<std::optional<QString>> GoogleSignInClient::fetchEmail()
 {
     QPointer<GoogleSignInClient> self(this);
-    const BaseUrlCheck endpoint = GoogleSettings::endpoint(m_settings, GoogleSettings::userInfoUrlKey);
+    const BaseUrlCheck endpoint = GoogleSettings::endpoint(m_settings, SettingKeys::googleUserInfoURL);
     if (!endpoint.url) {
         Diagnostics::print(QStringLiteral("⚠️ adresse %1 refusée (%2) : profil Google inconnu")
-                               .arg(GoogleSettings::userInfoUrlKey, endpoint.problem));
+                               .arg(SettingKeys::googleUserInfoURL.name, endpoint.problem));
         co_return std::nullopt;
     }
     QNetworkRequest request(*endpoint.url);
@@ -345,8 +346,8 @@ QCoro::Task<std::optional<QString>> GoogleSignInClient::fetchEmail()
 QCoro::Task<std::optional<GoogleUser>> GoogleSignInClient::signIn(QStringList extraScopes)
 {
     QPointer<GoogleSignInClient> self(this);
-    const QUrl authUrl = checkedEndpoint(GoogleSettings::authUrlKey);
-    const QUrl tokenUrl = checkedEndpoint(GoogleSettings::tokenUrlKey);
+    const QUrl authUrl = checkedEndpoint(SettingKeys::googleAuthURL);
+    const QUrl tokenUrl = checkedEndpoint(SettingKeys::googleTokenURL);
     const quint64 generation = ++m_generation;
     const QString state = randomText();
     // A sign-in still waiting for the browser ends here, as abandoned.

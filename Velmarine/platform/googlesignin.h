@@ -7,6 +7,7 @@
 
 #include "loopbackredirect.h"
 #include "replylimits.h"
+#include "settingkeys.h"
 #include "signinclient.h"
 
 #include <QDateTime>
@@ -84,7 +85,7 @@ private:
     void adoptTokens(const QVariantMap &values);
     void forgetTokens();
     void setUser(std::optional<GoogleUser> user);
-    QUrl checkedEndpoint(const QString &key) const;
+    QUrl checkedEndpoint(const SettingKey<QString> &key) const;
 
     OAuthClient m_client;
     Settings &m_settings;

@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 
 #include <QFile>
+#include <cmath>
 #include <optional>
 #include <sys/stat.h>
 
@@ -196,4 +197,11 @@ bool Settings::flag(const QString &key, bool defaultValue) const
 {
     const QVariant v = m_settings->value(key);
     return v.isValid() ? v.toBool() : defaultValue;
+}
+
+double Settings::get(const SettingKey<double> &key) const
+{
+    bool ok = false;
+    const double number = m_settings->value(key.name).toDouble(&ok);
+    return ok && std::isfinite(number) ? number : key.defaultValue;
 }

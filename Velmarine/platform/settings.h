@@ -1,18 +1,22 @@
 #pragma once
 // The user's preferences: QSettings in INI syntax ($XDG_CONFIG_HOME/Velmarine/Velmarine.conf), with
-// the installation-wide file as fallback. Typed accessors give each key's default while
-// it is absent; every change is announced with the key.
+// the installation-wide file as fallback. The keys are named once, in settingkeys.h: get() reads
+// one typed, with its default while it is absent; every change is announced with the key, and
+// onChange() follows one key.
 //
 // Every change is written at once and the file read back: a file that could not be written,
 // or was written only in part (a full disk, a file-size limit: Qt's own write reports success
 // then), is a failed save. It is printed and announced (saveFailed), and a cut file is
 // replaced by the last complete one again, whose values are then the ones held.
 
+#include "settingkeys.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QSettings>
 #include <QVariant>
 #include <memory>
+#include <type_traits>
 
 class Settings : public QObject {
     Q_OBJECT
@@ -41,11 +45,40 @@ public:
     QByteArray bytes(const QString &key) const;
     bool flag(const QString &key, bool defaultValue) const;
 
-    // Keys of the application's behaviour, with their defaults.
-    QString userName() const { return text(QStringLiteral("userName")); }
-    QString userEntity() const { return text(QStringLiteral("userEntity"), QStringLiteral("7_tisserans")); }
-    bool isMultiUser() const { return flag(QStringLiteral("isMultiUser"), true); }
-    QString selectedBrowser() const { return text(QStringLiteral("selectedBrowser")); }
+    // A key's value, or its default while it is absent.
+    QString get(const SettingKey<QString> &key) const { return text(key.name, key.defaultValue); }
+    bool get(const SettingKey<bool> &key) const { return flag(key.name, key.defaultValue); }
+    // A value that is no finite number counts as absent.
+    double get(const SettingKey<double> &key) const;
+    QByteArray get(const SettingKey<QByteArray> &key) const { return bytes(key.name); }
+    QDateTime get(const SettingKey<QDateTime> &key) const { return value(key.name).toDateTime(); }
+
+    template <class T>
+    void set(const SettingKey<T> &key, const std::type_identity_t<T> &value)
+    {
+        setValue(key.name, QVariant::fromValue(value));
+    }
+    template <class T>
+    bool contains(const SettingKey<T> &key) const
+    {
+        return contains(key.name);
+    }
+    template <class T>
+    void remove(const SettingKey<T> &key)
+    {
+        remove(key.name);
+    }
+
+    // Runs `slot` after each change of `key` (its removal included), while `context` lives.
+    template <class T, class Slot>
+    QMetaObject::Connection onChange(const SettingKey<T> &key, const QObject *context, Slot slot)
+    {
+        return connect(this, &Settings::changed, context,
+                       [name = key.name, slot = std::move(slot)](const QString &changed) {
+                           if (changed == name)
+                               slot();
+                       });
+    }
 
 Q_SIGNALS:
     void changed(const QString &key);

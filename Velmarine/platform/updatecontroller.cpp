@@ -9,10 +9,6 @@
 #include <QNetworkReply>
 #include <qcoro/qcoronetworkreply.h>
 
-namespace {
-const QString feedKey = QStringLiteral("updateFeedURL");
-}
-
 UpdateController::UpdateController(Settings &settings, QString currentVersion, QNetworkAccessManager *network,
                                    QObject *parent)
     : QObject(parent)
@@ -21,13 +17,11 @@ UpdateController::UpdateController(Settings &settings, QString currentVersion, Q
     , m_network(network ? network : new QNetworkAccessManager(this))
 {
     readFeedSetting();
-    connect(&m_settings, &Settings::changed, this, [this](const QString &key) {
-        if (key == feedKey) {
-            const bool before = canCheckForUpdates();
-            readFeedSetting();
-            if (canCheckForUpdates() != before)
-                Q_EMIT canCheckForUpdatesChanged(canCheckForUpdates());
-        }
+    m_settings.onChange(SettingKeys::updateFeedURL, this, [this] {
+        const bool before = canCheckForUpdates();
+        readFeedSetting();
+        if (canCheckForUpdates() != before)
+            Q_EMIT canCheckForUpdatesChanged(canCheckForUpdates());
     });
 }
 
@@ -70,7 +64,7 @@ std::optional<QUrl> UpdateController::checkFeedUrl(const QString &text, QString 
 
 void UpdateController::readFeedSetting()
 {
-    const QString text = m_settings.text(feedKey);
+    const QString text = m_settings.get(SettingKeys::updateFeedURL);
     QString problem;
     m_feed = checkFeedUrl(text, &problem);
     // The address itself is not printed: a refused one may hold a password.

@@ -37,9 +37,6 @@ public:
 
     // False while a check runs and while no valid feed is configured.
     bool canCheckForUpdates() const;
-    bool isChecking() const { return m_checking; }
-    // The accepted feed address, if any.
-    std::optional<QUrl> feedUrl() const { return m_feed; }
     QString currentVersion() const { return m_currentVersion; }
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     // The feed's size cap and overall deadline (16 MiB, 60 s unless changed).

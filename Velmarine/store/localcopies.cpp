@@ -1,10 +1,12 @@
 #include "localcopies.h"
 
+#include "settingkeys.h"
+
 namespace {
-const QString projectsKey = QStringLiteral("projectsData");
-const QString proposalsKey = QStringLiteral("proposalsData");
-const QString clientsKey = QStringLiteral("clientsData");
-const QString rateCardsKey = QStringLiteral("ratecardsData");
+const QString &projectsKey = SettingKeys::projectsData.name;
+const QString &proposalsKey = SettingKeys::proposalsData.name;
+const QString &clientsKey = SettingKeys::clientsData.name;
+const QString &rateCardsKey = SettingKeys::ratecardsData.name;
 
 template <class T>
 T decoded(const QByteArray &bytes)

@@ -146,7 +146,7 @@ QCoro::Task<void> ScheduleChanges::run(Change change)
 
 QString ScheduleChanges::userName() const
 {
-    return m_env.settings->userName();
+    return m_env.settings->get(SettingKeys::userName);
 }
 
 void ScheduleChanges::print(const QString &line) const

@@ -16,14 +16,15 @@
 
 namespace {
 
-std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settings &settings, const char *key,
-                                  const QString &requiredPath, const std::function<void(const QString &)> &print)
+std::optional<QUrl> configuredUrl(const std::optional<QString> &override, Settings &settings,
+                                  const SettingKey<QString> &key, const QString &requiredPath,
+                                  const std::function<void(const QString &)> &print)
 {
-    const QString text = override ? *override : settings.text(QString::fromLatin1(key));
+    const QString text = override ? *override : settings.get(key);
     const BaseUrlCheck check = checkBaseUrl(text, requiredPath);
     if (!check.url)
-        print(QStringLiteral("⚠️ %1 refusée (%2) : aucune requête ne sera envoyée")
-                  .arg(QLatin1String(key), check.problem));
+        print(
+            QStringLiteral("⚠️ %1 refusée (%2) : aucune requête ne sera envoyée").arg(key.name, check.problem));
     return check.url;
 }
 
@@ -49,11 +50,13 @@ StoreParts::StoreParts(StoreEnvironment environment)
     if (!m_env.diagnostics)
         m_env.diagnostics = [](const QString &line) { Diagnostics::print(line); };
 
-    m_session = std::make_unique<StoreSession>(m_env, configuredUrl(m_env.baseURL, *m_env.settings, "dadudedBaseURL",
-                                                                    QStringLiteral("/api/v2"), m_env.diagnostics));
-    m_reference = std::make_unique<StoreReference>(
-        *m_session, m_env,
-        configuredUrl(m_env.holidaysBaseURL, *m_env.settings, "holidaysBaseURL", QString(), m_env.diagnostics));
+    m_session =
+        std::make_unique<StoreSession>(m_env, configuredUrl(m_env.baseURL, *m_env.settings, SettingKeys::dadudedBaseURL,
+                                                            QStringLiteral("/api/v2"), m_env.diagnostics));
+    m_reference =
+        std::make_unique<StoreReference>(*m_session, m_env,
+                                         configuredUrl(m_env.holidaysBaseURL, *m_env.settings,
+                                                       SettingKeys::holidaysBaseURL, QString(), m_env.diagnostics));
     m_week = std::make_unique<StoreWeek>(m_env, *m_session, *m_reference);
 }
 

@@ -82,12 +82,12 @@ void StoreReference::setSelectPeople(const QSet<User> &people)
 
 QByteArray StoreReference::selectPeopleData() const
 {
-    return m_env.settings->bytes(QStringLiteral("selectPeople"));
+    return m_env.settings->get(SettingKeys::selectPeople);
 }
 
 void StoreReference::setSelectPeopleData(const QByteArray &json)
 {
-    m_env.settings->setValue(QStringLiteral("selectPeople"), json);
+    m_env.settings->set(SettingKeys::selectPeople, json);
 }
 
 QByteArray StoreReference::selectPeopleJSON(const QSet<User> &people)

@@ -17,12 +17,12 @@ namespace {
 
 QString listKey(int year)
 {
-    return QStringLiteral("holidays_FR_%1").arg(year);
+    return SettingKeys::holidays(year).name;
 }
 
 QString lastFetchKey(int year)
 {
-    return QStringLiteral("holidays_FR_%1_lastFetch").arg(year);
+    return SettingKeys::holidaysLastFetch(year).name;
 }
 
 } // namespace

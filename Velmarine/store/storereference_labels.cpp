@@ -66,9 +66,9 @@ QCoro::Task<void> StoreReference::cachePostItProject(QString projectId)
     }
     if (!self || !project)
         co_return;
-    QList<Project> stored = preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{});
+    QList<Project> stored = preference<QList<Project>>(SettingKeys::projectsData.name).value_or(QList<Project>{});
     stored.append(*project);
-    setPreference(QStringLiteral("projectsData"), json::encode(stored));
+    setPreference(SettingKeys::projectsData.name, json::encode(stored));
 }
 
 QCoro::Task<void> StoreReference::cacheClientName(QString clientId)
@@ -82,7 +82,7 @@ QCoro::Task<void> StoreReference::cacheClientName(QString clientId)
         co_return;
     }
     if (self)
-        storeName(QStringLiteral("clientsData"), clientId, company);
+        storeName(SettingKeys::clientsData.name, clientId, company);
 }
 
 QCoro::Task<void> StoreReference::cacheProposalTitle(QString proposalId)
@@ -96,7 +96,7 @@ QCoro::Task<void> StoreReference::cacheProposalTitle(QString proposalId)
         co_return;
     }
     if (self)
-        storeName(QStringLiteral("proposalsData"), proposalId, title);
+        storeName(SettingKeys::proposalsData.name, proposalId, title);
 }
 
 void StoreReference::storeName(const QString &key, const QString &id, const std::optional<QString> &name)

@@ -50,15 +50,15 @@ QCoro::Task<void> StoreReference::initialize()
 
 QCoro::Task<void> StoreReference::loadUsers(bool preferCache)
 {
-    co_await loadCachedList<User>(preferCache, QStringLiteral("lastUsersUpdate"), QStringLiteral("usersData"),
+    co_await loadCachedList<User>(preferCache, SettingKeys::lastUsersUpdate.name, SettingKeys::usersData.name,
                                   QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"),
                                   &StoreReference::setUsers, &StoreReference::fetchUsersReporting);
 }
 
 QCoro::Task<void> StoreReference::loadEquipments(bool preferCache)
 {
-    co_await loadCachedList<Equipment>(preferCache, QStringLiteral("lastEquipmentsUpdate"),
-                                       QStringLiteral("equipmentsData"),
+    co_await loadCachedList<Equipment>(preferCache, SettingKeys::lastEquipmentsUpdate.name,
+                                       SettingKeys::equipmentsData.name,
                                        QStringLiteral("🔄 Rechargement des equipements depuis l'API"),
                                        &StoreReference::setEquipments, &StoreReference::fetchEquipmentsReporting);
 }
@@ -102,7 +102,7 @@ QCoro::Task<bool> StoreReference::fetchUsersReporting()
     const std::exception_ptr failure =
         (co_await fetchList<UserResult>(
              QStringLiteral("/user/"), BackendQueries::people(), "User", BackendQueries::peopleLimit,
-             QStringLiteral("usersData"), [](const UserResult &r) { return r.data.User; }, &StoreReference::setUsers))
+             SettingKeys::usersData.name, [](const UserResult &r) { return r.data.User; }, &StoreReference::setUsers))
             .failure;
     if (self)
         m_peopleFailure = failure;
@@ -114,7 +114,7 @@ QCoro::Task<bool> StoreReference::fetchEquipmentsReporting()
     const std::exception_ptr failure =
         (co_await fetchList<EquipmentResult>(
              QStringLiteral("/equipment-room/"), BackendQueries::equipment(), "EquipmentRoom",
-             BackendQueries::peopleLimit, QStringLiteral("equipmentsData"),
+             BackendQueries::peopleLimit, SettingKeys::equipmentsData.name,
              [](const EquipmentResult &r) { return r.data.EquipmentRoom; }, &StoreReference::setEquipments))
             .failure;
     co_return !failure;
@@ -165,7 +165,7 @@ QCoro::Task<void> StoreReference::loadSelectedPeople()
 
 QCoro::Task<void> StoreReference::loadProjects()
 {
-    if (const auto cached = preference<QList<Project>>(QStringLiteral("projectsData"))) {
+    if (const auto cached = preference<QList<Project>>(SettingKeys::projectsData.name)) {
         setProjects(*cached);
         co_return;
     }

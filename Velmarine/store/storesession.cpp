@@ -54,12 +54,12 @@ void StoreSession::countCall(const QString &operation)
 
 QString StoreSession::dadudedTokenValidUntil() const
 {
-    return m_env.settings->text(QStringLiteral("dadudedTokenValidUntil"));
+    return m_env.settings->get(SettingKeys::dadudedTokenValidUntil);
 }
 
 void StoreSession::setTokenValidUntil(const QString &text)
 {
-    m_env.settings->setValue(QStringLiteral("dadudedTokenValidUntil"), text);
+    m_env.settings->set(SettingKeys::dadudedTokenValidUntil, text);
 }
 
 void StoreSession::setToken(const QString &token)
@@ -172,7 +172,7 @@ QCoro::Task<void> StoreSession::loginIfNeeded(CancelToken cancel)
     }
     requireBaseURL();
     QPointer<StoreSession> self(this);
-    const QString login = m_env.settings->text(QStringLiteral("dadudedLogin"));
+    const QString login = m_env.settings->get(SettingKeys::dadudedLogin);
     const std::optional<QString> password = co_await m_env.secrets->read(QStringLiteral("dadudedPassword"));
     if (!self)
         throw CancelledError();

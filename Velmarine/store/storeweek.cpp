@@ -286,9 +286,9 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
             wanted.append(*s.project_id);
     }
     QList<Project> stored =
-        m_reference.syncedValue<QList<Project>>(QStringLiteral("projectsData"))
+        m_reference.syncedValue<QList<Project>>(SettingKeys::projectsData.name)
             .value_or(
-                m_reference.preference<QList<Project>>(QStringLiteral("projectsData")).value_or(QList<Project>{}));
+                m_reference.preference<QList<Project>>(SettingKeys::projectsData.name).value_or(QList<Project>{}));
     QSet<QString> known;
     for (const Project &p : stored)
         known.insert(p.id);
@@ -308,7 +308,7 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
             }
             resume();
         }
-        m_reference.setPreference(QStringLiteral("projectsData"), json::encode(stored));
+        m_reference.setPreference(SettingKeys::projectsData.name, json::encode(stored));
     }
 
     setOrigSprints(fetched + absenceDays + holidays);
@@ -320,7 +320,7 @@ QCoro::Task<void> StoreWeek::updateWeek()
 {
     print(QStringLiteral("update week"));
     QList<Sprint> week = m_origSprints;
-    if (m_env.settings->isMultiUser())
+    if (m_env.settings->get(SettingKeys::isMultiUser))
         week = WeekAssembly::mergeDuplicateSprints(std::move(week));
     QSet<QString> pseudos;
     for (const User &u : m_reference.selectPeople())

@@ -156,8 +156,8 @@ QCoro::Task<void> StoreWeek::saveSprint(Sprint original, Sprint edited, QList<Us
 QCoro::Task<void> StoreWeek::createSprintForTargets(Sprint sprint, QList<User> people, QStringList targets)
 {
     print(QStringLiteral("CREATE"));
-    const auto entity =
-        json::enumFromText<records::EntityType>(m_env.settings->userEntity()).value_or(records::EntityType::tisserans);
+    const auto entity = json::enumFromText<records::EntityType>(m_env.settings->get(SettingKeys::userEntity))
+                            .value_or(records::EntityType::tisserans);
     const qint64 defaultProject =
         entity == records::EntityType::tisserans ? records::defaultProjectTisserans : records::defaultProjectOther;
     Sprint base = sprint;

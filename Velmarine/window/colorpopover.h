@@ -24,7 +24,6 @@ public:
     // The palette, in the order of its swatches.
     static QList<QColor> palette();
     const QList<QToolButton *> &swatches() const { return m_swatches; }
-    QPushButton *otherButton() const { return m_other; }
 
     // What a pick does: shows the colour and announces it when it differs from the shown one.
     void pick(const QColor &color);

@@ -7,14 +7,14 @@ namespace DataReset {
 
 QStringList syncedKeys()
 {
-    return {QStringLiteral("proposalsData"), QStringLiteral("clientsData"),   QStringLiteral("usersData"),
-            QStringLiteral("projectsData"),  QStringLiteral("ratecardsData"), QStringLiteral("selectPeople")};
+    return {SettingKeys::proposalsData.name, SettingKeys::clientsData.name,   SettingKeys::usersData.name,
+            SettingKeys::projectsData.name,  SettingKeys::ratecardsData.name, SettingKeys::selectPeople.name};
 }
 
 QStringList preferenceKeys()
 {
-    return {QStringLiteral("proposalsData"), QStringLiteral("clientsData"), QStringLiteral("projectsData"),
-            QStringLiteral("ratecardsData")};
+    return {SettingKeys::proposalsData.name, SettingKeys::clientsData.name, SettingKeys::projectsData.name,
+            SettingKeys::ratecardsData.name};
 }
 
 std::optional<QString> removeCachedData(SyncStore &syncStore, Settings &settings)

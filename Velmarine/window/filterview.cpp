@@ -88,7 +88,7 @@ void FilterView::storeSelectionChanged()
 void FilterView::selectionChanged(const QSet<User> &before, const QSet<User> &after)
 {
     // The store has saved the choice under "selectPeople" already.
-    const QString own = PeopleFilter::ownEntityRaw(m_api.settings().userEntity());
+    const QString own = PeopleFilter::ownEntityRaw(m_api.settings().get(SettingKeys::userEntity));
     if (PeopleFilter::selectionEffect(before, after, own, m_api.loadedPeople()) ==
         PeopleFilter::SelectionEffect::reload) {
         m_state.toggleReload();

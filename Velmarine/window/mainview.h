@@ -44,14 +44,7 @@ public:
     bool isSidebarVisible() const;
     bool showingDetail() const;
     bool showNewDate() const;
-    bool initialLoadStarted() const { return m_initialLoadStarted; }
     bool initialLoadFinished() const { return m_initialLoadFinished; }
-
-    // The window's shortcuts: Ctrl+Left, Ctrl+Right, Ctrl+T and Ctrl+Up, Ctrl+R and Ctrl+Down.
-    QAction *previousWeekAction() const { return m_previousWeek; }
-    QAction *nextWeekAction() const { return m_nextWeek; }
-    QAction *todayAction() const { return m_today; }
-    QAction *reloadAction() const { return m_reload; }
 
     // The toolbar's actions.
     void toggleSidebar();
@@ -108,6 +101,7 @@ private:
     QWidget *m_inspectorSeparator;
     InspectorPanel *m_inspector;
     DatePopover *m_datePopover;
+    // The window's shortcuts: Ctrl+Left, Ctrl+Right, Ctrl+T and Ctrl+Up, Ctrl+R and Ctrl+Down.
     QAction *m_previousWeek;
     QAction *m_nextWeek;
     QAction *m_today;

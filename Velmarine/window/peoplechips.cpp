@@ -19,10 +19,7 @@ PeopleChips::PeopleChips(DadudedAPI &api, QWidget *parent)
     connect(&api, &DadudedAPI::usersChanged, this, &PeopleChips::rebuild);
     connect(&api, &DadudedAPI::userChanged, this, &PeopleChips::rebuild);
     connect(&api, &DadudedAPI::selectPeopleChanged, this, &PeopleChips::refreshLooks);
-    connect(&api.settings(), &Settings::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("userEntity"))
-            rebuild();
-    });
+    api.settings().onChange(SettingKeys::userEntity, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -39,7 +36,7 @@ void PeopleChips::rebuild()
         chip->deleteLater();
     }
     m_chips.clear();
-    const QString own = PeopleFilter::ownEntityRaw(m_api.settings().userEntity());
+    const QString own = PeopleFilter::ownEntityRaw(m_api.settings().get(SettingKeys::userEntity));
     const bool dark = isDarkScheme();
     for (const records::User &person : m_api.users()) {
         if (!PeopleFilter::isOwnEntity(person, own))

@@ -23,10 +23,7 @@ PeopleList::PeopleList(DadudedAPI &api, QWidget *parent)
     connect(&api, &DadudedAPI::usersChanged, this, &PeopleList::rebuild);
     connect(&api, &DadudedAPI::userChanged, this, &PeopleList::rebuild);
     connect(&api, &DadudedAPI::selectPeopleChanged, this, &PeopleList::refreshLooks);
-    connect(&api.settings(), &Settings::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("userEntity"))
-            rebuild();
-    });
+    api.settings().onChange(SettingKeys::userEntity, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -49,7 +46,7 @@ void PeopleList::rebuild()
     m_headers.clear();
     m_rows.clear();
 
-    const QString own = PeopleFilter::ownEntityRaw(m_api.settings().userEntity());
+    const QString own = PeopleFilter::ownEntityRaw(m_api.settings().get(SettingKeys::userEntity));
     int at = 0;
     for (const PeopleFilter::PeopleGroup &group : PeopleFilter::groupPeopleByEntity(m_api.users(), own)) {
         auto *header = new QLabel(PeopleFilter::sectionTitle(group.key), this);

@@ -22,8 +22,7 @@ public:
 
     explicit PeopleList(DadudedAPI &api, QWidget *parent = nullptr);
 
-    // The section headers and the person rows, top to bottom.
-    const QList<QLabel *> &sectionHeaders() const { return m_headers; }
+    // The person rows, top to bottom.
     const QList<PersonCapsule *> &rows() const { return m_rows; }
     QStringList sectionTitles() const;
 

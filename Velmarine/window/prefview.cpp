@@ -43,7 +43,18 @@ PrefView::PrefView(DadudedAPI &api, QAction *checkForUpdates, Relauncher &relaun
     layout->addWidget(makeAccountSection());
     layout->addStretch(1);
 
-    connect(&m_settings, &Settings::changed, this, &PrefView::onSettingChanged);
+    // What the panel shows follows its settings, whoever writes them.
+    m_settings.onChange(SettingKeys::userEntity, this, [this] {
+        showEntity();
+        rebuildUserRows();
+    });
+    m_settings.onChange(SettingKeys::isMultiUser, this, [this] { showMultiUser(); });
+    m_settings.onChange(SettingKeys::fontSize, this, [this] { showFontSize(); });
+    // The rows follow the text; the steppers keep their values until shown again.
+    m_settings.onChange(SettingKeys::calHours, this, [this] { rebuildSlotRows(); });
+    m_settings.onChange(SettingKeys::selectedBrowser, this, [this] { showBrowser(); });
+    m_settings.onChange(SettingKeys::calendarAccess, this, [this] { showAccess(); });
+    m_settings.onChange(SettingKeys::remindersAccess, this, [this] { showAccess(); });
     connect(&m_settings, &Settings::saveFailed, this, &PrefView::onSettingNotSaved);
     connect(&api, &DadudedAPI::usersChanged, this, &PrefView::rebuildUserRows);
     connect(&api, &DadudedAPI::userChanged, this, &PrefView::rebuildUserRows);
@@ -63,39 +74,14 @@ void PrefView::showEvent(QShowEvent *event)
         restoreCurrentUser();
 }
 
-void PrefView::onSettingChanged(const QString &key)
-{
-    if (key == QLatin1String("userEntity")) {
-        showEntity();
-        rebuildUserRows();
-    } else if (key == QLatin1String("isMultiUser")) {
-        showMultiUser();
-    } else if (key == QLatin1String("fontSize")) {
-        showFontSize();
-    } else if (key == QLatin1String("calHours")) {
-        // The rows follow the text; the steppers keep their values until shown again.
-        rebuildSlotRows();
-    } else if (key == QLatin1String("selectedBrowser")) {
-        showBrowser();
-    } else if (key == CalendarManager::settingsKey(AccessKind::Events) ||
-               key == CalendarManager::settingsKey(AccessKind::Reminders)) {
-        showAccess();
-    }
-}
-
 void PrefView::onSettingNotSaved(const QString &key, const QString &reason)
 {
     // The settings this panel writes; the store's own copies fail on their own lines.
-    static const QStringList panelKeys{QStringLiteral("userEntity"),
-                                       QStringLiteral("userName"),
-                                       QStringLiteral("userId"),
-                                       QStringLiteral("isMultiUser"),
-                                       QStringLiteral("fontSize"),
-                                       QStringLiteral("selectedBrowser"),
-                                       QStringLiteral("calHours"),
-                                       QStringLiteral("hoursOff"),
-                                       CalendarManager::settingsKey(AccessKind::Events),
-                                       CalendarManager::settingsKey(AccessKind::Reminders)};
+    static const QStringList panelKeys{SettingKeys::userEntity.name,     SettingKeys::userName.name,
+                                       SettingKeys::userId.name,         SettingKeys::isMultiUser.name,
+                                       SettingKeys::fontSize.name,       SettingKeys::selectedBrowser.name,
+                                       SettingKeys::calHours.name,       SettingKeys::hoursOff.name,
+                                       SettingKeys::calendarAccess.name, SettingKeys::remindersAccess.name};
     // One alert at a time: the steppers can fail once a click.
     if (!panelKeys.contains(key) || m_saveAlert)
         return;

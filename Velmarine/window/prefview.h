@@ -104,7 +104,8 @@ public:
     // Removes the cached lists, then asks whether to relaunch (or says why they stay).
     void resetCachedData();
     AlertDialog *resetAlert() const { return m_resetAlert; }
-    void relaunchApplication();
+    // The reset alert's "Relancer l'application": static, as the alert may outlive the panel.
+    static void relaunchApplication(Relauncher &relauncher);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -118,7 +119,6 @@ private:
     QWidget *makeUserSection();
     QWidget *makeConfigurationSection();
     QWidget *makeAccountSection();
-    void onSettingChanged(const QString &key);
     void onSettingNotSaved(const QString &key, const QString &reason);
 
     // prefview_user.cpp

@@ -137,12 +137,12 @@ void PrefView::resetCachedData()
                               {QStringLiteral("Relancer l'application"), AlertButton::Role::destructive}},
                              [relauncher](int choice) {
                                  if (choice == 1 && relauncher)
-                                     relauncher->relaunch();
+                                     relaunchApplication(*relauncher);
                              });
 }
 
-void PrefView::relaunchApplication()
+void PrefView::relaunchApplication(Relauncher &relauncher)
 {
     // A start that fails keeps the application running (the relauncher says why).
-    m_relauncher.relaunch();
+    relauncher.relaunch();
 }

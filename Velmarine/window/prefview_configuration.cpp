@@ -24,7 +24,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 constexpr int startMinimum = 12;
@@ -59,7 +58,7 @@ QWidget *PrefView::makeConfigurationSection()
 
     m_multiUser = new SwitchToggle(QString(), section);
     connect(m_multiUser, &SwitchToggle::toggled, this,
-            [this](bool on) { m_settings.setValue(QStringLiteral("isMultiUser"), on); });
+            [this](bool on) { m_settings.set(SettingKeys::isMultiUser, on); });
     layout->addWidget(m_multiUser);
     showMultiUser();
 
@@ -70,7 +69,7 @@ QWidget *PrefView::makeConfigurationSection()
     stepperLayout->setSpacing(2);
     m_fontSize = new Stepper(QStringLiteral("Taille des typos"), 1, std::nullopt, std::nullopt, steppers);
     connect(m_fontSize, &Stepper::valueChanged, this,
-            [this](double size) { m_settings.setValue(QStringLiteral("fontSize"), size); });
+            [this](double size) { m_settings.set(SettingKeys::fontSize, size); });
     m_start = new Stepper(QStringLiteral("Début"), 1, startMinimum, startMaximum, steppers);
     connect(m_start, &Stepper::valueChanged, this, [this](double slot) {
         m_calStartBind = int(slot);
@@ -123,7 +122,7 @@ QWidget *PrefView::makeConfigurationSection()
 
 void PrefView::showMultiUser()
 {
-    const bool on = m_settings.isMultiUser();
+    const bool on = m_settings.get(SettingKeys::isMultiUser);
     const QSignalBlocker quiet(m_multiUser);
     m_multiUser->setChecked(on);
     m_multiUser->setText(PreferenceTexts::multiUserLabel(on));
@@ -136,11 +135,7 @@ void PrefView::showFontSize()
 {
     // The stored value as it stands (the stepper has no bounds); the whole stepper, its label
     // and its buttons, previews it at the size the grid applies.
-    bool ok = false;
-    double size = m_settings.value(QStringLiteral("fontSize")).toDouble(&ok);
-    if (!ok || !std::isfinite(size))
-        size = Fonts::defaultBaseSize;
-    m_fontSize->setValue(size);
+    m_fontSize->setValue(m_settings.get(SettingKeys::fontSize));
     m_fontSize->setFont(Fonts::system(Fonts::baseSizeFrom(m_settings)));
 }
 
@@ -182,12 +177,12 @@ void PrefView::loadHourSteppers()
 void PrefView::calStartChanged(int slot)
 {
     // The text is the one source: the other number is kept as the text has it.
-    m_settings.setValue(QStringLiteral("calHours"), CalendarHours::formatCalHours(slot, calEndSlot()));
+    m_settings.set(SettingKeys::calHours, CalendarHours::formatCalHours(slot, calEndSlot()));
 }
 
 void PrefView::calEndChanged(int slot)
 {
-    m_settings.setValue(QStringLiteral("calHours"), CalendarHours::formatCalHours(calStartSlot(), slot));
+    m_settings.set(SettingKeys::calHours, CalendarHours::formatCalHours(calStartSlot(), slot));
 }
 
 // ---- the working-slot editor ------------------------------------------------------------------
@@ -251,7 +246,7 @@ void PrefView::toggleWorkingSlot(int slot)
         // At the end: the list keeps the order in which slots were added.
         day.append(slot);
     }
-    m_settings.setValue(QStringLiteral("hoursOff"), CalendarHours::formatHoursOff(m_hoursOff));
+    m_settings.set(SettingKeys::hoursOff, CalendarHours::formatHoursOff(m_hoursOff));
     refreshSlotRows();
 }
 
@@ -259,9 +254,9 @@ void PrefView::toggleWorkingSlot(int slot)
 
 void PrefView::showBrowser()
 {
-    const QString key = QStringLiteral("selectedBrowser");
-    const std::optional<QString> chosen =
-        m_settings.contains(key) ? std::optional<QString>(m_settings.selectedBrowser()) : std::nullopt;
+    const std::optional<QString> chosen = m_settings.contains(SettingKeys::selectedBrowser)
+                                              ? std::optional<QString>(m_settings.get(SettingKeys::selectedBrowser))
+                                              : std::nullopt;
     m_browserButton->setText(PreferenceTexts::browserButtonTitle(chosen));
     m_browserButton->setAccessibleName(m_browserButton->text());
     m_browserButton->setToolTip(chosen.value_or(QString()));
@@ -273,7 +268,7 @@ void PrefView::chooseBrowser()
         m_browserDialog->raise();
         return;
     }
-    const QString current = m_settings.selectedBrowser();
+    const QString current = m_settings.get(SettingKeys::selectedBrowser);
     const QString folder = !current.isEmpty()                  ? QFileInfo(current).absolutePath()
                            : QDir(applicationsFolder).exists() ? applicationsFolder
                                                                : QStringLiteral("/usr/bin");
@@ -304,5 +299,5 @@ void PrefView::browserChosen(const QString &path)
                              {{QStringLiteral("OK"), AlertButton::Role::cancel}});
         return;
     }
-    m_settings.setValue(QStringLiteral("selectedBrowser"), info.absoluteFilePath());
+    m_settings.set(SettingKeys::selectedBrowser, info.absoluteFilePath());
 }

@@ -74,7 +74,7 @@ void PrefView::setExpandedPeople(bool expanded)
         labels.append(*entityPickerLabel(type));
     m_entityPicker = new SegmentedPicker(labels, m_userContent);
     connect(m_entityPicker, &SegmentedPicker::activated, this, [this](int index) {
-        m_settings.setValue(QStringLiteral("userEntity"), json::enumText(pickerEntities().value(index)));
+        m_settings.set(SettingKeys::userEntity, json::enumText(pickerEntities().value(index)));
     });
     content->addWidget(m_entityPicker);
     m_userRowsLayout = new QVBoxLayout;
@@ -90,7 +90,7 @@ void PrefView::showEntity()
     if (!m_entityPicker)
         return;
     // "interne" has no segment: none is selected then.
-    const QString own = PeopleFilter::ownEntityRaw(m_settings.userEntity());
+    const QString own = PeopleFilter::ownEntityRaw(m_settings.get(SettingKeys::userEntity));
     const QList<EntityType> entities = pickerEntities();
     int index = -1;
     for (int i = 0; i < entities.size(); ++i) {
@@ -110,7 +110,7 @@ void PrefView::rebuildUserRows()
         row->deleteLater();
     }
     m_userRows.clear();
-    m_listedPeople = listedPeople(m_api.users(), m_settings.userEntity());
+    m_listedPeople = listedPeople(m_api.users(), m_settings.get(SettingKeys::userEntity));
     const RoundedRow::Look look{8, 8, 0.7, 0.1, true};
     for (const User &person : std::as_const(m_listedPeople)) {
         auto *row = new RoundedRow(person.pseudo, look, m_userContent);
@@ -142,8 +142,8 @@ void PrefView::setCurrentUser(const User &person)
         return;
     m_selectPeople = person;
     // Both settings at once: they name one person.
-    m_settings.setValue(QStringLiteral("userName"), person.pseudo);
-    m_settings.setValue(QStringLiteral("userId"), person.id);
+    m_settings.set(SettingKeys::userName, person.pseudo);
+    m_settings.set(SettingKeys::userId, person.id);
     refreshUserHighlight();
 }
 
@@ -151,7 +151,7 @@ void PrefView::restoreCurrentUser()
 {
     if (!m_isExpandedPeople)
         return;
-    const QString id = m_settings.text(QStringLiteral("userId"));
+    const QString id = m_settings.get(SettingKeys::userId);
     if (id.isEmpty())
         return;
     for (const User &person : m_api.users()) {

@@ -285,7 +285,7 @@ TEST_P(CalendarAccessTest, AsksOnceAndFailsWithItsOwnTexts)
 {
     const AccessCase c = GetParam();
     const auto kind = c.reminder ? CalendarManager::AccessKind::Reminders : CalendarManager::AccessKind::Events;
-    const QString key = CalendarManager::settingsKey(kind);
+    const QString key = CalendarManager::settingsKey(kind).name;
     if (c.stored)
         settings->setValue(key, QString::fromUtf8(c.stored));
     auto manager = makeManager(c.answer);

@@ -124,7 +124,8 @@ TEST(SettingsTest, ASettingThatDoesNotFitIsToldAndTheFileKept)
         if (settings.saveError().isEmpty())
             code |= 2;
         // What is held is what is kept: the value that was not saved is not shown as set.
-        if (settings.contains(QStringLiteral("projectsData")) || settings.userName() != QStringLiteral("lea"))
+        if (settings.contains(QStringLiteral("projectsData")) ||
+            settings.get(SettingKeys::userName) != QStringLiteral("lea"))
             code |= 4;
         // A change that fits is saved again, and the error goes.
         settings.setValue(QStringLiteral("fontSize"), 14.0);
@@ -139,7 +140,7 @@ TEST(SettingsTest, ASettingThatDoesNotFitIsToldAndTheFileKept)
     EXPECT_EQ(run.lines.size(), 1) << run.lines.join(u'\n').toStdString();
     Settings after(path);
     EXPECT_FALSE(after.contains(QStringLiteral("projectsData")));
-    EXPECT_EQ(after.userName(), QStringLiteral("lea"));
+    EXPECT_EQ(after.get(SettingKeys::userName), QStringLiteral("lea"));
     EXPECT_EQ(after.value(QStringLiteral("fontSize")).toDouble(), 14.0);
     EXPECT_NE(contentOf(path), before); // the change that fitted
     EXPECT_TRUE(othersIn(dir.path(), QStringLiteral("Velmarine.conf")).isEmpty());

@@ -499,33 +499,34 @@ TEST(GoogleSignIn, EndpointsDefaultToGooglesAndAcceptOnlyHttpsOrLoopback)
 {
     QTemporaryDir dir;
     Settings settings(dir.filePath("settings.ini"));
-    EXPECT_EQ(GoogleSettings::endpoint(settings, "googleAuthURL").url,
+    EXPECT_EQ(GoogleSettings::endpoint(settings, SettingKeys::googleAuthURL).url,
               QUrl("https://accounts.google.com/o/oauth2/v2/auth"));
-    EXPECT_EQ(GoogleSettings::endpoint(settings, "googleTokenURL").url, QUrl("https://oauth2.googleapis.com/token"));
-    EXPECT_EQ(GoogleSettings::endpoint(settings, "googleUserInfoURL").url,
+    EXPECT_EQ(GoogleSettings::endpoint(settings, SettingKeys::googleTokenURL).url,
+              QUrl("https://oauth2.googleapis.com/token"));
+    EXPECT_EQ(GoogleSettings::endpoint(settings, SettingKeys::googleUserInfoURL).url,
               QUrl("https://openidconnect.googleapis.com/v1/userinfo"));
     EXPECT_EQ(GoogleSettings::calendarBase(settings).url, QUrl("https://www.googleapis.com"));
     struct Case {
-        const char *key;
+        const SettingKey<QString> &key;
         const char *text;
         bool accepted;
     };
     const Case cases[] = {
-        {"googleTokenURL", "http://127.0.0.1:8080/token", true},
-        {"googleTokenURL", "http://localhost/o/token", true},
-        {"googleTokenURL", "http://oauth2.googleapis.com/token", false},
-        {"googleTokenURL", "https://u:p@oauth2.googleapis.com/token", false},
-        {"googleUserInfoURL", "https://openidconnect.googleapis.com/v1/userinfo#x", false},
-        {"googleCalendarURL", "http://127.0.0.1:9", true},
-        {"googleCalendarURL", "https://www.googleapis.com/calendar/v3", false},
-        {"googleCalendarURL", "ftp://www.googleapis.com", false},
+        {SettingKeys::googleTokenURL, "http://127.0.0.1:8080/token", true},
+        {SettingKeys::googleTokenURL, "http://localhost/o/token", true},
+        {SettingKeys::googleTokenURL, "http://oauth2.googleapis.com/token", false},
+        {SettingKeys::googleTokenURL, "https://u:p@oauth2.googleapis.com/token", false},
+        {SettingKeys::googleUserInfoURL, "https://openidconnect.googleapis.com/v1/userinfo#x", false},
+        {SettingKeys::googleCalendarURL, "http://127.0.0.1:9", true},
+        {SettingKeys::googleCalendarURL, "https://www.googleapis.com/calendar/v3", false},
+        {SettingKeys::googleCalendarURL, "ftp://www.googleapis.com", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        settings.setValue(QString::fromLatin1(c.key), QString::fromLatin1(c.text));
-        const BaseUrlCheck check = QLatin1String(c.key) == QLatin1String("googleCalendarURL")
+        settings.setValue(c.key.name, QString::fromLatin1(c.text));
+        const BaseUrlCheck check = &c.key == &SettingKeys::googleCalendarURL
                                        ? GoogleSettings::calendarBase(settings)
-                                       : GoogleSettings::endpoint(settings, QString::fromLatin1(c.key));
+                                       : GoogleSettings::endpoint(settings, c.key);
         EXPECT_EQ(check.url.has_value(), c.accepted) << check.problem.toStdString();
     }
 }

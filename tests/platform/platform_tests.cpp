@@ -13,20 +13,21 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <memory>
 
 TEST(SettingsTest, DefaultsWhileAbsentAndChangeSignals)
 {
     QTemporaryDir dir;
     Settings settings(dir.filePath("s.ini"));
-    EXPECT_TRUE(settings.isMultiUser());
-    EXPECT_EQ(settings.userEntity(), QStringLiteral("7_tisserans"));
-    EXPECT_EQ(settings.userName(), QString());
+    EXPECT_TRUE(settings.get(SettingKeys::isMultiUser));
+    EXPECT_EQ(settings.get(SettingKeys::userEntity), QStringLiteral("7_tisserans"));
+    EXPECT_EQ(settings.get(SettingKeys::userName), QString());
     QSignalSpy changed(&settings, &Settings::changed);
     settings.setValue("isMultiUser", false);
     settings.setValue("isMultiUser", false);
-    EXPECT_FALSE(settings.isMultiUser());
+    EXPECT_FALSE(settings.get(SettingKeys::isMultiUser));
     settings.remove("isMultiUser");
-    EXPECT_TRUE(settings.isMultiUser());
+    EXPECT_TRUE(settings.get(SettingKeys::isMultiUser));
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.at(0).first().toString(), QStringLiteral("isMultiUser"));
     // Values survive a new instance on the same file.
@@ -34,6 +35,84 @@ TEST(SettingsTest, DefaultsWhileAbsentAndChangeSignals)
     settings.sync();
     Settings again(dir.filePath("s.ini"));
     EXPECT_EQ(again.bytes("selectPeople"), QByteArray(R"([{"id":"1"}])"));
+}
+
+// The names are what stored files hold: a key read or written typed lands under its own name.
+TEST(SettingsTest, TypedKeysKeepTheStoredNames)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.ini");
+    {
+        Settings settings(path);
+        settings.set(SettingKeys::userName, QStringLiteral("lea"));
+        settings.set(SettingKeys::isMultiUser, false);
+        settings.set(SettingKeys::fontSize, 14.5);
+        settings.set(SettingKeys::calHours, QStringLiteral("18,36"));
+        settings.set(SettingKeys::selectPeople, QByteArray(R"([{"id":"1"}])"));
+        settings.set(SettingKeys::holidaysLastFetch(2026), 12.5);
+        settings.sync();
+    }
+    QSettings raw(path, QSettings::IniFormat);
+    EXPECT_EQ(raw.value("userName").toString(), QStringLiteral("lea"));
+    EXPECT_FALSE(raw.value("isMultiUser").toBool());
+    EXPECT_EQ(raw.value("fontSize").toDouble(), 14.5);
+    EXPECT_EQ(raw.value("calHours").toString(), QStringLiteral("18,36"));
+    EXPECT_EQ(raw.value("selectPeople").toByteArray(), QByteArray(R"([{"id":"1"}])"));
+    EXPECT_EQ(raw.value("holidays_FR_2026_lastFetch").toDouble(), 12.5);
+    const QStringList names{SettingKeys::userEntity.name,
+                            SettingKeys::userId.name,
+                            SettingKeys::selectedBrowser.name,
+                            SettingKeys::hoursOff.name,
+                            SettingKeys::dadudedTokenValidUntil.name,
+                            SettingKeys::projectsData.name,
+                            SettingKeys::lastUsersUpdate.name,
+                            SettingKeys::holidays(2026).name,
+                            SettingKeys::dadudedBaseURL.name,
+                            SettingKeys::googleClientID.name,
+                            SettingKeys::meetingServiceDomain.name};
+    EXPECT_EQ(names, (QStringList{"userEntity", "userId", "selectedBrowser", "hoursOff", "dadudedTokenValidUntil",
+                                  "projectsData", "lastUsersUpdate", "holidays_FR_2026", "dadudedBaseURL",
+                                  "googleClientID", "meetingServiceDomain"}));
+}
+
+// "fontSize" is read in one place: a text that is no finite number counts as absent.
+TEST(SettingsTest, FontSizeReadsOnlyAFiniteNumber)
+{
+    struct Case {
+        const char *stored; // nullptr: absent
+        double read;
+    };
+    const Case cases[] = {
+        {nullptr, 12}, {"14.5", 14.5}, {"0.5", 0.5}, {"-3", -3}, {"abc", 12}, {"", 12}, {"nan", 12}, {"inf", 12},
+    };
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("s.ini"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        if (c.stored)
+            settings.setValue(QStringLiteral("fontSize"), QString::fromLatin1(c.stored));
+        else
+            settings.remove(SettingKeys::fontSize);
+        EXPECT_EQ(settings.get(SettingKeys::fontSize), c.read);
+    }
+}
+
+// onChange follows its own key only, its removal included, and stops with its context.
+TEST(SettingsTest, OnChangeFollowsOneKey)
+{
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("s.ini"));
+    int calls = 0;
+    auto context = std::make_unique<QObject>();
+    settings.onChange(SettingKeys::calHours, context.get(), [&] { ++calls; });
+    settings.set(SettingKeys::hoursOff, QStringLiteral("18"));
+    settings.set(SettingKeys::calHours, QStringLiteral("18,36"));
+    settings.set(SettingKeys::calHours, QStringLiteral("18,36")); // unchanged: no signal
+    settings.remove(SettingKeys::calHours);
+    EXPECT_EQ(calls, 2);
+    context.reset();
+    settings.set(SettingKeys::calHours, QStringLiteral("20,30"));
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(SyncStoreTest, OneJsonFileRewrittenOnEveryChange)

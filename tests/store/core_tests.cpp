@@ -49,10 +49,10 @@ TEST_F(StoreTest, FreshInstallationHasEmptyStateAndDefaults)
     EXPECT_FALSE(api.session().isAuthenticating());
     EXPECT_FALSE(api.reservationsReady());
     EXPECT_EQ(api.APICallCount(), 0);
-    EXPECT_EQ(api.settings().userName(), QString());
+    EXPECT_EQ(api.settings().get(SettingKeys::userName), QString());
     EXPECT_EQ(api.session().dadudedToken(), QString());
     EXPECT_EQ(api.session().dadudedTokenValidUntil(), QString());
-    EXPECT_TRUE(api.settings().isMultiUser());
+    EXPECT_TRUE(api.settings().get(SettingKeys::isMultiUser));
     EXPECT_TRUE(api.reference().selectPeopleData().isEmpty());
     EXPECT_EQ(lines(), QStringList{">>>>>> INIT DadudedAPI"});
     EXPECT_EQ(fake.requestCount(), 0);
@@ -82,7 +82,7 @@ TEST_F(StoreTest, SignalsFireOnlyOnRealChangesAndKeepReplacementApartFromElement
     EXPECT_EQ(people.count(), 1);
     api.settings().setValue(QStringLiteral("isMultiUser"), false); // a setting: not a published field
     EXPECT_EQ(people.count(), 1);
-    EXPECT_FALSE(api.settings().isMultiUser());
+    EXPECT_FALSE(api.settings().get(SettingKeys::isMultiUser));
 }
 
 TEST_F(StoreTest, LoginStoresTokenAndExactExpiry)

@@ -880,7 +880,7 @@ TEST_F(PrefViewTest, TheBrowserChooserTakesAProgramOrADesktopEntryOnly)
 
 TEST_F(PrefViewTest, CalendarAndReminderAccessShowTheirStateAndCanBeGranted)
 {
-    settings->setValue(CalendarManager::settingsKey(AccessKind::Reminders), QStringLiteral("denied"));
+    settings->setValue(CalendarManager::settingsKey(AccessKind::Reminders).name, QStringLiteral("denied"));
     PrefView &view = panel();
     EXPECT_EQ(view.accessStateLabel(AccessKind::Events)->text(), QStringLiteral("Non demandé"));
     EXPECT_EQ(view.accessStateLabel(AccessKind::Reminders)->text(), QStringLiteral("Refusé"));
@@ -895,7 +895,7 @@ TEST_F(PrefViewTest, CalendarAndReminderAccessShowTheirStateAndCanBeGranted)
     EXPECT_FALSE(has("calendarAccess"));
 
     // An answer given elsewhere (the grid's question) shows at once.
-    settings->setValue(CalendarManager::settingsKey(AccessKind::Events), QStringLiteral("denied"));
+    settings->setValue(CalendarManager::settingsKey(AccessKind::Events).name, QStringLiteral("denied"));
     EXPECT_EQ(view.accessStateLabel(AccessKind::Events)->text(), QStringLiteral("Refusé"));
 }
 

@@ -104,7 +104,7 @@ const records::Sprint &EventView::drawnSprint() const
 
 QString EventView::userName() const
 {
-    return m_api.settings().userName();
+    return m_api.settings().get(SettingKeys::userName);
 }
 
 bool EventView::isReadOnly() const
@@ -124,7 +124,7 @@ void EventView::refreshBlock()
 {
     m_origSprint = sprint();
     const records::Sprint &s = m_origSprint;
-    // The times as loadTimes() reads them; the layout comes once, from onSprintChanged(),
+    // The record's times; the layout comes once, from onSprintChanged(),
     // except while the block's own drag places it.
     m_startHour = s.start_hour.value_or(QString());
     m_endHour = s.end_hour.value_or(QString());
@@ -132,14 +132,6 @@ void EventView::refreshBlock()
         updateLayout();
     m_checkColor = BlockLook::checkColor(m_api.projects(), s, m_checkColor);
     onSprintChanged();
-}
-
-void EventView::loadTimes()
-{
-    const records::Sprint s = sprint();
-    m_startHour = s.start_hour.value_or(QString());
-    m_endHour = s.end_hour.value_or(QString());
-    updateLayout();
 }
 
 BlockLayout EventView::recordLayout() const

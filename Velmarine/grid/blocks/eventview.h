@@ -62,7 +62,6 @@ public:
 
     // Re-reads the sprint: loaded copy, times, layout and project-kind colour.
     void refreshBlock();
-    void loadTimes();
     void updateLayout() override;
     QColor personColor(const QString &pseudo) const;
     void onHoverChanged(bool hovering);

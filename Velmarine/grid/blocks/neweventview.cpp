@@ -54,7 +54,7 @@ QString NewEventView::titleText()
 
 std::optional<QString> NewEventView::userLine() const
 {
-    const QString name = m_api.settings().userName();
+    const QString name = m_api.settings().get(SettingKeys::userName);
     return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
@@ -71,7 +71,7 @@ QString NewEventView::hoursText() const
 QColor NewEventView::accentColor() const
 {
     const QColor none; // invalid: the user has no colour
-    const QColor own = BlockLook::personColor(m_api.users(), m_api.settings().userName(), none);
+    const QColor own = BlockLook::personColor(m_api.users(), m_api.settings().get(SettingKeys::userName), none);
     return own.isValid() ? NamedColors::withOpacity(own, 0.7) : NamedColors::blue();
 }
 

@@ -6,14 +6,12 @@ namespace CalendarHours {
 
 QString defaultCalHoursText()
 {
-    return QStringLiteral("16,38");
+    return SettingKeys::calHours.defaultValue;
 }
 
 QString defaultHoursOffText()
 {
-    const QString longDay = QStringLiteral("18,19,20,21,22,23,24,28,29,30,31,32,33,34,35,36");
-    const QString friday = QStringLiteral("18,19,20,21,22,23,24,28,29,30,31,32,33,34");
-    return QStringList{longDay, longDay, longDay, longDay, friday}.join(QLatin1Char(';'));
+    return SettingKeys::hoursOff.defaultValue;
 }
 
 std::optional<int> parseInteger(QStringView item)
@@ -104,12 +102,12 @@ bool isOpen(const QList<QList<int>> &hoursOff, int slot, int day)
 
 QString calHoursText(const Settings &settings)
 {
-    return settings.text(QStringLiteral("calHours"), defaultCalHoursText());
+    return settings.get(SettingKeys::calHours);
 }
 
 QString hoursOffText(const Settings &settings)
 {
-    return settings.text(QStringLiteral("hoursOff"), defaultHoursOffText());
+    return settings.get(SettingKeys::hoursOff);
 }
 
 SlotWindow calHours(const Settings &settings)

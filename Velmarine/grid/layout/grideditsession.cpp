@@ -81,7 +81,8 @@ void GridEditSession::askDelete(const records::Sprint &shown, const records::Spr
 {
     m_sprintViewEventUpdate = shown;
     m_deleteLoaded = loaded;
-    const SprintCommit::Decision decision = SprintCommit::decide(SprintKind::people(shown), m_settings.userName());
+    const SprintCommit::Decision decision =
+        SprintCommit::decide(SprintKind::people(shown), m_settings.get(SettingKeys::userName));
     Diagnostics::print(SprintCommit::decisionLine(decision));
     if (decision == SprintCommit::Decision::ask)
         setShowAlertDeleteAskMulti(true);

@@ -77,7 +77,7 @@ QCoro::Task<void> CalendarView::loadWeek()
             co_await api.fetchWeekReservations(date, cancel);
         } else {
             const QStringList people =
-                WeekPeople::forWeekLoad(api.selectPeople(), api.users(), api.settings().userEntity());
+                WeekPeople::forWeekLoad(api.selectPeople(), api.users(), api.settings().get(SettingKeys::userEntity));
             co_await api.fetchWeekSprints(people, date, true, cancel);
         }
     } catch (...) {

@@ -83,7 +83,7 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
     connect(m_allDayBand, &AllDayBand::deleteRequested, m_actions, &SprintActions::requestDelete);
     connect(this, &DaysGrid::geometryValuesChanged, this, [this] {
         if (m_allDayBand)
-            m_allDayBand->setMeasures(m_columnWidth, m_totalHeigth / 2);
+            m_allDayBand->setMeasures(m_columnWidth, m_totalHeight / 2);
     });
     m_sheetOpener = new SheetOpener(m_session, m_api, *this);
     m_creationDrag = new CreationDrag(
@@ -102,12 +102,12 @@ AllDayBand *DaysGrid::allDayBand() const
 
 void DaysGrid::setGeometryValues(double columnWidth, double totalHeigth)
 {
-    const bool heightChanged = !m_hasGeometry || totalHeigth != m_totalHeigth;
+    const bool heightChanged = !m_hasGeometry || totalHeigth != m_totalHeight;
     if (m_hasGeometry && columnWidth == m_columnWidth && !heightChanged)
         return;
     m_hasGeometry = true;
     m_columnWidth = columnWidth;
-    m_totalHeigth = totalHeigth;
+    m_totalHeight = totalHeigth;
     if (heightChanged)
         updateHourHeight();
     relayout();
@@ -126,7 +126,7 @@ double DaysGrid::fontSize() const
 
 void DaysGrid::updateHourHeight()
 {
-    const double height = GridMetrics::hourHeight(m_totalHeigth, m_hStackHeight, m_window.rowCount());
+    const double height = GridMetrics::hourHeight(m_totalHeight, m_hStackHeight, m_window.rowCount());
     if (height == m_hourHeight)
         return;
     m_hourHeight = height;
@@ -183,7 +183,7 @@ void DaysGrid::resizeEvent(QResizeEvent *)
 
 void DaysGrid::onSettingChanged(const QString &key)
 {
-    if (key == QLatin1String("calHours")) {
+    if (key == SettingKeys::calHours.name) {
         const SlotWindow window = CalendarHours::calHours(m_settings);
         if (window == m_window)
             return;
@@ -192,12 +192,12 @@ void DaysGrid::onSettingChanged(const QString &key)
         updateHourHeight();
         relayout();
         updateBlockMeasures(true);
-    } else if (key == QLatin1String("hoursOff")) {
+    } else if (key == SettingKeys::hoursOff.name) {
         if (m_timeGrid)
             m_timeGrid->setHoursOff(hoursOff());
-    } else if (key == QLatin1String("fontSize") || key == QLatin1String("userName")) {
+    } else if (key == SettingKeys::fontSize.name || key == SettingKeys::userName.name) {
         repaintBlocks();
-    } else if (key == QLatin1String("isMultiUser")) {
+    } else if (key == SettingKeys::isMultiUser.name) {
         // Shared sprints merge or separate: the week already loaded is assembled again.
         detach(m_api.updateWeek(), QStringLiteral("updateWeek"));
     }

@@ -145,7 +145,7 @@ private:
     MainViewState &m_state;
     Settings &m_settings;
     double m_columnWidth = 0;
-    double m_totalHeigth = 0;
+    double m_totalHeight = 0;
     bool m_hasGeometry = false;
     SlotWindow m_window;
     GridEditSession m_session;

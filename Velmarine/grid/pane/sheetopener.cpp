@@ -161,7 +161,7 @@ void SheetOpener::deleteForEveryone()
 
 void SheetOpener::deleteForMe()
 {
-    submitDelete({m_api.settings().userName()});
+    submitDelete({m_api.settings().get(SettingKeys::userName)});
 }
 
 void SheetOpener::deleteSprint()
