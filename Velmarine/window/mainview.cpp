@@ -343,10 +343,7 @@ QCoro::Task<void> MainView::runInitialLoad()
     if (!self)
         co_return;
     m_initialLoadFailed = bool(failure);
-    if (failure)
-        m_calendarView->showReadFailure(CalendarView::Read::startUp, failure);
-    else
-        m_calendarView->readSucceeded(CalendarView::Read::startUp);
+    m_calendarView->readEnded(CalendarView::Read::startUp, failure);
     m_initialLoadFinished = true;
     Q_EMIT initialLoadDone();
 }

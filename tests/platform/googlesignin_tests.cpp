@@ -411,11 +411,7 @@ TEST(GoogleSignIn, AChosenBrowserThatCannotStartIsToldAsSuch)
 {
     QTemporaryDir programs;
     const QString exe = programs.filePath(QStringLiteral("browser"));
-    QFile file(exe);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(testing_support::writeExecutable(exe, "#!/bin/sh\n"));
     struct Case {
         QString selected;
         QString failure;

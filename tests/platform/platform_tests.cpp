@@ -187,11 +187,7 @@ TEST(BrowserOpenerTest, CommandsUseArgumentListsAndOnlyWebLinks)
 {
     QTemporaryDir dir;
     const QString exe = dir.filePath("browser");
-    QFile f(exe);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(testing_support::writeExecutable(exe, "#!/bin/sh\n"));
     const QString notExecutable = dir.filePath("plain");
     QFile(notExecutable).open(QIODevice::WriteOnly);
     const QString desktop = dir.filePath("b.desktop");
@@ -222,11 +218,9 @@ TEST(BrowserOpenerTest, OnlyAnAbsolutePathIsABrowser)
 {
     QTemporaryDir dir;
     for (const char *name : {"browser", "b.desktop"}) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(name).endsWith(".desktop") ? "[Desktop Entry]\n" : "#!/bin/sh\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(testing_support::writeExecutable(dir.filePath(QString::fromLatin1(name)),
+                                                     QByteArray(name).endsWith(".desktop") ? "[Desktop Entry]\n"
+                                                                                           : "#!/bin/sh\n"));
     }
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
@@ -247,11 +241,8 @@ TEST(BrowserOpenerTest, LaunchPassesTheLinkAsOneArgument)
     QTemporaryDir dir;
     const QString record = dir.filePath("args.txt");
     const QString exe = dir.filePath("browser");
-    QFile f(exe);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '%1'\n").arg(record).toUtf8());
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(testing_support::writeExecutable(
+        exe, QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '%1'\n").arg(record).toUtf8()));
     Settings settings(dir.filePath("s.ini"));
     SystemBrowserOpener opener(settings);
     const QUrl link(QStringLiteral("https://zoom.example.com/j/1?pwd=a;touch%20x&$(id)"));
@@ -272,11 +263,7 @@ TEST(BrowserOpenerTest, AChosenBrowserThatCannotStartSaysWhy)
 {
     QTemporaryDir dir;
     const QString exe = dir.filePath("browser");
-    QFile f(exe);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(testing_support::writeExecutable(exe, "#!/bin/sh\n"));
     const QString plain = dir.filePath("notes.txt");
     QFile(plain).open(QIODevice::WriteOnly);
     struct Case {

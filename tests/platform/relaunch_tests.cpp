@@ -24,12 +24,8 @@ namespace {
 // into the file named by RELAUNCH_TEST_OUT.
 bool writeProbe(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("#!/bin/sh\nprintf '%s\\n%s\\n' \"$0\" \"$VELMARINE_RELAUNCH_OF\" > \"$RELAUNCH_TEST_OUT\"\n");
-    file.close();
-    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return testing_support::writeExecutable(
+        path, "#!/bin/sh\nprintf '%s\\n%s\\n' \"$0\" \"$VELMARINE_RELAUNCH_OF\" > \"$RELAUNCH_TEST_OUT\"\n");
 }
 
 QString readAll(const QString &path)

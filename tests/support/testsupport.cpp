@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <time.h>
 
 void PrintTo(const QString &s, std::ostream *os)
@@ -27,6 +28,15 @@ void PrintTo(const QDate &d, std::ostream *os)
 }
 
 namespace testing_support {
+
+bool writeExecutable(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return false;
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 bool spinUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
 {

@@ -62,6 +62,10 @@ QCoro::Task<void> driveTask(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>>
 // Spins the event loop until `done()` holds or the timeout passes.
 bool spinUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout);
 
+// Writes `content` to `path` as a program only its owner may run (a stand-in for a browser or
+// the application); false when the file cannot be written.
+bool writeExecutable(const QString &path, const QByteArray &content);
+
 } // namespace testing_support
 
 // Runs the task to completion on the event loop and returns its value, rethrowing its

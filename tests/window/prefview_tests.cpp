@@ -63,12 +63,7 @@ QJsonArray peopleJson(const QList<User> &people)
 // An executable that writes its own path into `out`, standing for the application.
 bool writeProbe(const QString &path, const QString &out)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("#!/bin/sh\nprintf '%s' \"$0\" > '" + QFile::encodeName(out) + "'\n");
-    file.close();
-    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return testing_support::writeExecutable(path, "#!/bin/sh\nprintf '%s' \"$0\" > '" + QFile::encodeName(out) + "'\n");
 }
 
 QString fileText(const QString &path)

@@ -78,7 +78,7 @@ void AllDayBand::setMeasures(double columnWidth, double maximumHeight)
 
 QSize AllDayBand::sizeHint() const
 {
-    const double cell = std::max(m_columnWidth, GridMetrics::minimumCellWidth);
+    const double cell = cellWidth();
     double height = m_naturalHeight;
     if (m_maximumHeight > 0)
         height = std::min(height, m_maximumHeight);
@@ -178,10 +178,14 @@ void AllDayBand::rebuild()
     placeItems();
 }
 
+double AllDayBand::cellWidth() const
+{
+    return std::max(m_columnWidth, GridMetrics::minimumCellWidth);
+}
+
 double AllDayBand::itemWidth() const
 {
-    const double cell = std::max(m_columnWidth, GridMetrics::minimumCellWidth);
-    return std::max(cell - itemLeading - itemTrailing, 1.0);
+    return std::max(cellWidth() - itemLeading - itemTrailing, 1.0);
 }
 
 AllDayChip::Look AllDayBand::chipLook(const records::Sprint &sprint, double fontSize, double itemWidth) const
@@ -250,7 +254,7 @@ void AllDayBand::onSprintChanged(qsizetype index)
 
 void AllDayBand::placeItems()
 {
-    const double cell = std::max(m_columnWidth, GridMetrics::minimumCellWidth);
+    const double cell = cellWidth();
     QList<double> heights;
     // Each item's size asked once: a chip measures its texts for it.
     QList<QList<QSize>> sizes;

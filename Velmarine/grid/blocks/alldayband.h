@@ -67,6 +67,8 @@ private:
     void onSprintChanged(qsizetype index);
     // What a chip of the sprint shows.
     AllDayChip::Look chipLook(const records::Sprint &sprint, double fontSize, double itemWidth) const;
+    // The width of a day's column, at least the grid's smallest.
+    double cellWidth() const;
     // The width of a post-it row or chip, from the column's.
     double itemWidth() const;
     QCoro::Task<void> schedule(records::Sprint loaded, records::Sprint edited);

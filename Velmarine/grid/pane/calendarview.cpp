@@ -89,10 +89,7 @@ QCoro::Task<void> CalendarView::loadWeek()
     if (!self || self->m_generation != generation)
         co_return;
     self->setReloading(false);
-    if (failure)
-        self->showReadFailure(Read::week, failure);
-    else
-        self->readSucceeded(Read::week);
+    self->readEnded(Read::week, failure);
 }
 
 void CalendarView::carModeChanged()
@@ -116,10 +113,15 @@ QCoro::Task<void> CalendarView::applyCarMode()
     }
     if (!self)
         co_return;
+    self->readEnded(Read::week, failure);
+}
+
+void CalendarView::readEnded(Read read, const std::exception_ptr &failure)
+{
     if (failure)
-        self->showReadFailure(Read::week, failure);
+        showReadFailure(read, failure);
     else
-        self->readSucceeded(Read::week);
+        readSucceeded(read);
 }
 
 void CalendarView::showReadFailure(Read read, const std::exception_ptr &failure)

@@ -50,10 +50,9 @@ public:
 
     // What failed to be read: the week (its sprints or bookings), or the start-up load's data.
     enum class Read { week, startUp };
-    // Says over the pane that a read of that kind failed and why; nothing for a cancelled one.
-    void showReadFailure(Read read, const std::exception_ptr &failure);
-    // A read of that kind succeeded: its failure, if shown, goes.
-    void readSucceeded(Read read);
+    // A read of that kind ended: when it failed (`failure` set), the pane says so and why
+    // (nothing for a cancelled one); when it succeeded, its failure, if shown, goes.
+    void readEnded(Read read, const std::exception_ptr &failure);
     // The failure shown, if any.
     std::optional<Read> shownFailure() const { return m_shownFailure; }
 
@@ -70,6 +69,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showReadFailure(Read read, const std::exception_ptr &failure);
+    void readSucceeded(Read read);
     void setReloading(bool reloading);
     void relayout();
     QCoro::Task<void> applyCarMode();
