@@ -291,6 +291,28 @@ TEST_F(ImportRulesTest, DirectionalControlsAndSeparatorsAreRemovedAndATitleOrPla
     EXPECT_EQ(creations()[0].data["sprint_name"].toString(), QStringLiteral("Brief shooting studio"));
 }
 
+TEST_F(ImportRulesTest, InvisibleCharactersReachNeitherTheQuestionNorTheSprint)
+{
+    // Zero-width spaces and joiners, a byte order mark, a soft hyphen, invisible operators,
+    // interlinear annotation marks, and tag characters that spell "AB" out of sight.
+    const QString hidden = QStringLiteral("\u200B\uFEFF\u00AD\u2060\u2061\u2062\u2063\u2064\uFFF9\uFFFA\uFFFB"
+                                          "\U000E0001\U000E0041\U000E0042\U000E007F\u200C\u180E");
+    // A family emoji keeps its joiners.
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    importEvents({event("1", QStringLiteral("Ré") + hidden + QStringLiteral("union ") + family,
+                        {QStringLiteral("LOCATION:Salle") + hidden + QStringLiteral(" 4"),
+                         QStringLiteral("DESCRIPTION:https://meet.example.org/a") + hidden + QStringLiteral("b")})});
+    const QString title = QStringLiteral("Réunion ") + family;
+    ASSERT_EQ(responder.seen.size(), 1);
+    EXPECT_EQ(responder.seen[0].title, title);
+    EXPECT_TRUE(responder.seen[0].message.startsWith(QStringLiteral("lea\n\nSalle 4\n\n")))
+        << responder.seen[0].message.toStdString();
+    const QList<Creation> made = creations();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].data["sprint_name"].toString(), title);
+    EXPECT_EQ(made[0].data["description"].toString(), QStringLiteral("https://meet.example.org/ab"));
+}
+
 TEST_F(ImportRulesTest, AttendeesWhoseQuotedNameHoldsColonsSemicolonsAndCommasGetTheirSprint)
 {
     struct Case {
