@@ -98,7 +98,7 @@ ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, b
                    : ICalDateFormatter::Pattern::date;
     if (pattern == ICalDateFormatter::Pattern::utcDateTime)
         return ICalDateFormatter(pattern, QTimeZone::utc());
-    if (timeZoneId) {
+    if (timeZoneId && isDateTime) {
         if (const auto &zone = context.zone(*timeZoneId))
             return ICalDateFormatter(pattern, *zone);
     }

@@ -5,9 +5,12 @@
 //
 //   TZID     VALUE=DATE  text               instant
 //   present  no          yyyyMMdd'T'HHmmss  that wall-clock time in the TZID's zone
-//   present  yes         yyyyMMdd           midnight of that day in the TZID's zone
 //   absent   no          yyyyMMdd'T'HHmmssZ that time in UTC
-//   absent   yes         yyyyMMdd           midnight of that day in the device's zone
+//   either   yes         yyyyMMdd           midnight of that day in the device's zone
+//
+// A day is the same day wherever it is seen: a TZID on a day value (which files write,
+// though iCalendar forbids it) is not read, so that the device's day of the instant is
+// always the day written.
 //
 // A TZID that names no zone the system knows (see knownTimeZone) is read in the device's
 // zone, and the value keeps its TZID text and the date and time as written, so a user that
@@ -103,8 +106,8 @@ private:
     QTimeZone m_zone; // invalid: the device's local time as the C library sees it
 };
 
-// The parser for a value with that TZID (none: UTC for a date-time, the device's zone for
-// a day) and kind.
+// The parser for a value with that TZID (none: UTC for a date-time) and kind; a day is read
+// in the device's zone, whatever its TZID.
 ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, bool isDateTime);
 ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, bool isDateTime, ICReadContext &context);
 

@@ -101,10 +101,13 @@ TEST(DateTimes, ReadTheFourFormsInTheirZones)
         {"DTSTART", "20240115T100000Z", ICDateTime::fromDateTime(utc(2024, 1, 15, 10))},
         {"DTSTART", "20240115T100000", std::nullopt},
         {"DTSTART;TZID=Europe/Paris", "20240115T100000Z", std::nullopt},
-        // Day values: midnight in the TZID's zone or the device's; never a tzId.
+        // Day values: midnight in the device's zone, whatever their TZID, so that the device's
+        // day is the day written; never a tzId.
         {"DTSTART;VALUE=DATE", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
-        {"DTSTART;VALUE=DATE;TZID=America/New_York", "20240115", ICDateTime::fromDate(utc(2024, 1, 15, 5))},
-        {"DTSTART;TZID=Asia/Tokyo;VALUE=DATE", "20240115", ICDateTime::fromDate(utc(2024, 1, 14, 15))},
+        {"DTSTART;VALUE=DATE;TZID=America/New_York", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
+        {"DTSTART;TZID=Asia/Tokyo;VALUE=DATE", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
+        {"DTSTART;VALUE=DATE;TZID=Pacific/Kiritimati", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
+        {"DTSTART;VALUE=DATE;TZID=Romance Standard Time", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
         {"DTSTART;VALUE=date", "20240115", std::nullopt},
         {"DTSTART;VALUE=DATE", "20240115T100000Z", std::nullopt},
         // A name the system does not know: the wall-clock time in the device's zone, and
@@ -194,10 +197,15 @@ TEST(DateTimes, ClockChangesResolveToTheFirstOccurrenceOrMoveForward)
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->date, c.expected);
     }
-    // A day whose midnight is skipped (Santiago moves from 00:00 to 01:00).
-    const auto santiago = ICDateTime::fromProperty(u"DTSTART;VALUE=DATE;TZID=America/Santiago", u"20240908");
-    ASSERT_TRUE(santiago.has_value());
-    EXPECT_EQ(santiago->date, utc(2024, 9, 8, 4));
+    // A day whose midnight the device's clocks skip (Santiago moves from 00:00 to 01:00): its
+    // first instant, still on that day; a TZID on it changes nothing.
+    ScopedTimeZone zone("America/Santiago");
+    for (const char16_t *name : {u"DTSTART;VALUE=DATE", u"DTSTART;VALUE=DATE;TZID=Asia/Tokyo"}) {
+        const auto santiago = ICDateTime::fromProperty(name, u"20240908");
+        ASSERT_TRUE(santiago.has_value());
+        EXPECT_EQ(santiago->date, utc(2024, 9, 8, 4));
+        EXPECT_EQ(santiago->date.toLocalTime().date(), QDate(2024, 9, 8));
+    }
 }
 
 TEST(DateTimes, OnlyZoneShapedNamesAreLookedUp)
@@ -272,6 +280,7 @@ TEST(DateTimes, ParsersFollowTheTableOfForms)
     EXPECT_EQ(makeICalDateFormatter(u"Asia/Tokyo", true).zone(), QTimeZone("Asia/Tokyo"));
     EXPECT_EQ(makeICalDateFormatter(u"Romance Standard Time", true).zone(), QTimeZone::systemTimeZone());
     EXPECT_EQ(makeICalDateFormatter(std::nullopt, false).zone(), QTimeZone::systemTimeZone());
+    EXPECT_EQ(makeICalDateFormatter(u"Asia/Tokyo", false).zone(), QTimeZone::systemTimeZone());
     EXPECT_EQ(caseName(DateTimeType::date), QStringLiteral("date"));
     EXPECT_EQ(caseName(DateTimeType::dateTime), QStringLiteral("dateTime"));
 }
