@@ -75,12 +75,6 @@ ICEvent ICEvent::fromComponent(const ICComponent &component, ICReadContext &cont
     return event;
 }
 
-ICEvent ICEvent::fromComponent(const ICComponent &component)
-{
-    ICReadContext context;
-    return fromComponent(component, context);
-}
-
 std::optional<QString> ICEvent::unescapedSummary() const
 {
     return unescaped(summary);

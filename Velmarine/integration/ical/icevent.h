@@ -40,7 +40,6 @@ struct ICEvent {
     std::optional<QUrl> url;                                     // URL, when it is a valid absolute URL
 
     // Reading never fails: an unreadable value leaves its field at its default.
-    static ICEvent fromComponent(const ICComponent &component);
     static ICEvent fromComponent(const ICComponent &component, ICReadContext &context);
 
     std::optional<QString> unescapedSummary() const;
