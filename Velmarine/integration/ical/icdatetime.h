@@ -64,6 +64,13 @@ struct ICDateTime {
     static std::optional<ICDateTime> fromProperty(QStringView name, QStringView value);
     static std::optional<ICDateTime> fromProperty(QStringView name, QStringView value, ICReadContext &context);
 
+    // The same wall-clock time `days` calendar days later (earlier for a negative count),
+    // read as the reader reads a value written so, with this value's TZID: in its zone when
+    // the system knows it (across a clock change a day lasts 23 or 25 hours), in UTC without
+    // a TZID, and with the written wall-clock time moved for a TZID the system does not know.
+    // A day value moves by whole days. Nothing when the day would be no date.
+    std::optional<ICDateTime> daysLater(qint64 days, ICReadContext &context) const;
+
     // A date-time in UTC form (no TZID).
     bool isUtc() const { return type == DateTimeType::dateTime && !tzId; }
     // The zone of `tzId` when the system knows it.

@@ -58,6 +58,7 @@ ICEvent ICEvent::fromComponent(const ICComponent &component, ICReadContext &cont
     event.dtEnd = dateTime(u"DTEND", lines, context);
     event.dtStamp = instant(u"DTSTAMP", lines, context).value_or(context.now());
     event.dtStart = dateTime(u"DTSTART", lines, context);
+    event.duration = text(u"DURATION", lines);
     event.nonStandardProperties = iCalendarParser::nonStandardProperties(lines);
     event.lastModified = instant(u"LAST-MODIFIED", lines, context);
     event.location = text(u"LOCATION", lines);
