@@ -287,10 +287,17 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStr
     print(QStringLiteral("attendeesArray B ") + DebugText::list(people));
 
     const QString title = shownTitleOf(event);
-    const std::optional<EventDates> dates = eventDateText(event, zones);
+    QString whyUndated;
+    const std::optional<EventDates> dates = eventDateText(event, zones, &whyUndated);
     if (!dates) {
-        print(QStringLiteral("⚠️ Événement sans date lisible, ignoré : ") + Diagnostics::outside(title));
-        co_await showAlert(title, undatedMessage, QStringLiteral("OK"));
+        QString line = QStringLiteral("⚠️ Événement sans date lisible, ignoré : ") + Diagnostics::outside(title);
+        QString message = undatedMessage;
+        if (!whyUndated.isEmpty()) {
+            line += QStringLiteral(" — ") + Diagnostics::outside(whyUndated);
+            message += QStringLiteral("\n\n") + whyUndated;
+        }
+        print(line);
+        co_await showAlert(title, message, QStringLiteral("OK"));
         co_return std::nullopt;
     }
     if (event.recurrenceRule) {

@@ -86,10 +86,17 @@ public:
 
     // The event's start and end, each placed in the zone its TZID names (a Windows zone name
     // through TZConvert, else the file's VTIMEZONE of that TZID among `zones`), and their
-    // text; nothing when the event has no readable start or end, or ends before it starts. An
-    // all-day event needs only its start: without an end it lasts its one day.
+    // text. Without a DTEND the end is the start plus the DURATION: its weeks and days are
+    // calendar days in the start's zone, its hours, minutes and seconds exact time (a DTEND
+    // wins over a DURATION). An all-day event needs only its start: without an end it lasts
+    // its one day; its DTSTART and a DTEND that is a day are the days written, whatever their
+    // TZID. Nothing when the event has no readable start or end, ends before it starts, gives
+    // a DURATION that is unreadable or negative, or falls on days outside the years 1 to 9999
+    // in the device's zone (the sprint's day texts have four-digit years); for the last three,
+    // `whyNot` receives the reason, in French, for the user.
     static std::optional<EventDates> eventDateText(const iCalendarParser::ICEvent &event,
-                                                   const QList<iCalendarParser::ICTimeZone> &zones = {});
+                                                   const QList<iCalendarParser::ICTimeZone> &zones = {},
+                                                   QString *whyNot = nullptr);
 
     // The first video-meeting link of a description: a link "https://" + host + path whose
     // lower-cased form begins with "https://teams", "https://meet", "https://zoom" or the

@@ -6,27 +6,55 @@ using iCalendarParser::ICRRule;
 
 namespace {
 
-bool isDirectional(char16_t c)
+constexpr char32_t zeroWidthJoiner = 0x200D;
+
+// Controls (C0, DEL and C1; line breaks and tabs excepted), format characters (directional
+// marks and controls, zero-width spaces, soft hyphens, invisible operators, byte order marks,
+// interlinear annotation marks, tag characters...: category Cf) and the line and paragraph
+// separators. The zero-width joiner stays: emoji sequences (a family, a profession) need it.
+// The tag block U+E0000-U+E007F goes whole: its unassigned code points are no Cf yet, and
+// tags spell text that the questions would not show.
+bool isUnwanted(char32_t c)
 {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    if (c == u'\n' || c == u'\r' || c == u'\t' || c == zeroWidthJoiner)
+        return false;
+    if (c >= 0xE0000 && c <= 0xE007F)
+        return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format || c == 0x2028 || c == 0x2029;
 }
 
-bool isUnwanted(QChar ch)
+// The code point at `i` and the UTF-16 units it takes: a surrogate pair is one character (a
+// lone surrogate stays a unit of its own).
+std::pair<char32_t, qsizetype> codePointAt(const QString &text, qsizetype i)
 {
-    const char16_t c = ch.unicode();
-    if (c == u'\n' || c == u'\r' || c == u'\t')
-        return false;
-    return ch.category() == QChar::Other_Control || isDirectional(c) || c == 0x2028 || c == 0x2029;
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(c, text[i + 1]), 2};
+    return {c.unicode(), 1};
 }
 
 } // namespace
 
 QString importedText(const QString &text)
 {
-    if (std::none_of(text.begin(), text.end(), isUnwanted))
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const auto [c, units] = codePointAt(text, i);
+        if (isUnwanted(c))
+            break;
+        i += units;
+    }
+    if (i == text.size())
         return text;
-    QString out = text;
-    out.removeIf(isUnwanted);
+    QString out = text.left(i);
+    out.reserve(text.size());
+    while (i < text.size()) {
+        const auto [c, units] = codePointAt(text, i);
+        if (!isUnwanted(c))
+            out.append(QStringView(text).sliced(i, units));
+        i += units;
+    }
     return out;
 }
 

@@ -9,9 +9,10 @@
 #include <QString>
 
 // A text from a file as the import keeps it: without control characters (C0, DEL and C1;
-// line breaks and tabs excepted), directional marks and controls (U+061C, U+200E, U+200F,
-// U+202A-U+202E, U+2066-U+2069) and line and paragraph separators (U+2028, U+2029), which
-// would reorder or break what the questions show around the text.
+// line breaks and tabs excepted), format characters (Unicode category Cf: directional marks
+// and controls, zero-width spaces, soft hyphens, byte order marks, tag characters...) but the
+// zero-width joiner that emoji sequences need, and line and paragraph separators (U+2028,
+// U+2029). Each would hide, reorder or break what the questions show and the sprint keeps.
 QString importedText(const QString &text);
 // The same on one line, for a title or a place: line breaks and tabs become blanks (a CR LF
 // pair one blank).

@@ -7,7 +7,7 @@
 // icparser.h     the entry and its steps (unfolding, grouping)
 // icalendar.h    the calendar; icevent.h the event; ictimezone.h the time zones
 // icdatetime.h   date-time values, their four forms and the zones they are read in
-// icattendee.h   attendees; icrrule.h recurrence rules
+// icattendee.h   attendees; icrrule.h recurrence rules; icduration.h durations
 // ictext.h       parameters and TEXT escapes; icpropertyline.h lines and lookups
 
 #include "icalendar.h"
@@ -15,6 +15,7 @@
 #include "iccomponent.h"
 #include "icconstant.h"
 #include "icdatetime.h"
+#include "icduration.h"
 #include "icevent.h"
 #include "icparser.h"
 #include "icproductidentifier.h"

@@ -98,7 +98,7 @@ ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, b
                    : ICalDateFormatter::Pattern::date;
     if (pattern == ICalDateFormatter::Pattern::utcDateTime)
         return ICalDateFormatter(pattern, QTimeZone::utc());
-    if (timeZoneId) {
+    if (timeZoneId && isDateTime) {
         if (const auto &zone = context.zone(*timeZoneId))
             return ICalDateFormatter(pattern, *zone);
     }
@@ -133,6 +133,33 @@ std::optional<ICDateTime> ICDateTime::fromProperty(QStringView name, QStringView
 {
     ICReadContext context;
     return fromProperty(name, value, context);
+}
+
+std::optional<ICDateTime> ICDateTime::daysLater(qint64 days, ICReadContext &context) const
+{
+    const auto zoneName = tzId ? std::optional<QStringView>(*tzId) : std::nullopt;
+    const ICalDateFormatter reading = makeICalDateFormatter(zoneName, type == DateTimeType::dateTime, context);
+    // The wall-clock time this value shows in the zone it was read in.
+    ICWallClock shown;
+    if (writtenWallClock) {
+        shown = *writtenWallClock;
+    } else {
+        const QDateTime there = reading.zone().isValid() ? date.toTimeZone(reading.zone()) : date.toLocalTime();
+        shown = {there.date(), type == DateTimeType::date ? QTime(0, 0) : there.time()};
+    }
+    // QDate spans some 1.6 * 10^12 days: a longer move gives no date, and is not added, since
+    // the sum could overflow.
+    constexpr qint64 beyondAnyDate = 10'000'000'000'000;
+    if (days > beyondAnyDate || days < -beyondAnyDate)
+        return std::nullopt;
+    const QDate day = shown.day.addDays(days);
+    if (!day.isValid())
+        return std::nullopt;
+    ICDateTime later = *this;
+    later.date = wallClockInstant(day, shown.time, reading.zone());
+    if (later.writtenWallClock)
+        later.writtenWallClock = ICWallClock{day, shown.time};
+    return later;
 }
 
 } // namespace iCalendarParser

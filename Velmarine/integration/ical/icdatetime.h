@@ -5,9 +5,12 @@
 //
 //   TZID     VALUE=DATE  text               instant
 //   present  no          yyyyMMdd'T'HHmmss  that wall-clock time in the TZID's zone
-//   present  yes         yyyyMMdd           midnight of that day in the TZID's zone
 //   absent   no          yyyyMMdd'T'HHmmssZ that time in UTC
-//   absent   yes         yyyyMMdd           midnight of that day in the device's zone
+//   either   yes         yyyyMMdd           midnight of that day in the device's zone
+//
+// A day is the same day wherever it is seen: a TZID on a day value (which files write,
+// though iCalendar forbids it) is not read, so that the device's day of the instant is
+// always the day written.
 //
 // A TZID that names no zone the system knows (see knownTimeZone) is read in the device's
 // zone, and the value keeps its TZID text and the date and time as written, so a user that
@@ -61,6 +64,13 @@ struct ICDateTime {
     static std::optional<ICDateTime> fromProperty(QStringView name, QStringView value);
     static std::optional<ICDateTime> fromProperty(QStringView name, QStringView value, ICReadContext &context);
 
+    // The same wall-clock time `days` calendar days later (earlier for a negative count),
+    // read as the reader reads a value written so, with this value's TZID: in its zone when
+    // the system knows it (across a clock change a day lasts 23 or 25 hours), in UTC without
+    // a TZID, and with the written wall-clock time moved for a TZID the system does not know.
+    // A day value moves by whole days. Nothing when the day would be no date.
+    std::optional<ICDateTime> daysLater(qint64 days, ICReadContext &context) const;
+
     // A date-time in UTC form (no TZID).
     bool isUtc() const { return type == DateTimeType::dateTime && !tzId; }
     // The zone of `tzId` when the system knows it.
@@ -103,8 +113,8 @@ private:
     QTimeZone m_zone; // invalid: the device's local time as the C library sees it
 };
 
-// The parser for a value with that TZID (none: UTC for a date-time, the device's zone for
-// a day) and kind.
+// The parser for a value with that TZID (none: UTC for a date-time) and kind; a day is read
+// in the device's zone, whatever its TZID.
 ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, bool isDateTime);
 ICalDateFormatter makeICalDateFormatter(std::optional<QStringView> timeZoneId, bool isDateTime, ICReadContext &context);
 

@@ -58,6 +58,7 @@ ICEvent ICEvent::fromComponent(const ICComponent &component, ICReadContext &cont
     event.dtEnd = dateTime(u"DTEND", lines, context);
     event.dtStamp = instant(u"DTSTAMP", lines, context).value_or(context.now());
     event.dtStart = dateTime(u"DTSTART", lines, context);
+    event.duration = text(u"DURATION", lines);
     event.nonStandardProperties = iCalendarParser::nonStandardProperties(lines);
     event.lastModified = instant(u"LAST-MODIFIED", lines, context);
     event.location = text(u"LOCATION", lines);
@@ -73,12 +74,6 @@ ICEvent ICEvent::fromComponent(const ICComponent &component, ICReadContext &cont
     event.uid = text(u"UID", lines).value_or(QString());
     event.url = readUrl(lines);
     return event;
-}
-
-ICEvent ICEvent::fromComponent(const ICComponent &component)
-{
-    ICReadContext context;
-    return fromComponent(component, context);
 }
 
 std::optional<QString> ICEvent::unescapedSummary() const

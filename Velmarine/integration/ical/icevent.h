@@ -7,6 +7,7 @@
 #include "icattendee.h"
 #include "iccomponent.h"
 #include "icdatetime.h"
+#include "icduration.h"
 #include "icrrule.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@ struct ICEvent {
     std::optional<ICDateTime> dtEnd;                             // DTEND
     QDateTime dtStamp;                                           // DTSTAMP; the moment of reading without one
     std::optional<ICDateTime> dtStart;                           // DTSTART
+    std::optional<QString> duration;                             // DURATION as written (see ICDuration)
     std::optional<QMap<QString, QString>> nonStandardProperties; // "X-" lines; absent without any
     std::optional<QDateTime> lastModified;                       // LAST-MODIFIED, its instant
     std::optional<QString> location;                             // LOCATION
@@ -40,7 +42,6 @@ struct ICEvent {
     std::optional<QUrl> url;                                     // URL, when it is a valid absolute URL
 
     // Reading never fails: an unreadable value leaves its field at its default.
-    static ICEvent fromComponent(const ICComponent &component);
     static ICEvent fromComponent(const ICComponent &component, ICReadContext &context);
 
     std::optional<QString> unescapedSummary() const;

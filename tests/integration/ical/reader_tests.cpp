@@ -364,6 +364,7 @@ TEST(EventFields, TakeTheFirstOfTheEventsOwnLines)
         "DTSTAMP:20240103T080000Z",
         "DTSTART:20240115T100000Z",
         "DTEND:20240115T110000Z",
+        "DURATION:PT1H",
         "RECURRENCE-ID:20240115T100000Z",
         "RRULE:FREQ=DAILY;COUNT=3",
         "X-MICROSOFT-CDO-BUSYSTATUS:BUSY",
@@ -394,6 +395,7 @@ TEST(EventFields, TakeTheFirstOfTheEventsOwnLines)
     EXPECT_EQ(event.dtStamp, utc(2024, 1, 3, 8));
     EXPECT_EQ(event.dtStart, ICDateTime::fromDateTime(utc(2024, 1, 15, 10)));
     EXPECT_EQ(event.dtEnd, ICDateTime::fromDateTime(utc(2024, 1, 15, 11)));
+    EXPECT_EQ(event.duration, QStringLiteral("PT1H"));
     EXPECT_EQ(event.recurrenceId, ICDateTime::fromDateTime(utc(2024, 1, 15, 10)));
     ASSERT_TRUE(event.recurrenceRule.has_value());
     EXPECT_EQ(event.recurrenceRule->frequency, ICRRule::Frequency::daily);
@@ -428,6 +430,7 @@ TEST(EventFields, MissingOrUnreadableValuesFallBackToTheirDefaults)
     EXPECT_FALSE(event.url.has_value());
     EXPECT_FALSE(event.dtStart.has_value()); // floating time
     EXPECT_FALSE(event.dtEnd.has_value());
+    EXPECT_FALSE(event.duration.has_value());
     EXPECT_FALSE(event.dtCreated.has_value());
     EXPECT_FALSE(event.recurrenceRule.has_value());
     EXPECT_FALSE(event.nonStandardProperties.has_value());

@@ -101,10 +101,13 @@ TEST(DateTimes, ReadTheFourFormsInTheirZones)
         {"DTSTART", "20240115T100000Z", ICDateTime::fromDateTime(utc(2024, 1, 15, 10))},
         {"DTSTART", "20240115T100000", std::nullopt},
         {"DTSTART;TZID=Europe/Paris", "20240115T100000Z", std::nullopt},
-        // Day values: midnight in the TZID's zone or the device's; never a tzId.
+        // Day values: midnight in the device's zone, whatever their TZID, so that the device's
+        // day is the day written; never a tzId.
         {"DTSTART;VALUE=DATE", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
-        {"DTSTART;VALUE=DATE;TZID=America/New_York", "20240115", ICDateTime::fromDate(utc(2024, 1, 15, 5))},
-        {"DTSTART;TZID=Asia/Tokyo;VALUE=DATE", "20240115", ICDateTime::fromDate(utc(2024, 1, 14, 15))},
+        {"DTSTART;VALUE=DATE;TZID=America/New_York", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
+        {"DTSTART;TZID=Asia/Tokyo;VALUE=DATE", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
+        {"DTSTART;VALUE=DATE;TZID=Pacific/Kiritimati", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
+        {"DTSTART;VALUE=DATE;TZID=Romance Standard Time", "20240115", ICDateTime::fromDate(local(2024, 1, 15))},
         {"DTSTART;VALUE=date", "20240115", std::nullopt},
         {"DTSTART;VALUE=DATE", "20240115T100000Z", std::nullopt},
         // A name the system does not know: the wall-clock time in the device's zone, and
@@ -194,10 +197,15 @@ TEST(DateTimes, ClockChangesResolveToTheFirstOccurrenceOrMoveForward)
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->date, c.expected);
     }
-    // A day whose midnight is skipped (Santiago moves from 00:00 to 01:00).
-    const auto santiago = ICDateTime::fromProperty(u"DTSTART;VALUE=DATE;TZID=America/Santiago", u"20240908");
-    ASSERT_TRUE(santiago.has_value());
-    EXPECT_EQ(santiago->date, utc(2024, 9, 8, 4));
+    // A day whose midnight the device's clocks skip (Santiago moves from 00:00 to 01:00): its
+    // first instant, still on that day; a TZID on it changes nothing.
+    ScopedTimeZone zone("America/Santiago");
+    for (const char16_t *name : {u"DTSTART;VALUE=DATE", u"DTSTART;VALUE=DATE;TZID=Asia/Tokyo"}) {
+        const auto santiago = ICDateTime::fromProperty(name, u"20240908");
+        ASSERT_TRUE(santiago.has_value());
+        EXPECT_EQ(santiago->date, utc(2024, 9, 8, 4));
+        EXPECT_EQ(santiago->date.toLocalTime().date(), QDate(2024, 9, 8));
+    }
 }
 
 TEST(DateTimes, OnlyZoneShapedNamesAreLookedUp)
@@ -272,8 +280,117 @@ TEST(DateTimes, ParsersFollowTheTableOfForms)
     EXPECT_EQ(makeICalDateFormatter(u"Asia/Tokyo", true).zone(), QTimeZone("Asia/Tokyo"));
     EXPECT_EQ(makeICalDateFormatter(u"Romance Standard Time", true).zone(), QTimeZone::systemTimeZone());
     EXPECT_EQ(makeICalDateFormatter(std::nullopt, false).zone(), QTimeZone::systemTimeZone());
+    EXPECT_EQ(makeICalDateFormatter(u"Asia/Tokyo", false).zone(), QTimeZone::systemTimeZone());
     EXPECT_EQ(caseName(DateTimeType::date), QStringLiteral("date"));
     EXPECT_EQ(caseName(DateTimeType::dateTime), QStringLiteral("dateTime"));
+}
+
+TEST(Durations, ReadSignWeeksDaysAndTimeInTheirOrder)
+{
+    struct Case {
+        const char *value;
+        std::optional<ICDuration> expected; // sign, weeks, days, hours, minutes, seconds
+    };
+    const qint64 most = ICDuration::maxNumber;
+    const Case cases[] = {
+        {"P15DT5H0M20S", ICDuration{false, 0, 15, 5, 0, 20}},
+        {"P7W", ICDuration{false, 7, 0, 0, 0, 0}},
+        {"-PT15M", ICDuration{true, 0, 0, 0, 15, 0}},
+        {"+P1D", ICDuration{false, 0, 1, 0, 0, 0}},
+        {"PT1H30M", ICDuration{false, 0, 0, 1, 30, 0}},
+        {"PT0S", ICDuration{}},
+        {"P0D", ICDuration{}},
+        {"P1DT12H", ICDuration{false, 0, 1, 12, 0, 0}},
+        {"PT90M", ICDuration{false, 0, 0, 0, 90, 0}},
+        // Written by some programs, and as clear: weeks with days, hours with seconds alone,
+        // letters in lower case.
+        {"P1W2DT3H", ICDuration{false, 1, 2, 3, 0, 0}},
+        {"PT1H20S", ICDuration{false, 0, 0, 1, 0, 20}},
+        {"pt1h30m", ICDuration{false, 0, 0, 1, 30, 0}},
+        // Numbers beyond any date stop at the bound, without overflow.
+        {"P1000000000000000000W", ICDuration{false, most, 0, 0, 0, 0}},
+        {"PT99999999999999999999999999999S", ICDuration{false, 0, 0, 0, 0, most}},
+        {"", std::nullopt},
+        {"P", std::nullopt},
+        {"PT", std::nullopt},
+        {"P1DT", std::nullopt},
+        {"1D", std::nullopt},
+        {"P1", std::nullopt},
+        {"PD", std::nullopt},
+        {"P1H", std::nullopt},     // hours need the "T"
+        {"PT1D", std::nullopt},    // days come before it
+        {"PT30M1H", std::nullopt}, // out of order
+        {"P1D1D", std::nullopt},   // twice
+        {"P2D1W", std::nullopt},   // weeks first
+        {"PT1.5H", std::nullopt},  // no fractions
+        {"P1Y", std::nullopt},     // no years or months
+        {"P1M", std::nullopt},
+        {"PT1H ", std::nullopt}, // no blanks
+        {" PT1H", std::nullopt},
+        {"--PT1H", std::nullopt},
+        {"P-1D", std::nullopt},
+        {"PTT1H", std::nullopt},
+        {"P\u0661D", std::nullopt}, // Arabic-Indic 1
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto read = ICDuration::fromValue(QString::fromUtf8(c.value));
+        EXPECT_EQ(read, c.expected);
+    }
+    const auto longest = ICDuration::fromValue(u"P1000000000000000000W1000000000000000000DT1000000000000000000H"
+                                               u"1000000000000000000M1000000000000000000S");
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(longest->calendarDays(), 8 * most);
+    EXPECT_EQ(longest->exactSeconds(), 3661 * most);
+    EXPECT_EQ(ICDuration::fromValue(u"P2W3DT1H1M1S")->calendarDays(), 17);
+    EXPECT_EQ(ICDuration::fromValue(u"P2W3DT1H1M1S")->exactSeconds(), 3661);
+}
+
+TEST(DateTimes, DaysLaterKeepTheWallClockTimeInTheZoneTheValueWasReadIn)
+{
+    struct Case {
+        const char *name;
+        const char *value;
+        qint64 days;
+        QDateTime expected;
+    };
+    // Paris changes its clocks on 29 March and 25 October 2026.
+    const Case cases[] = {
+        {"DTSTART;TZID=Europe/Paris", "20260328T100000", 1, utc(2026, 3, 29, 8)},  // 23 hours later
+        {"DTSTART;TZID=Europe/Paris", "20261024T100000", 1, utc(2026, 10, 25, 9)}, // 25 hours later
+        {"DTSTART;TZID=Europe/Paris", "20260328T100000", 7, utc(2026, 4, 4, 8)},
+        {"DTSTART;TZID=Europe/Paris", "20260329T100000", -1, utc(2026, 3, 28, 9)},
+        {"DTSTART;TZID=America/New_York", "20260307T233000", 1, utc(2026, 3, 9, 3, 30)},
+        {"DTSTART", "20260328T100000Z", 1, utc(2026, 3, 29, 10)}, // UTC days are 24 hours
+        {"DTSTART;TZID=Europe/Paris", "99991230T100000", 1, utc(9999, 12, 31, 9)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << ":" << c.value << " + " << c.days);
+        ICReadContext context;
+        const auto read = ICDateTime::fromProperty(QString::fromUtf8(c.name), QString::fromUtf8(c.value), context);
+        ASSERT_TRUE(read);
+        const auto later = read->daysLater(c.days, context);
+        ASSERT_TRUE(later);
+        EXPECT_EQ(later->date, c.expected);
+        EXPECT_EQ(later->tzId, read->tzId);
+        EXPECT_EQ(later->type, read->type);
+    }
+    // A TZID the system does not know: the time as written moves with its day, and the
+    // device's reading with it.
+    ICReadContext context;
+    const auto windows = ICDateTime::fromProperty(u"DTSTART;TZID=Romance Standard Time", u"20260308T023000", context);
+    ASSERT_TRUE(windows);
+    const auto later = windows->daysLater(21, context);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->writtenWallClock, (ICWallClock{QDate(2026, 3, 29), QTime(2, 30)}));
+    EXPECT_EQ(later->date, wallClockInstant(QDate(2026, 3, 29), QTime(2, 30), QTimeZone::systemTimeZone()));
+    // A day value moves by whole days.
+    const auto day = ICDateTime::fromProperty(u"DTSTART;VALUE=DATE", u"20260328", context);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->daysLater(2, context)->date, local(2026, 3, 30));
+    // No date beyond QDate's range, and no overflow on the way.
+    EXPECT_FALSE(day->daysLater(std::numeric_limits<qint64>::max(), context));
+    EXPECT_FALSE(day->daysLater(std::numeric_limits<qint64>::min(), context));
 }
 
 TEST(Attendees, ReadNameStatusAddressAndOtherParameters)

@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTimeZone>
 
 using iCalendarParser::ICEvent;
@@ -483,6 +484,289 @@ TEST(EventDateText, AllDayEventsKeepTheirDaysInEveryZone)
     // An all-day event that ends before it starts has no dates; a timed one has no days.
     EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART;VALUE=DATE:20260306", "DTEND;VALUE=DATE:20260305"})));
     EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART:20260306T090000Z", "DTEND:20260306T100000Z"}))->days);
+}
+
+// An event read from a calendar that also holds the zones of ownZones, and those zones.
+struct ReadEvent {
+    ICEvent event;
+    QList<iCalendarParser::ICTimeZone> zones;
+};
+
+ReadEvent eventWithOwnZones(std::initializer_list<const char *> lines)
+{
+    QString text = QStringLiteral("BEGIN:VCALENDAR\nPRODID:-//Test//Import//FR\n") + QString::fromUtf8(ownZones) +
+                   QStringLiteral("BEGIN:VEVENT\n");
+    for (const char *line : lines)
+        text += QString::fromUtf8(line) + u'\n';
+    text += QStringLiteral("END:VEVENT\nEND:VCALENDAR\n");
+    const auto calendar = ICParser::parseCalendar(ICParser::normalizedLineEnds(text));
+    if (!calendar || calendar->events.size() != 1) {
+        ADD_FAILURE() << "expected one event";
+        return {};
+    }
+    return {calendar->events.front(), calendar->timeZones};
+}
+
+const char *const devices[] = {"Europe/Paris", "America/New_York", "Asia/Tokyo"};
+
+TEST(EventDateText, ADurationGivesTheEndCalendarDaysInTheStartsZoneThenExactTime)
+{
+    struct Case {
+        const char *name;
+        std::initializer_list<const char *> lines;
+        QDateTime start, end; // in UTC
+    };
+    // 2026: Paris changes its clocks on 29 March and 25 October, New York and the Pacific
+    // rules of "Customized Time Zone" on 8 March.
+    const Case cases[] = {
+        {"a booking tool's invitation",
+         {"DTSTART;TZID=Europe/Paris:20260305T141500", "DURATION:PT1H30M"},
+         utc(2026, 3, 5, 13, 15),
+         utc(2026, 3, 5, 14, 45)},
+        {"one day over Paris's spring change lasts 23 hours",
+         {"DTSTART;TZID=Europe/Paris:20260328T100000", "DURATION:P1D"},
+         utc(2026, 3, 28, 9),
+         utc(2026, 3, 29, 8)},
+        {"24 hours are exact time",
+         {"DTSTART;TZID=Europe/Paris:20260328T100000", "DURATION:PT24H"},
+         utc(2026, 3, 28, 9),
+         utc(2026, 3, 29, 9)},
+        {"one day over the autumn change lasts 25 hours, then two exact hours",
+         {"DTSTART;TZID=Europe/Paris:20261024T100000", "DURATION:P1DT2H"},
+         utc(2026, 10, 24, 8),
+         utc(2026, 10, 25, 11)},
+        {"weeks are seven calendar days",
+         {"DTSTART;TZID=Europe/Paris:20260320T090000", "DURATION:P2W"},
+         utc(2026, 3, 20, 8),
+         utc(2026, 4, 3, 7)},
+        {"hours across the change night are exact",
+         {"DTSTART;TZID=Europe/Paris:20260329T013000", "DURATION:PT2H"},
+         utc(2026, 3, 29, 0, 30),
+         utc(2026, 3, 29, 2, 30)},
+        {"every field, from a UTC start",
+         {"DTSTART:20260301T080000Z", "DURATION:P15DT5H0M20S"},
+         utc(2026, 3, 1, 8),
+         utc(2026, 3, 16, 13, 0, 20)},
+        {"a sign, over New York's change",
+         {"DTSTART;TZID=America/New_York:20260307T233000", "DURATION:+P1D"},
+         utc(2026, 3, 8, 4, 30),
+         utc(2026, 3, 9, 3, 30)},
+        {"a Windows zone name over Paris's change",
+         {"DTSTART;TZID=Romance Standard Time:20260328T100000", "DURATION:P1D"},
+         utc(2026, 3, 28, 9),
+         utc(2026, 3, 29, 8)},
+        {"the file's own zone over its change",
+         {"DTSTART;TZID=Customized Time Zone:20260307T100000", "DURATION:P1D"},
+         utc(2026, 3, 7, 18),
+         utc(2026, 3, 8, 17)},
+        {"no length", {"DTSTART:20260301T080000Z", "DURATION:PT0S"}, utc(2026, 3, 1, 8), utc(2026, 3, 1, 8)},
+        {"a DTEND wins over a DURATION",
+         {"DTSTART;TZID=Europe/Paris:20260305T141500", "DURATION:PT5H", "DTEND;TZID=Europe/Paris:20260305T150000"},
+         utc(2026, 3, 5, 13, 15),
+         utc(2026, 3, 5, 14)},
+        {"an unreadable DURATION beside a DTEND is not read",
+         {"DTSTART;TZID=Europe/Paris:20260305T141500", "DTEND;TZID=Europe/Paris:20260305T150000", "DURATION:-P1X"},
+         utc(2026, 3, 5, 13, 15),
+         utc(2026, 3, 5, 14)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *device : devices) {
+            SCOPED_TRACE(device);
+            ScopedTimeZone zone(device);
+            const ReadEvent read = eventWithOwnZones(c.lines);
+            QString whyNot;
+            const auto dates = ICSParser::eventDateText(read.event, read.zones, &whyNot);
+            ASSERT_TRUE(dates) << whyNot.toStdString();
+            EXPECT_EQ(dates->start, c.start) << dates->start.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(dates->end, c.end) << dates->end.toString(Qt::ISODate).toStdString();
+            EXPECT_FALSE(dates->days);
+        }
+    }
+    ScopedTimeZone zone("Europe/Paris");
+    EXPECT_EQ(ICSParser::eventDateText(event({"DTSTART;TZID=Europe/Paris:20260305T141500", "DURATION:PT1H30M"}))->text,
+              QStringLiteral("le jeudi 5 mars 2026\nde 14:15 à 15:45"));
+}
+
+TEST(EventDateText, AnAllDayEventsDurationCountsWholeDays)
+{
+    struct Case {
+        const char *name;
+        std::initializer_list<const char *> lines;
+        QDate first, last;
+    };
+    const Case cases[] = {
+        {"one day", {"DTSTART;VALUE=DATE:20260305", "DURATION:P1D"}, QDate(2026, 3, 5), QDate(2026, 3, 5)},
+        {"two days", {"DTSTART;VALUE=DATE:20260305", "DURATION:P2D"}, QDate(2026, 3, 5), QDate(2026, 3, 6)},
+        {"a week", {"DTSTART;VALUE=DATE:20260305", "DURATION:P1W"}, QDate(2026, 3, 5), QDate(2026, 3, 11)},
+        {"over Paris's clock change",
+         {"DTSTART;VALUE=DATE:20260328", "DURATION:P2D"},
+         QDate(2026, 3, 28),
+         QDate(2026, 3, 29)},
+        {"over New York's", {"DTSTART;VALUE=DATE:20260307", "DURATION:P3D"}, QDate(2026, 3, 7), QDate(2026, 3, 9)},
+        // A time part reaches into the day it ends in, as a DTEND with a time would.
+        {"24 hours: one day", {"DTSTART;VALUE=DATE:20260305", "DURATION:PT24H"}, QDate(2026, 3, 5), QDate(2026, 3, 5)},
+        {"one hour: its day", {"DTSTART;VALUE=DATE:20260305", "DURATION:PT1H"}, QDate(2026, 3, 5), QDate(2026, 3, 5)},
+        {"a day and an hour: two days",
+         {"DTSTART;VALUE=DATE:20260305", "DURATION:P1DT1H"},
+         QDate(2026, 3, 5),
+         QDate(2026, 3, 6)},
+        {"25 hours: two days", {"DTSTART;VALUE=DATE:20260305", "DURATION:PT25H"}, QDate(2026, 3, 5), QDate(2026, 3, 6)},
+        {"no length: its day", {"DTSTART;VALUE=DATE:20260305", "DURATION:PT0S"}, QDate(2026, 3, 5), QDate(2026, 3, 5)},
+        {"a DTEND wins",
+         {"DTSTART;VALUE=DATE:20260305", "DURATION:P5D", "DTEND;VALUE=DATE:20260306"},
+         QDate(2026, 3, 5),
+         QDate(2026, 3, 5)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *device : devices) {
+            SCOPED_TRACE(device);
+            ScopedTimeZone zone(device);
+            const auto dates = ICSParser::eventDateText(event(c.lines));
+            ASSERT_TRUE(dates);
+            ASSERT_TRUE(dates->days);
+            EXPECT_EQ(dates->days->first, c.first);
+            EXPECT_EQ(dates->days->second, c.last);
+            EXPECT_EQ(dates->start, QDateTime(c.first, QTime(0, 0), Qt::LocalTime));
+            EXPECT_EQ(dates->end, QDateTime(c.last.addDays(1), QTime(0, 0), Qt::LocalTime));
+        }
+    }
+}
+
+TEST(EventDateText, DatesThatCannotBeReadOrWrittenSayWhy)
+{
+    const QString outside =
+        QStringLiteral("Ses dates tombent hors des années 1 à 9999 : le planning ne peut pas les enregistrer.");
+    const QString nines(100, u'9');
+    const QByteArray longValue = "DURATION:P" + nines.toLatin1() + "X";
+    struct Case {
+        const char *name;
+        std::initializer_list<const char *> lines;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"unreadable", {"DTSTART:20260305T090000Z", "DURATION:P1X"}, "Sa durée « P1X » n'est pas lisible."},
+        {"a fraction", {"DTSTART:20260305T090000Z", "DURATION:PT1.5H"}, "Sa durée « PT1.5H » n'est pas lisible."},
+        {"all-day, unreadable", {"DTSTART;VALUE=DATE:20260305", "DURATION:1D"}, "Sa durée « 1D » n'est pas lisible."},
+        {"negative", {"DTSTART:20260305T090000Z", "DURATION:-PT15M"}, "Sa durée « -PT15M » est négative."},
+        {"all-day, negative", {"DTSTART;VALUE=DATE:20260305", "DURATION:-P1D"}, "Sa durée « -P1D » est négative."},
+        {"10^18 weeks", {"DTSTART:20260305T090000Z", "DURATION:P1000000000000000000W"}, outside},
+        {"all-day, 10^18 weeks", {"DTSTART;VALUE=DATE:20260305", "DURATION:P1000000000000000000W"}, outside},
+        {"10^18 seconds", {"DTSTART:20260305T090000Z", "DURATION:PT1000000000000000000S"}, outside},
+        {"past the year 9999", {"DTSTART:99991231T090000Z", "DURATION:P1D"}, outside},
+        {"all-day, past the year 9999", {"DTSTART;VALUE=DATE:99991231", "DURATION:P2D"}, outside},
+        {"a long value is quoted cut, on one line",
+         {"DTSTART:20260305T090000Z", longValue.constData()},
+         "Sa durée « P" + QString(39, u'9') + "… » n'est pas lisible."},
+        {"hidden characters are not quoted",
+         {"DTSTART:20260305T090000Z", "DURATION:P\u202e1X\u200b"},
+         "Sa durée « P1X » n'est pas lisible."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString whyNot;
+        EXPECT_FALSE(ICSParser::eventDateText(event(c.lines), {}, &whyNot));
+        EXPECT_EQ(whyNot, c.reason);
+    }
+    // The first hour of the year 1 in UTC falls in the year before on New York's clocks, not
+    // on Tokyo's.
+    const ICEvent yearOne = event({"DTSTART:00010101T010000Z", "DTEND:00010101T020000Z"});
+    {
+        ScopedTimeZone zone("America/New_York");
+        QString whyNot;
+        EXPECT_FALSE(ICSParser::eventDateText(yearOne, {}, &whyNot));
+        EXPECT_EQ(whyNot, outside);
+    }
+    {
+        ScopedTimeZone zone("Asia/Tokyo");
+        EXPECT_TRUE(ICSParser::eventDateText(yearOne));
+    }
+    // A negative zero is no length; an event without an end or a duration has no reason.
+    EXPECT_TRUE(ICSParser::eventDateText(event({"DTSTART:20260305T090000Z", "DURATION:-PT0S"})));
+    QString whyNot;
+    EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART:20260305T090000Z"}), {}, &whyNot));
+    EXPECT_EQ(whyNot, QString());
+}
+
+TEST(EventDateText, AnAllDayDateKeepsItsDayWhateverItsTzid)
+{
+    // Zones on both sides of every device's zone: the day written is the day, in any of them.
+    const char *const tzids[] = {"America/New_York",    "Pacific/Auckland",       "Pacific/Kiritimati",
+                                 "Pacific/Pago_Pago",   "Hawaiian Standard Time", "Customized Time Zone 1",
+                                 "\"Pacific/Auckland\""};
+    const char *const deviceZones[] = {"Europe/Paris", "America/New_York", "Asia/Tokyo", "Pacific/Kiritimati",
+                                       "Pacific/Pago_Pago"};
+    for (const char *tzid : tzids) {
+        SCOPED_TRACE(tzid);
+        const QByteArray z(tzid);
+        const QByteArray twoStart = "DTSTART;VALUE=DATE;TZID=" + z + ":20270120";
+        const QByteArray twoEnd = "DTEND;VALUE=DATE;TZID=" + z + ":20270122";
+        const QByteArray oneEnd = "DTEND;TZID=" + z + ";VALUE=DATE:20270121";
+        struct Case {
+            std::initializer_list<const char *> lines;
+            QDate first, last;
+            const char *text;
+        };
+        const Case cases[] = {
+            {{twoStart.constData(), twoEnd.constData()},
+             QDate(2027, 1, 20),
+             QDate(2027, 1, 21),
+             "du mercredi 20 janvier 2027\nau  jeudi 21 janvier 2027"},
+            {{twoStart.constData(), oneEnd.constData()},
+             QDate(2027, 1, 20),
+             QDate(2027, 1, 20),
+             "le mercredi 20 janvier 2027"},
+            {{twoStart.constData()}, QDate(2027, 1, 20), QDate(2027, 1, 20), "le mercredi 20 janvier 2027"},
+            {{twoStart.constData(), "DTEND;VALUE=DATE:20270122"},
+             QDate(2027, 1, 20),
+             QDate(2027, 1, 21),
+             "du mercredi 20 janvier 2027\nau  jeudi 21 janvier 2027"},
+        };
+        for (const char *device : deviceZones) {
+            SCOPED_TRACE(device);
+            ScopedTimeZone zone(device);
+            for (const Case &c : cases) {
+                const ReadEvent read = eventWithOwnZones(c.lines);
+                const auto dates = ICSParser::eventDateText(read.event, read.zones);
+                ASSERT_TRUE(dates);
+                ASSERT_TRUE(dates->days);
+                EXPECT_EQ(dates->days->first, c.first);
+                EXPECT_EQ(dates->days->second, c.last);
+                EXPECT_EQ(dates->text, QString::fromUtf8(c.text));
+            }
+        }
+    }
+}
+
+// The shared files' events that give a DURATION: read as the independent library reads
+// them, or refused with the reason.
+TEST(EventDateText, TheSharedFilesDurations)
+{
+    const QString dir = QStringLiteral(VELMARINE_SHARED_DIR "/ical-corpus/robustness/");
+    QFile example(dir + QStringLiteral("rfc_7265_appendix_example_2_ical.ics"));
+    QFile impractical(dir + QStringLiteral("invalid_duration.ics"));
+    if (!example.open(QIODevice::ReadOnly) || !impractical.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "calendar files not found at " << dir.toStdString();
+    const auto calendar = ICParser::parseCalendar(ICParser::normalizedLineEnds(QString::fromUtf8(example.readAll())));
+    ASSERT_TRUE(calendar);
+    ASSERT_EQ(calendar->events.size(), 2);
+    // 12:00 and 14:00 in New York's winter, for an hour each.
+    const std::pair<QDateTime, QDateTime> expected[] = {{utc(2006, 1, 2, 17), utc(2006, 1, 2, 18)},
+                                                        {utc(2006, 1, 4, 19), utc(2006, 1, 4, 20)}};
+    for (int i = 0; i < 2; ++i) {
+        const auto dates = ICSParser::eventDateText(calendar->events[i], calendar->timeZones);
+        ASSERT_TRUE(dates);
+        EXPECT_EQ(dates->start, expected[i].first);
+        EXPECT_EQ(dates->end, expected[i].second);
+    }
+    const auto tooLong =
+        ICParser::parseCalendar(ICParser::normalizedLineEnds(QString::fromUtf8(impractical.readAll())));
+    ASSERT_TRUE(tooLong && tooLong->events.size() == 1);
+    QString whyNot;
+    EXPECT_FALSE(ICSParser::eventDateText(tooLong->events.front(), tooLong->timeZones, &whyNot));
+    EXPECT_EQ(whyNot,
+              QStringLiteral("Ses dates tombent hors des années 1 à 9999 : le planning ne peut pas les enregistrer."));
 }
 
 TEST(EventDateText, NoDatesWithoutAReadableStartAndEnd)

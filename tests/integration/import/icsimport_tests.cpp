@@ -234,6 +234,65 @@ TEST_F(ImportRulesTest, AnEventEndingBeforeItStartsIsPassedOverLikeOneWithoutDat
     EXPECT_EQ(made[0].data["sprint_name"].toString(), QStringLiteral("Instant"));
 }
 
+TEST_F(ImportRulesTest, AnEventWithADurationInsteadOfAnEndBecomesItsSprint)
+{
+    // As a booking tool writes it.
+    const auto start = importEvents(
+        {{"UID:booking-1", "SUMMARY:Rendez-vous conseil", "DTSTAMP:20260301T000000Z",
+          "DTSTART;TZID=Europe/Paris:20260305T141500", "DURATION:PT1H30M", attendee("malik@7tisserans.example")}});
+    EXPECT_EQ(start, utc(2026, 3, 5, 13, 15));
+    const QDateTime s = utc(2026, 3, 5, 13, 15).toLocalTime();
+    const QDateTime e = utc(2026, 3, 5, 14, 45).toLocalTime();
+    const auto hour = [](const QDateTime &t) { return t.time().toString(QStringLiteral("HH:mm")); };
+    ASSERT_EQ(responder.withButton("Ajouter").size(), 1);
+    EXPECT_EQ(responder.withButton("Ajouter").first().message,
+              QStringLiteral("malik, lea\n\n\n\nle jeudi 5 mars 2026\nde %1 à %2").arg(hour(s), hour(e)));
+    const QList<Creation> made = creations();
+    ASSERT_EQ(people(made), (QStringList{"malik", "lea"}));
+    for (const Creation &m : made) {
+        EXPECT_EQ(m.data["start_date"].toString(), s.date().toString(Qt::ISODate));
+        EXPECT_EQ(m.data["start_hour"].toString(), hour(s));
+        EXPECT_EQ(m.data["end_date"].toString(), e.date().toString(Qt::ISODate));
+        EXPECT_EQ(m.data["end_hour"].toString(), hour(e));
+        EXPECT_DOUBLE_EQ(m.data["num_days"].toDouble(), 0.1875); // 90 minutes of an 8-hour day
+    }
+}
+
+TEST_F(ImportRulesTest, AnEventWhoseDatesCannotBeReadOrWrittenIsPassedOverWithItsReason)
+{
+    const QString undated = QStringLiteral("Cet événement n'a pas de date lisible ; il est ignoré.\n\n");
+    const QString outside =
+        QStringLiteral("Ses dates tombent hors des années 1 à 9999 : le planning ne peut pas les enregistrer.");
+    const QList<QStringList> events{{"UID:1", "SUMMARY:Durée illisible", "DTSTART:20270202T090000Z", "DURATION:PT1,5H"},
+                                    {"UID:2", "SUMMARY:Durée négative", "DTSTART:20270202T090000Z", "DURATION:-PT15M"},
+                                    // 1 January 10000 on the device's clocks (Paris, New York or Tokyo).
+                                    {"UID:3", "SUMMARY:An 10000", "DTSTART;TZID=America/Los_Angeles:99991231T230000",
+                                     "DTEND;TZID=America/Los_Angeles:99991231T233000"},
+                                    {"UID:4", "SUMMARY:Sans fin", "DTSTART;VALUE=DATE:99991231", "DURATION:P2D"},
+                                    event("5", "Daté")};
+    EXPECT_EQ(importEvents(events), utc(2027, 2, 2, 9));
+    const QStringList reasons{"Sa durée « PT1,5H » n'est pas lisible.", "Sa durée « -PT15M » est négative.", outside,
+                              outside};
+    ASSERT_EQ(responder.seen.size(), 5);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(responder.seen[i].buttons, QStringList{"OK"});
+        EXPECT_EQ(responder.seen[i].message, undated + reasons[i]);
+        EXPECT_TRUE(printed.lines().contains(QStringLiteral("⚠️ Événement sans date lisible, ignoré : ") +
+                                             responder.seen[i].title + QStringLiteral(" — ") + reasons[i]))
+            << printed.lines().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(responder.seen[2].title, QStringLiteral("An 10000"));
+    // Only the event that can be written is asked about, and written.
+    EXPECT_EQ(responder.seen[4].title, QStringLiteral("Daté"));
+    EXPECT_EQ(responder.withButton("Ajouter").size(), 1);
+    const QList<Creation> made = creations();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].data["sprint_name"].toString(), QStringLiteral("Daté"));
+    for (const SeenAlert &a : responder.seen)
+        EXPECT_NE(a.title, QStringLiteral("Import incomplet"));
+}
+
 TEST_F(ImportRulesTest, ControlCharactersAreRemovedFromTheImportedTexts)
 {
     const QChar nul(u'\0');
@@ -289,6 +348,28 @@ TEST_F(ImportRulesTest, DirectionalControlsAndSeparatorsAreRemovedAndATitleOrPla
     EXPECT_EQ(responder.seen[0].message, QStringLiteral("lea\n\nStudio photo rez-de-chaussée porte B\n\n") + date);
     ASSERT_EQ(creations().size(), 1);
     EXPECT_EQ(creations()[0].data["sprint_name"].toString(), QStringLiteral("Brief shooting studio"));
+}
+
+TEST_F(ImportRulesTest, InvisibleCharactersReachNeitherTheQuestionNorTheSprint)
+{
+    // Zero-width spaces and joiners, a byte order mark, a soft hyphen, invisible operators,
+    // interlinear annotation marks, and tag characters that spell "AB" out of sight.
+    const QString hidden = QStringLiteral("\u200B\uFEFF\u00AD\u2060\u2061\u2062\u2063\u2064\uFFF9\uFFFA\uFFFB"
+                                          "\U000E0001\U000E0041\U000E0042\U000E007F\u200C\u180E");
+    // A family emoji keeps its joiners.
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    importEvents({event("1", QStringLiteral("Ré") + hidden + QStringLiteral("union ") + family,
+                        {QStringLiteral("LOCATION:Salle") + hidden + QStringLiteral(" 4"),
+                         QStringLiteral("DESCRIPTION:https://meet.example.org/a") + hidden + QStringLiteral("b")})});
+    const QString title = QStringLiteral("Réunion ") + family;
+    ASSERT_EQ(responder.seen.size(), 1);
+    EXPECT_EQ(responder.seen[0].title, title);
+    EXPECT_TRUE(responder.seen[0].message.startsWith(QStringLiteral("lea\n\nSalle 4\n\n")))
+        << responder.seen[0].message.toStdString();
+    const QList<Creation> made = creations();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].data["sprint_name"].toString(), title);
+    EXPECT_EQ(made[0].data["description"].toString(), QStringLiteral("https://meet.example.org/ab"));
 }
 
 TEST_F(ImportRulesTest, AttendeesWhoseQuotedNameHoldsColonsSemicolonsAndCommasGetTheirSprint)

@@ -78,6 +78,75 @@ TEST(TruncatedText, AHugeTextIsCutAsIfWholeByWordsThenCharacters)
     EXPECT_EQ(truncatedText(longWords, 200, 2000), QString(2000, u'a'));
 }
 
+QString fromCodePoint(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+TEST(ImportedText, FormatCharactersAndControlsAreRemovedButTheZeroWidthJoiner)
+{
+    struct Case {
+        const char *name;
+        std::initializer_list<char32_t> removed;
+    };
+    const Case cases[] = {
+        {"zero-width space and non-joiner, word joiner", {0x200B, 0x200C, 0x2060}},
+        {"byte order mark, soft hyphen, Mongolian vowel separator", {0xFEFF, 0x00AD, 0x180E}},
+        {"invisible operators", {0x2061, 0x2062, 0x2063, 0x2064}},
+        {"interlinear annotation marks", {0xFFF9, 0xFFFA, 0xFFFB}},
+        {"tag characters, the whole block", {0xE0000, 0xE0001, 0xE0020, 0xE0041, 0xE0042, 0xE0061, 0xE007E, 0xE007F}},
+        {"format characters beyond the tags", {0x110BD, 0x1BCA0, 0x1D173, 0x13430}},
+        {"number signs of Arabic and Syriac", {0x0600, 0x06DD, 0x070F}},
+        // Removed since the last round.
+        {"directional marks and controls",
+         {0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x061C}},
+        {"line and paragraph separators", {0x2028, 0x2029}},
+        {"C0, DEL and C1 controls", {0x00, 0x07, 0x1B, 0x7F, 0x85, 0x9B}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char32_t removed : c.removed) {
+            SCOPED_TRACE(QString::number(removed, 16).toStdString());
+            const QString ch = fromCodePoint(removed);
+            EXPECT_EQ(importedText(QStringLiteral("Ré") + ch + QStringLiteral("union") + ch),
+                      QStringLiteral("Réunion"));
+            EXPECT_EQ(importedLine(ch + QStringLiteral("Salle ") + ch + ch + QStringLiteral("4")),
+                      QStringLiteral("Salle 4"));
+        }
+    }
+    // Tags spelling "AB" after a flag leave the flag alone: the text hidden in them is gone.
+    EXPECT_EQ(importedText(QStringLiteral("\U0001F3F4\U000E0041\U000E0042\U000E007F ok")),
+              QStringLiteral("\U0001F3F4 ok"));
+    // Every format character there is, but the joiner.
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (QChar::category(c) == QChar::Other_Format && c != 0x200D) {
+            EXPECT_EQ(importedText(QStringLiteral("a") + fromCodePoint(c) + QStringLiteral("b")), QStringLiteral("ab"))
+                << std::hex << unsigned(c);
+        }
+    }
+}
+
+TEST(ImportedText, WhatShowsStaysWithTheJoinersOfEmojiSequences)
+{
+    const QString kept[] = {
+        QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 famille"), // joined by U+200D
+        QStringLiteral("\U0001F469\U0001F3FD\u200D\U0001F4BB dev"),           // a skin tone, a profession
+        QStringLiteral("\U0001F1EB\U0001F1F7 Paris"),                         // a flag of two regional letters
+        QStringLiteral("Réunion\tà 10h\nSalle 4\r\n"),                        // tabs and line breaks
+        QStringLiteral("العربية עברית 中文 हिन्दी"),
+        QStringLiteral("\U0001D11E clé de sol"),
+        QString(),
+    };
+    for (const QString &text : kept) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(importedText(text), text);
+    }
+    // A surrogate without its pair is no format character: it stays as it is.
+    const QString lone = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + QChar(0xDC68);
+    EXPECT_EQ(importedText(lone), lone);
+    EXPECT_EQ(importedText(lone + QChar(0x200B)), lone);
+}
+
 // Every line of a dump (each ends with "\n").
 QStringList dumpLines(const ICRRule &rule)
 {
