@@ -12,10 +12,11 @@ QString alertTitle()
 
 QString noBrowserMessage()
 {
-    // The labels of the toolbar's button and of the preferences, as the user sees them.
+    // The labels of the toolbar's button and of the preferences, as the user sees them; the
+    // quotes keep to their words when the alert breaks its lines.
     return QStringLiteral("Aucun navigateur n'est choisi pour ouvrir les liens. Choisissez-en un dans les "
-                          "préférences (bouton « Préférences » de la barre d'outils), section « CONFIGURATION », "
-                          "avec le bouton « Choisir un navigateur ».");
+                          "préférences (bouton «\u00A0Préférences\u00A0» de la barre d'outils), section "
+                          "«\u00A0CONFIGURATION\u00A0», avec le bouton «\u00A0Choisir un navigateur\u00A0».");
 }
 
 bool open(QWidget *where, const QUrl &url)

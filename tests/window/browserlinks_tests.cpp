@@ -36,10 +36,16 @@ private:
     int *m_starts;
 };
 
+// The labels in quotes, with no-break spaces inside them.
 const QString noBrowserWords =
     QStringLiteral("Aucun navigateur n'est choisi pour ouvrir les liens. Choisissez-en un dans les préférences "
-                   "(bouton « Préférences » de la barre d'outils), section « CONFIGURATION », avec le bouton "
-                   "« Choisir un navigateur ».");
+                   "(bouton «\u00A0Préférences\u00A0» de la barre d'outils), section «\u00A0CONFIGURATION\u00A0», "
+                   "avec le bouton «\u00A0Choisir un navigateur\u00A0».");
+
+QString quoted(const QString &label)
+{
+    return QStringLiteral("«\u00A0") + label + QStringLiteral("\u00A0»");
+}
 
 class BrowserLinksTest : public WindowTest {
 protected:
@@ -149,7 +155,7 @@ TEST_F(BrowserLinksTest, EveryPlaceThatOpensALinkSaysThatNoBrowserIsChosenAndWhe
     // The words are the window's own labels: the toolbar's button, the preferences' section
     // and its browser button.
     SymbolButton *preferences = view().toolbar()->button(MainToolbar::Item::preferences);
-    EXPECT_TRUE(noBrowserWords.contains(QStringLiteral("« ") + preferences->accessibleName() + QStringLiteral(" »")));
+    EXPECT_TRUE(noBrowserWords.contains(quoted(preferences->accessibleName())));
     click(preferences);
     auto *panel = qobject_cast<PrefView *>(view().inspector()->content());
     ASSERT_NE(panel, nullptr);
@@ -157,8 +163,8 @@ TEST_F(BrowserLinksTest, EveryPlaceThatOpensALinkSaysThatNoBrowserIsChosenAndWhe
     for (SectionHeader *header : panel->findChildren<SectionHeader *>())
         sections.append(header->title());
     EXPECT_TRUE(sections.contains(QStringLiteral("CONFIGURATION")));
-    EXPECT_TRUE(noBrowserWords.contains(QStringLiteral("section « CONFIGURATION »")));
-    EXPECT_TRUE(noBrowserWords.contains(QStringLiteral("« ") + panel->browserButton()->text() + QStringLiteral(" »")));
+    EXPECT_TRUE(noBrowserWords.contains(QStringLiteral("section ") + quoted(QStringLiteral("CONFIGURATION"))));
+    EXPECT_TRUE(noBrowserWords.contains(quoted(panel->browserButton()->text())));
 
     // Once a browser is chosen, the block's button opens the link.
     QTemporaryDir programs;
