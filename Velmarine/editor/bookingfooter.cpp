@@ -102,7 +102,9 @@ QCoro::Task<void> BookingFooter::runBooking()
         co_return;
     }
     // Accepted: the booking's id is the sprint's from now on; the week's bookings have been
-    // read again, the new one among them.
+    // read again, the new one among them. Should that read have failed, the sheet closes all
+    // the same (the booking exists: another "Ajouter" would book it twice) and the week pane
+    // says that it is made.
     if (reply->id)
         m_state.editSprint([&](records::Sprint &s) { s.id = QString::number(*reply->id); });
     Diagnostics::print(QStringLiteral("OK création Resa"));

@@ -1,7 +1,7 @@
 #pragma once
 // Opening a web page or meeting link from a control: in the browser chosen in the
-// preferences, and when that browser cannot be started, an alert over the control says so
-// (the opener has printed its line). While no browser is chosen nothing opens, silently.
+// preferences. When none is chosen, or the chosen one cannot be started, nothing opens and
+// an alert over the control says so (the opener has printed its line).
 
 #include <QUrl>
 
@@ -11,6 +11,8 @@ namespace BrowserLink {
 
 // "Lien non ouvert"
 QString alertTitle();
+// The alert's words while no browser is chosen: where to choose one.
+QString noBrowserMessage();
 // True when a browser was started.
 bool open(QWidget *where, const QUrl &url);
 

@@ -80,9 +80,15 @@ std::optional<std::pair<QString, QStringList>> SystemBrowserOpener::command(cons
 bool SystemBrowserOpener::open(const QUrl &url)
 {
     m_startFailure.clear();
+    m_noBrowser = false;
     const QString browser = m_settings.get(SettingKeys::selectedBrowser);
-    if (browser.isEmpty() || !isOpenableLink(url))
+    if (!isOpenableLink(url))
         return false;
+    if (browser.isEmpty()) {
+        // The place where the user asked says it (BrowserLink); the sign-in says it its way.
+        m_noBrowser = true;
+        return false;
+    }
     std::optional<QString> problem = browserProblem(browser);
     if (!problem) {
         const auto cmd = command(browser, url);

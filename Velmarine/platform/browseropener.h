@@ -15,9 +15,11 @@ public:
     virtual bool open(const QUrl &url) = 0;
     // Why the last open() started nothing although a browser is chosen, in French, for the
     // place where the user asked ("le navigateur choisi ne peut pas être lancé : …"); empty
-    // after a start, while no browser is chosen (nothing opens then, by design) and for a link
-    // that is not a web address.
+    // after a start, while no browser is chosen (see noBrowserChosen) and for a link that is
+    // not a web address.
     virtual QString startFailure() const { return {}; }
+    // Whether the last open() of a web address started nothing because no browser is chosen.
+    virtual bool noBrowserChosen() const { return false; }
     // "aucun navigateur n'est choisi dans les préférences"
     static QString noBrowserText();
 
@@ -33,9 +35,11 @@ protected:
 class SystemBrowserOpener : public BrowserOpener {
 public:
     explicit SystemBrowserOpener(Settings &settings);
-    // A chosen browser that cannot be started prints its line and keeps its startFailure().
+    // A chosen browser that cannot be started prints its line and keeps its startFailure();
+    // a web address while no browser is chosen sets noBrowserChosen().
     bool open(const QUrl &url) override;
     QString startFailure() const override { return m_startFailure; }
+    bool noBrowserChosen() const override { return m_noBrowser; }
 
     // The program and arguments that open the link with the chosen browser, or nothing.
     static std::optional<std::pair<QString, QStringList>> command(const QString &browserPath, const QUrl &url);
@@ -45,11 +49,12 @@ public:
 private:
     Settings &m_settings;
     QString m_startFailure;
+    bool m_noBrowser = false;
 };
 
 bool isOpenableLink(const QUrl &url);
 
 // Opens the link with the chosen browser; nothing happens when none is chosen. True when a
-// browser was started; otherwise BrowserOpener::shared().startFailure() says why, if there is
-// something to tell.
+// browser was started; otherwise BrowserOpener::shared() says why (noBrowserChosen,
+// startFailure), if there is something to tell.
 bool openInSelectedBrowser(const QUrl &url);

@@ -392,10 +392,15 @@ QCoro::Task<void> ScheduleChanges::showCreatedReservation(QPointer<ScheduleChang
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !self || isCancellation(failure))
+    if (!self || (failure && isCancellation(failure)))
         co_return;
-    print(QStringLiteral("⚠️ Réservations de la semaine non relues : ") + Diagnostics::outside(describe(failure)));
-    co_await m_week.updateWeek();
+    if (failure)
+        print(QStringLiteral("⚠️ Réservations de la semaine non relues : ") +
+              Diagnostics::outside(describe(failure)));
+    // The window says that the booking is made although it is not drawn yet.
+    Q_EMIT createdReservationRead(failure);
+    if (failure)
+        co_await m_week.updateWeek();
 }
 
 QCoro::Task<void> ScheduleChanges::updateReservation(Reservation loaded, Reservation edited)

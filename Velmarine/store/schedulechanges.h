@@ -132,6 +132,10 @@ public:
 Q_SIGNALS:
     void changeStarted(const QString &id, ScheduleChanges::Record record);
     void changeFinished(const QString &id, ScheduleChanges::Outcome outcome, ScheduleChanges::Record record);
+    // The week's bookings were read again after a booking was created ("Ajouter", an Alt-copy):
+    // `failure` is null when they were. The booking exists either way; after a failed read it
+    // is not drawn until the bookings are read again. Not sent for a cancelled read.
+    void createdReservationRead(const std::exception_ptr &failure);
 
 private:
     // What one change does besides what every change does. `run` announces it, shows it,
@@ -168,7 +172,8 @@ private:
     QCoro::Task<ReservationCreation> writeReservation(const QPointer<ScheduleChanges> &self,
                                                       QCoro::Task<ReservationCreation> write);
     // A booking was created: the week's bookings are read again. The booking exists whatever
-    // that read does, so its failure only leaves a line and the week rebuilt as it stands.
+    // that read does, so its failure leaves a line, createdReservationRead and the week
+    // rebuilt as it stands, and the change succeeds.
     QCoro::Task<void> showCreatedReservation(QPointer<ScheduleChanges> self);
     void restoreReservation(const Reservation &loaded, const Reservation &edited);
     void restorePersonColor(const User &changed, const QString &former);

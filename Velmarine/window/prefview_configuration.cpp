@@ -7,6 +7,7 @@
 #include "alertdialog.h"
 #include "calendarhours.h"
 #include "diagnostics.h"
+#include "filelisttexts.h"
 #include "fonts.h"
 #include "namedcolors.h"
 #include "preferencetexts.h"
@@ -274,6 +275,10 @@ void PrefView::chooseBrowser()
                                                                : QStringLiteral("/usr/bin");
     auto *dialog = new QFileDialog(window(), QStringLiteral("Choisissez un navigateur"), folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own dialog, in French like the rest of the window whatever the system's language:
+    // its texts from Qt's catalogue, its list's sizes and dates from the application's locale.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new FileListTexts(dialog));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilters({QStringLiteral("Applications (*.desktop)"), QStringLiteral("Tous les fichiers (*)")});

@@ -370,6 +370,65 @@ TEST_F(CalendarViewTest, VehicleModeLoadsBookingsInsteadOfSprints)
     EXPECT_EQ(fake.requestCount(bookingPath, "GET"), 2);
 }
 
+// A booking the back end took while the week's bookings could not be read again after it
+// stays said until they are read: a read of them that fails again keeps those words with its
+// own reason; leaving vehicle mode, where no booking is drawn, takes them away. A week's
+// failure in vehicle mode goes when the bookings read after a booking come.
+TEST_F(CalendarViewTest, ABookingMadeButNotReadAgainIsSaidUntilTheWeeksBookingsAreRead)
+{
+    const QString booked = QStringLiteral("La réservation est enregistrée, mais la semaine n'a pas pu être relue");
+    const QString doNotBookAgain =
+        QStringLiteral(" Ne la refaites pas : elle s'affichera dès que la semaine sera relue.");
+    fake.seed("EquipmentRoom", QJsonArray{QJsonObject{{"id", "1"}, {"label", "Clio"}, {"description", "1E90FF"}}});
+    fake.seed("EquipmentRoomBooking", QJsonArray{});
+    DadudedAPI &api = store();
+    const ReadFailureNotice *notice = view->readFailureNotice();
+    const auto book = [&](const char *title) {
+        runTask(api.changes().createReservation(1, QString::fromLatin1(title), "2026-03-04", "2026-03-04",
+                                                QStringLiteral("09:00"), QStringLiteral("10:00"), std::nullopt));
+    };
+    const auto failNextRead = [&](int status) {
+        fake.script("GET", bookingPath, FakeBackend::Script().withStatus(status));
+    };
+    failNextRead(500);
+    state->setCarEnable(true);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return notice->isVisible(); }, 5s));
+    EXPECT_EQ(notice->heading(), QStringLiteral("La semaine n'a pas pu être lue"));
+
+    // The bookings read after a booking are the shown week's: the week's failure goes.
+    book("Livraison");
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(view->shownFailure(), std::nullopt);
+    ASSERT_EQ(api.reservations().size(), 1);
+
+    failNextRead(500);
+    book("Salon");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(view->shownFailure(), CalendarView::Read::newBooking);
+    EXPECT_EQ(notice->heading(), booked);
+    EXPECT_EQ(notice->reason(), QStringLiteral("L'ERP a répondu par une erreur (statut 500).") + doNotBookAgain);
+    EXPECT_EQ(api.reservations().size(), 1);
+
+    failNextRead(503);
+    state->toggleReload();
+    ASSERT_TRUE(waitUntilLoaded());
+    EXPECT_EQ(notice->heading(), booked);
+    EXPECT_EQ(notice->reason(), QStringLiteral("L'ERP a répondu par une erreur (statut 503).") + doNotBookAgain);
+
+    state->toggleReload();
+    ASSERT_TRUE(waitUntilLoaded());
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(view->shownFailure(), std::nullopt);
+    EXPECT_EQ(api.reservations().size(), 2);
+
+    failNextRead(500);
+    book("Retour");
+    EXPECT_EQ(view->shownFailure(), CalendarView::Read::newBooking);
+    state->setCarEnable(false);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !notice->isVisible(); }, 5s));
+    EXPECT_EQ(view->shownFailure(), std::nullopt);
+}
+
 TEST_F(CalendarViewTest, PaneLaysOutHeaderAndGridFromItsSize)
 {
     state->toggleReload();

@@ -258,7 +258,8 @@ TEST(BrowserOpenerTest, LaunchPassesTheLinkAsOneArgument)
 }
 
 // A chosen browser that cannot be started says why, for the place where the user asked, and
-// prints it; with none chosen nothing is said (nothing opens, by design).
+// prints it; with none chosen nothing opens and the opener tells that none is chosen, for the
+// place that asked to say it; a link that is not a web address is neither.
 TEST(BrowserOpenerTest, AChosenBrowserThatCannotStartSaysWhy)
 {
     QTemporaryDir dir;
@@ -292,6 +293,7 @@ TEST(BrowserOpenerTest, AChosenBrowserThatCannotStartSaysWhy)
         else
             settings.setValue("selectedBrowser", c.selected);
         EXPECT_FALSE(opener.open(link));
+        EXPECT_EQ(opener.noBrowserChosen(), c.selected.isEmpty());
         if (c.reason.isEmpty()) {
             EXPECT_EQ(opener.startFailure(), QString());
             EXPECT_TRUE(lines.lines().isEmpty());
@@ -305,6 +307,9 @@ TEST(BrowserOpenerTest, AChosenBrowserThatCannotStartSaysWhy)
     settings.setValue("selectedBrowser", QStringLiteral("firefox"));
     EXPECT_FALSE(opener.open(QUrl(QStringLiteral("file:///etc/passwd"))));
     EXPECT_EQ(opener.startFailure(), QString());
+    settings.remove("selectedBrowser");
+    EXPECT_FALSE(opener.open(QUrl(QStringLiteral("file:///etc/passwd"))));
+    EXPECT_FALSE(opener.noBrowserChosen());
 }
 
 TEST(SettingsTest, HandWrittenListValuesReadAsTheirText)

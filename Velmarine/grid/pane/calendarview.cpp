@@ -7,6 +7,7 @@
 #include "readfailure.h"
 #include "readfailurenotice.h"
 #include "schedulecalendar.h"
+#include "schedulechanges.h"
 #include "settings.h"
 #include "tasks.h"
 #include "weekheader.h"
@@ -37,6 +38,8 @@ CalendarView::CalendarView(DadudedAPI &api, MainViewState &state, QWidget *paren
     connect(&m_state, &MainViewState::reloadChanged, this, &CalendarView::reloadWeek);
     connect(&m_state, &MainViewState::carEnableChanged, this, &CalendarView::carModeChanged);
     connect(m_daysGrid, &DaysGrid::contentSizeChanged, this, &CalendarView::relayout);
+    connect(&api.changes(), &ScheduleChanges::createdReservationRead, this,
+            [this](const std::exception_ptr &failure) { readEnded(Read::newBooking, failure); });
     relayout();
 }
 
@@ -102,6 +105,9 @@ QCoro::Task<void> CalendarView::applyCarMode()
     DadudedAPI &api = m_api;
     if (!m_state.carEnable()) {
         api.clearReservations();
+        // No booking is drawn any more, and the mode on again reads them afresh.
+        if (m_shownFailure == Read::newBooking)
+            hideReadFailure();
         co_return;
     }
     QPointer<CalendarView> self(this);
@@ -118,6 +124,10 @@ QCoro::Task<void> CalendarView::applyCarMode()
 
 void CalendarView::readEnded(Read read, const std::exception_ptr &failure)
 {
+    // A booking made and not drawn stays said until its week's bookings are read: a read of
+    // them that fails again keeps those words, so that nobody books it twice.
+    if (read == Read::week && m_state.carEnable() && m_shownFailure == Read::newBooking)
+        read = Read::newBooking;
     if (failure)
         showReadFailure(read, failure);
     else
@@ -129,9 +139,19 @@ void CalendarView::showReadFailure(Read read, const std::exception_ptr &failure)
     const std::optional<QString> reason = ReadFailure::reason(failure);
     if (!reason)
         return;
-    m_failureNotice->setTexts(read == Read::week ? QStringLiteral("La semaine n'a pas pu être lue")
-                                                 : QStringLiteral("Les données de l'ERP n'ont pas pu être chargées"),
-                              *reason);
+    switch (read) {
+    case Read::week:
+        m_failureNotice->setTexts(QStringLiteral("La semaine n'a pas pu être lue"), *reason);
+        break;
+    case Read::startUp:
+        m_failureNotice->setTexts(QStringLiteral("Les données de l'ERP n'ont pas pu être chargées"), *reason);
+        break;
+    case Read::newBooking:
+        m_failureNotice->setTexts(
+            QStringLiteral("La réservation est enregistrée, mais la semaine n'a pas pu être relue"),
+            *reason + QStringLiteral(" Ne la refaites pas : elle s'affichera dès que la semaine sera relue."));
+        break;
+    }
     m_shownFailure = read;
     m_failureNotice->show();
     relayout();
@@ -139,8 +159,14 @@ void CalendarView::showReadFailure(Read read, const std::exception_ptr &failure)
 
 void CalendarView::readSucceeded(Read read)
 {
-    if (m_shownFailure != read)
-        return;
+    // In vehicle mode the bookings read again after a booking are the shown week's.
+    const bool weekRead = read == Read::newBooking && m_shownFailure == Read::week && m_state.carEnable();
+    if (m_shownFailure == read || weekRead)
+        hideReadFailure();
+}
+
+void CalendarView::hideReadFailure()
+{
     m_shownFailure.reset();
     m_failureNotice->hide();
 }

@@ -4,7 +4,8 @@
 // main view's week date, its reload flag or its vehicle mode changes, it asks the store for
 // the week's sprints or bookings; while a load runs a progress layer covers the pane. It
 // never loads on its own first appearance. A read that fails is said over the pane, with
-// why, until a read of the same kind succeeds.
+// why, until a read of the same kind succeeds; so is a booking made whose week could not be
+// read again, until the week's bookings are read.
 
 #include "canceltoken.h"
 #include "weekpanegeometry.h"
@@ -48,10 +49,12 @@ public:
     // Loads the week's bookings when vehicle mode is on, clears them when it is off.
     void carModeChanged();
 
-    // What failed to be read: the week (its sprints or bookings), or the start-up load's data.
-    enum class Read { week, startUp };
+    // What failed to be read: the week (its sprints or bookings), the start-up load's data, or
+    // the week's bookings read again after a booking was made ("Ajouter", an Alt-copy).
+    enum class Read { week, startUp, newBooking };
     // A read of that kind ended: when it failed (`failure` set), the pane says so and why
-    // (nothing for a cancelled one); when it succeeded, its failure, if shown, goes.
+    // (nothing for a cancelled one); when it succeeded, its failure, if shown, goes. In
+    // vehicle mode the week is its bookings: a read of it answers for a booking made too.
     void readEnded(Read read, const std::exception_ptr &failure);
     // The failure shown, if any.
     std::optional<Read> shownFailure() const { return m_shownFailure; }
@@ -71,6 +74,7 @@ protected:
 private:
     void showReadFailure(Read read, const std::exception_ptr &failure);
     void readSucceeded(Read read);
+    void hideReadFailure();
     void setReloading(bool reloading);
     void relayout();
     QCoro::Task<void> applyCarMode();
