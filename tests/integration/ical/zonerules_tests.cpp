@@ -382,6 +382,18 @@ TEST(ZoneRules, TheFirstBlockOfEachKindStaysAsItWasAndEveryBlockIsKept)
     EXPECT_EQ(zone.standards.size(), 2);
     EXPECT_EQ(zone.daylights.front(), *zone.daylight);
     EXPECT_EQ(zone.standards.back().dtStart, QDateTime(QDate(2007, 11, 4), QTime(6, 0), Qt::UTC));
+    // Of each kind, the first maxBlocksPerKind blocks are read, the later ones left out.
+    QList<Block> many;
+    for (int i = 0; i < 600; ++i)
+        many.append(block(i % 2 ? "STANDARD" : "DAYLIGHT", "+0100", "+0100", {"DTSTART:20000101T000000"}));
+    many.append(block("STANDARD", "+0100", "+0200", {"DTSTART:20000101T000000"}));
+    const ICTimeZone capped = zoneOf(QStringLiteral("Many"), many);
+    EXPECT_EQ(capped.standards.size(), 301);
+    EXPECT_EQ(capped.daylights.size(), 300);
+    many.append(many.mid(0, 400));
+    const ICTimeZone full = zoneOf(QStringLiteral("Many"), many);
+    EXPECT_EQ(full.standards.size(), ICTimeZone::maxBlocksPerKind);
+    EXPECT_EQ(full.daylights.size(), ICTimeZone::maxBlocksPerKind);
     // RDATE forms: a day at its midnight, a period at its start, a UTC time as it is.
     const ICTimeZone forms = zoneOf(QStringLiteral("Forms"),
                                     {block("STANDARD", "+0200", "+0100",
