@@ -1,9 +1,9 @@
 // The dates of an invitation's event as the import shows and writes them.
 
 #include "icsparser.h"
-#include "zoneplacement.h"
 
 #include "importtext.h"
+#include "zoneplacement.h"
 
 #include <QLocale>
 
