@@ -4,6 +4,8 @@
 #include "icsparser.h"
 #include "ictimezonerules.h"
 
+#include <algorithm>
+
 using iCalendarParser::ICDateTime;
 using iCalendarParser::ICTimeZone;
 
@@ -27,12 +29,10 @@ QDateTime placedInItsZone(const ICDateTime &value, const QList<ICTimeZone> &zone
     }
     if (const auto zone = iCalendarParser::posixRuleZone(tzId))
         return iCalendarParser::wallClockInstant(day, time, *zone);
-    const QString name = QStringLiteral("« ") + Diagnostics::outside(tzId) + QStringLiteral(" »");
-    Diagnostics::print(own != zones.cend()
-                           ? QStringLiteral("⚠️ Fuseau horaire ") + name +
-                                 QStringLiteral(" du fichier sans décalage utilisable : heure lue dans le fuseau de "
-                                                "l'appareil")
-                           : QStringLiteral("⚠️ Fuseau horaire ") + name +
-                                 QStringLiteral(" inconnu : heure lue dans le fuseau de l'appareil"));
+    // The time stays as the device's clocks read it; the line names the zone that could not place it.
+    const QString why =
+        own != zones.cend() ? QStringLiteral(" du fichier sans décalage utilisable") : QStringLiteral(" inconnu");
+    Diagnostics::print(QStringLiteral("⚠️ Fuseau horaire « ") + Diagnostics::outside(tzId) + QStringLiteral(" »") +
+                       why + QStringLiteral(" : heure lue dans le fuseau de l'appareil"));
     return value.date;
 }
