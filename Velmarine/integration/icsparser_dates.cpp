@@ -3,6 +3,7 @@
 #include "icsparser.h"
 
 #include "importtext.h"
+#include "zoneplacement.h"
 
 #include <QLocale>
 
@@ -12,29 +13,6 @@ using iCalendarParser::ICEvent;
 using iCalendarParser::ICTimeZone;
 
 namespace {
-
-// The instant of one date of an event. A TZID the system does not know was read as the
-// device's wall-clock time; the time as written is placed instead in the zone the TZID names
-// as a Windows zone name, else by the file's own VTIMEZONE of that TZID (a time those clocks
-// skip moves forward, a repeated one is its first occurrence); only without either does the
-// device's reading stand.
-QDateTime placedInItsZone(const ICDateTime &value, const QList<ICTimeZone> &zones)
-{
-    if (value.tzId && value.writtenWallClock) {
-        const QDate day = value.writtenWallClock->day;
-        const QTime time = value.writtenWallClock->time;
-        if (const auto zone = iCalendarParser::knownTimeZone(ICSParser::TZConvert::ianaIdentifier(*value.tzId)))
-            return iCalendarParser::wallClockInstant(day, time, *zone);
-        for (const ICTimeZone &own : zones) {
-            if (own.timeZoneId != *value.tzId)
-                continue;
-            if (const auto placed = own.wallClockInstant(day, time))
-                return *placed;
-            break; // the first of that TZID, as the reader's lookups
-        }
-    }
-    return value.date;
-}
 
 // The instant at which the device's clocks begin `day`.
 QDateTime localMidnight(QDate day)

@@ -6,6 +6,7 @@
 //
 // icparser.h     the entry and its steps (unfolding, grouping)
 // icalendar.h    the calendar; icevent.h the event; ictimezone.h the time zones
+// ictimezonerules.h  the clocks of a file's zone (icyearlyrule.h: the onsets of a block's rule)
 // icdatetime.h   date-time values, their four forms and the zones they are read in
 // icattendee.h   attendees; icrrule.h recurrence rules; icduration.h durations
 // ictext.h       parameters and TEXT escapes; icpropertyline.h lines and lookups
@@ -23,3 +24,4 @@
 #include "icrrule.h"
 #include "ictext.h"
 #include "ictimezone.h"
+#include "ictimezonerules.h"

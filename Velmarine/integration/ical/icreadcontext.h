@@ -30,12 +30,23 @@ private:
     QHash<QString, std::optional<QTimeZone>> m_zones;
 };
 
-// The zone named by a TZID text, when it is one the system knows. A text is looked up only
-// when it has the shape of a zone name: components of [A-Za-z0-9_+-] joined by "/", none
-// starting with "." or "-", 64 characters at most (on Linux the name is opened as a file
-// under the zone folder, so no other text may reach the look-up). Any other text, a Windows
-// zone name such as "Romance Standard Time" included, is no known zone.
+// The zone named by a TZID text, when the system's zone database lists it: Qt lists it
+// (QTimeZone::isTimeZoneIdAvailable), or the zone folder holds a compiled zone file of that
+// name (Qt 6.4 lists only the canonical ids, not the database's links such as "Asia/Calcutta",
+// "US/Eastern" or "Etc/GMT+11"). Qt alone would take any word of three letters or more
+// ("Eastern") for a zone at UTC+0. A text is looked up only when it has the shape of a zone
+// name: components of [A-Za-z0-9_+-] joined by "/", none starting with "-", 64 characters at
+// most (the name is opened as a file under the zone folder, so no other text may reach the
+// look-up). Any other text, a Windows zone name such as "Romance Standard Time" included, is
+// no known zone.
 std::optional<QTimeZone> knownTimeZone(QStringView tzId);
+
+// The zone of a POSIX TZ rule text that carries an offset: a name of three letters or more
+// (or one in angle brackets), an offset of at most 24 hours, and optionally a summer-time
+// name, its offset and its two change rules ("EST5EDT", "CET-1CEST,M3.5.0,M10.5.0/3",
+// "<+0330>-3:30"). Nothing for any other text (a bare word such as "Eastern" has no offset)
+// or when Qt does not read it.
+std::optional<QTimeZone> posixRuleZone(QStringView text);
 
 // The instant at which the clocks of `zone` show `day` `time`. A time that a clock change
 // repeats is its first occurrence; a time that a change skips moves forward by the change

@@ -2,6 +2,7 @@
 
 #include "icconstant.h"
 #include "icparser.h"
+#include "ictext.h"
 
 namespace iCalendarParser {
 
@@ -23,6 +24,52 @@ std::optional<int> utcOffsetSeconds(QStringView text)
     return text[0] == u'-' ? -seconds : seconds;
 }
 
+namespace {
+
+// The instant of one DTSTART or RDATE item: the UTC form, or a local time (or a day's
+// midnight) on the clocks of `offsetFrom`.
+std::optional<QDateTime> onsetInstant(QStringView item, bool isDay, int offsetFrom)
+{
+    if (isDay) {
+        const auto day = parseICalDate(item);
+        if (!day)
+            return std::nullopt;
+        return QDateTime(*day, QTime(0, 0), Qt::UTC).addSecs(-offsetFrom);
+    }
+    if (item.size() == 16 && item.back() == u'Z') {
+        const auto utc = parseICalDateTime(item.chopped(1));
+        if (!utc)
+            return std::nullopt;
+        return QDateTime(utc->first, utc->second, Qt::UTC);
+    }
+    const auto local = parseICalDateTime(item);
+    if (!local)
+        return std::nullopt;
+    return QDateTime(local->first, local->second, Qt::UTC).addSecs(-offsetFrom);
+}
+
+// Every item of the block's RDATE lines.
+QList<QDateTime> readRecurrenceDates(const ICPropertyLines &properties, int offsetFrom)
+{
+    QList<QDateTime> dates;
+    for (const ICPropertyLine *line : findProperties(u"RDATE", properties)) {
+        const auto valueType = firstParameter(line->name(), u"VALUE");
+        const bool isDay = valueType && *valueType == u"DATE";
+        const bool isPeriod = valueType && *valueType == u"PERIOD";
+        for (QStringView item : line->value().tokenize(u',')) {
+            if (isPeriod) {
+                const qsizetype slash = item.indexOf(u'/');
+                item = slash < 0 ? item : item.first(slash);
+            }
+            if (const auto instant = onsetInstant(item, isDay, offsetFrom))
+                dates.append(*instant);
+        }
+    }
+    return dates;
+}
+
+} // namespace
+
 std::optional<ICSubTimeZone> ICSubTimeZone::fromProperties(const ICPropertyLines &properties, ICReadContext &context)
 {
     const ICPropertyLine *start = findProperty(u"DTSTART", properties);
@@ -31,15 +78,15 @@ std::optional<ICSubTimeZone> ICSubTimeZone::fromProperties(const ICPropertyLines
     if (!start || !offsetTo || !offsetFrom)
         return std::nullopt;
     QDateTime dtStart;
+    const auto from = utcOffsetSeconds(offsetFrom->value());
     if (const auto utc = ICDateTime::fromProperty(u"DTSTART", start->value(), context)) {
         dtStart = utc->date;
     } else {
         // The usual local form: the wall-clock time in force before the block begins.
         const auto local = parseICalDateTime(start->value());
-        const auto offset = utcOffsetSeconds(offsetFrom->value());
-        if (!local || !offset)
+        if (!local || !from)
             return std::nullopt;
-        dtStart = QDateTime(local->first, local->second, Qt::UTC).addSecs(-*offset);
+        dtStart = QDateTime(local->first, local->second, Qt::UTC).addSecs(-*from);
     }
     ICSubTimeZone sub;
     sub.dtStart = dtStart;
@@ -49,23 +96,27 @@ std::optional<ICSubTimeZone> ICSubTimeZone::fromProperties(const ICPropertyLines
         sub.recurrenceRule = ICRRule::fromValue(rule->value(), context);
     sub.timeZoneOffsetFrom = offsetFrom->value().toString();
     sub.timeZoneOffsetTo = offsetTo->value().toString();
+    if (from)
+        sub.recurrenceDates = readRecurrenceDates(properties, *from);
     return sub;
-}
-
-std::optional<ICSubTimeZone> ICSubTimeZone::fromProperties(const ICPropertyLines &properties)
-{
-    ICReadContext context;
-    return fromProperties(properties, context);
 }
 
 namespace {
 
-std::optional<ICSubTimeZone> firstBlock(QStringView name, const ICPropertyLines &children, ICReadContext &context)
+// The blocks of one kind: the first as read (nothing when unreadable), and every readable one.
+std::pair<std::optional<ICSubTimeZone>, QList<ICSubTimeZone>> blocks(QStringView name, const ICPropertyLines &children,
+                                                                     ICReadContext &context)
 {
-    const QList<ICComponent> blocks = ICParser::components(name, children, 1);
-    if (blocks.isEmpty())
-        return std::nullopt;
-    return ICSubTimeZone::fromProperties(blocks.front().properties(), context);
+    std::pair<std::optional<ICSubTimeZone>, QList<ICSubTimeZone>> read;
+    const QList<ICComponent> found = ICParser::components(name, children, ICTimeZone::maxBlocksPerKind);
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        auto sub = ICSubTimeZone::fromProperties(found[i].properties(), context);
+        if (i == 0)
+            read.first = sub;
+        if (sub)
+            read.second.append(std::move(*sub));
+    }
+    return read;
 }
 
 } // namespace
@@ -77,16 +128,12 @@ std::optional<ICTimeZone> ICTimeZone::fromComponent(const ICComponent &component
         return std::nullopt;
     ICTimeZone zone;
     zone.timeZoneId = tzId->value().toString();
-    zone.standard = firstBlock(Constant::Component::standard, component.childProperties(), context);
-    zone.daylight = firstBlock(Constant::Component::daylight, component.childProperties(), context);
+    std::tie(zone.standard, zone.standards) =
+        blocks(Constant::Component::standard, component.childProperties(), context);
+    std::tie(zone.daylight, zone.daylights) =
+        blocks(Constant::Component::daylight, component.childProperties(), context);
     zone.nonStandardProperties = iCalendarParser::nonStandardProperties(component.properties());
     return zone;
-}
-
-std::optional<ICTimeZone> ICTimeZone::fromComponent(const ICComponent &component)
-{
-    ICReadContext context;
-    return fromComponent(component, context);
 }
 
 } // namespace iCalendarParser

@@ -687,7 +687,8 @@ TEST(TimeZones, SubZonesNeedTheirThreeLinesAndAReadableStart)
         for (const char *line : c.lines)
             text += QString::fromUtf8(line) + QStringLiteral("\r\n");
         SCOPED_TRACE(text.toStdString());
-        const auto sub = ICSubTimeZone::fromProperties(ICParser::unfoldLines(text));
+        ICReadContext context;
+        const auto sub = ICSubTimeZone::fromProperties(ICParser::unfoldLines(text), context);
         ASSERT_EQ(sub.has_value(), c.start.has_value());
         if (sub) {
             EXPECT_EQ(sub->dtStart, *c.start);

@@ -1,9 +1,13 @@
 // Fuzz entry of the iCalendar reader: the input is read as a calendar (as given and with
-// Unix line ends turned into CR LF) and, cut at its first line end, as a property name and
-// value handed to each value reader. Besides the sanitizers' own checks, the structure the
-// reader promises is checked, and any breach stops the run.
+// Unix line ends turned into CR LF), every event's dates are placed as the import places them
+// (with the file's own zones) and its start in each of the file's zones; cut at its first
+// line end, the input is also a property name and value handed to each value reader. Besides
+// the sanitizers' own checks, the structure the reader promises is checked, and any breach
+// stops the run.
 
 #include "icalendarparser.h"
+#include "icsparser.h"
+#include "ictimezonerules.h"
 
 #include <QByteArray>
 #include <QString>
@@ -77,6 +81,28 @@ void checkRule(const std::optional<ICRRule> &rule)
         check(!(rule->count() && rule->until()), "COUNT and UNTIL exclude each other");
 }
 
+// The event's dates as the import places them, and its start placed in each of the file's
+// zones (an input seldom names its own zones by their TZIDs).
+void placeDates(const ICEvent &event, const QList<ICTimeZone> &zones)
+{
+    if (const auto dates = ICSParser::eventDateText(event, zones)) {
+        check(dates->start.isValid() && dates->end.isValid(), "placed dates are valid");
+        check(dates->start <= dates->end, "an event ends at or after its start");
+        check(!dates->text.isEmpty(), "placed dates are told");
+    }
+    if (!event.dtStart)
+        return;
+    const QDateTime at = event.dtStart->date;
+    for (const ICTimeZone &zone : zones) {
+        const ICTimeZoneRules rules(zone);
+        if (const auto offset = rules.offsetFromUtc(at.toSecsSinceEpoch()))
+            check(*offset > -86400 && *offset < 86400, "an offset is less than a day");
+        if (const auto placed = rules.wallClockInstant(at.date(), at.time()))
+            checkInstant(*placed);
+        check(rules.isUsable() == rules.offsetFromUtc(0).has_value(), "a usable zone gives offsets");
+    }
+}
+
 void readCalendar(const QString &text)
 {
     const ICPropertyLines lines = ICParser::unfoldLines(text);
@@ -104,6 +130,7 @@ void readCalendar(const QString &text)
             check(event.unescapedSummary()->size() <= event.summary->size(), "unescaping never grows a text");
         if (event.description)
             check(event.unescapedDescription()->size() <= event.description->size(), "unescaping never grows a text");
+        placeDates(event, calendar->timeZones);
     }
     for (const ICTimeZone &zone : calendar->timeZones) {
         for (const auto &sub : {zone.standard, zone.daylight}) {
@@ -129,6 +156,7 @@ void readValues(const QString &text)
     parseIntList(value);
     utcOffsetSeconds(value);
     knownTimeZone(value);
+    posixRuleZone(value);
     unquoted(value);
     check(unescapeText(value).size() <= value.size(), "unescaping never grows a text");
 }
