@@ -18,8 +18,8 @@ StoreReference::StoreReference(StoreSession &session, const StoreEnvironment &en
     : QObject(parent)
     , m_session(session)
     , m_env(environment)
-    , m_copies([this](const QString &key) { return preferenceBytes(key); },
-               [this](const QString &key) { return syncedBytes(key); })
+    , m_copies([this](const SettingKey<QByteArray> &key) { return preferenceBytes(key); },
+               [this](const SettingKey<QByteArray> &key) { return syncedBytes(key); })
     , m_holidaysBaseURL(std::move(holidaysBaseURL))
 {
     // The decoded copies follow every change of their keys, whoever writes them.
@@ -133,24 +133,24 @@ void StoreReference::keepLocalCopies()
 
 // ---- local copies -------------------------------------------------------------------------------
 
-QByteArray StoreReference::preferenceBytes(const QString &key) const
+QByteArray StoreReference::preferenceBytes(const SettingKey<QByteArray> &key) const
 {
-    return m_env.settings->bytes(key);
+    return m_env.settings->get(key);
 }
 
-QByteArray StoreReference::syncedBytes(const QString &key) const
+QByteArray StoreReference::syncedBytes(const SettingKey<QByteArray> &key) const
 {
-    return m_env.syncStore->data(key);
+    return m_env.syncStore->data(key.name);
 }
 
-void StoreReference::setPreference(const QString &key, const QByteArray &json)
+void StoreReference::setPreference(const SettingKey<QByteArray> &key, const QByteArray &json)
 {
-    m_env.settings->setValue(key, json);
+    m_env.settings->set(key, json);
 }
 
-void StoreReference::setSyncedValue(const QString &key, const QByteArray &json)
+void StoreReference::setSyncedValue(const SettingKey<QByteArray> &key, const QByteArray &json)
 {
-    m_env.syncStore->setData(key, json);
+    m_env.syncStore->setData(key.name, json);
     m_env.syncStore->synchronize();
 }
 
