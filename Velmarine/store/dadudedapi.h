@@ -131,9 +131,11 @@ public:
     const Project *knownProject(const QString &id) const;
     // The key-value copy of "projectsData", decoded (empty when absent or unreadable).
     const QList<Project> &syncedProjects() const;
-    // The data reset is about to remove the stored copies the labels and the project search
-    // read: what they hold stays for the rest of the run; only a later start goes without.
-    void keepLocalCopies();
+    // The data reset: the stored copies of the reference lists are removed from both files, so
+    // that the next start fetches the lists again; what the labels and the project search read
+    // stays for the rest of this run. Nothing when both files are written; otherwise why one
+    // could not be (French).
+    std::optional<QString> resetCachedData();
     // 1 for Sunday to 7 for Saturday, of the post-it's day (today's when unreadable).
     int weekday(const PostIt &postit) const;
 

@@ -1,5 +1,5 @@
 // The reference data's construction, its published state, the local copies and their
-// readers, the project indexes and the background fills of the copies.
+// readers, the data reset, the project indexes and the background fills of the copies.
 
 #include "storereference.h"
 
@@ -129,6 +129,35 @@ const Project *StoreReference::cachedProject(const QString &id) const
 void StoreReference::keepLocalCopies()
 {
     m_copies.keepAll(); // the labels read the same: nothing to announce
+}
+
+std::optional<QString> StoreReference::resetCachedData()
+{
+    // For the next start only: this one keeps what it read from the copies.
+    keepLocalCopies();
+    std::optional<QString> failure;
+    for (const SettingKey<QByteArray> *key :
+         {&SettingKeys::proposalsData, &SettingKeys::clientsData, &SettingKeys::usersData, &SettingKeys::projectsData,
+          &SettingKeys::ratecardsData, &SettingKeys::selectPeople})
+        m_env.syncStore->remove(key->name);
+    // The sync store keeps its values in memory on failure: this last write says whether the
+    // file holds the removals.
+    if (!m_env.syncStore->synchronize())
+        failure = m_env.syncStore->writeError();
+    // A removal the settings could not save is put back; each one is heard.
+    const QMetaObject::Connection heard =
+        connect(m_env.settings, &Settings::saveFailed, [&failure](const QString &, const QString &reason) {
+            if (!failure)
+                failure = reason;
+        });
+    // Without these the project search and the labels would read the old copies after the
+    // relaunch, as if nothing had been reset.
+    for (const SettingKey<QByteArray> *key : {&SettingKeys::proposalsData, &SettingKeys::clientsData,
+                                              &SettingKeys::projectsData, &SettingKeys::ratecardsData})
+        settings().remove(*key);
+    settings().sync();
+    disconnect(heard);
+    return failure;
 }
 
 // ---- local copies -------------------------------------------------------------------------------

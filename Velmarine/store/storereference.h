@@ -119,6 +119,14 @@ public:
     void setSyncedValue(const SettingKey<QByteArray> &key, const QByteArray &json);
     // What the local copies hold now stays for the rest of the run (the data reset follows).
     void keepLocalCopies();
+    // The data reset: the stored copies of the reference lists go, so that the next start
+    // fetches them again; what the copies hold stays for the rest of this run. Removed from
+    // the synchronised store, in this order: "proposalsData", "clientsData", "usersData",
+    // "projectsData", "ratecardsData", "selectPeople"; from the preferences: "proposalsData",
+    // "clientsData", "projectsData", "ratecardsData" (the saved choice of people stays there).
+    // Nothing when both files are written; otherwise why one could not be (French): the reset
+    // is not done on disk.
+    std::optional<QString> resetCachedData();
 
     // ---- the people's one write ---------------------------------------------------------------
     // A person's colour (`api_id`), sent as it is (the raw write: the application reaches it
