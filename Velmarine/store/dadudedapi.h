@@ -35,34 +35,9 @@ public:
     using Equipment = records::Equipment;
     using Sprint = records::Sprint;
     using Reservation = records::Reservation;
-    using Absence = records::Absence;
     using PostIt = records::PostIt;
-    using Client = records::Client;
-    using Proposal = records::Proposal;
     using Project = records::Project;
     using ProjectRateCard = records::ProjectRateCard;
-    using Holiday = records::Holiday;
-    using RemoteHoliday = records::RemoteHoliday;
-    using EntityType = records::EntityType;
-    using SprintViewType = records::SprintViewType;
-    using AbsenceStatus = records::AbsenceStatus;
-    using AbsenceType = records::AbsenceType;
-    using AuthResponse = records::AuthResponse;
-    using UserUpdate = records::UserUpdate;
-    using PostItCreation = records::PostItCreation;
-    using ReservationCreation = records::ReservationCreation;
-    using SprintCreation = records::SprintCreation;
-    using DeleteResponse = records::DeleteResponse;
-    using UserResult = records::UserResult;
-    using EquipmentResult = records::EquipmentResult;
-    using SprintSearchResponse = records::SprintSearchResponse;
-    using AbsenceSearchResponse = records::AbsenceSearchResponse;
-    using PostItSearchResponse = records::PostItSearchResponse;
-    using ReservationSearchResponse = records::ReservationSearchResponse;
-    using ClientsResult = records::ClientsResult;
-    using ProposalResult = records::ProposalResult;
-    using ProjectResult = records::ProjectResult;
-    using ProjectRateCardResult = records::ProjectRateCardResult;
 
     // A store with parts of its own, made from `environment` (see StoreParts for what an unset
     // service becomes).
