@@ -122,7 +122,7 @@ BENCHMARK(ProjectLabel250)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void DecodeStoredProjects2000(benchmark::State &state)
 {
     const QByteArray bytes = json::encode(storedProjects(2000));
-    const LocalCopies::Reader read = [&](const QString &) { return bytes; };
+    const LocalCopies::Reader read = [&](const SettingKey<QByteArray> &) { return bytes; };
     const QList<records::Sprint> floorWeek = weekSprints(250);
     const auto bookings = weekBookings(20);
     runAgainstFloor(

@@ -138,14 +138,13 @@ bool GoogleSignInClient::configureShared(Settings &settings)
 {
     Diagnostics::print(QStringLiteral("check ") + SettingKeys::googleClientID.name);
     // One plain text only: a list (an unquoted "a,b") is no client.
-    const QVariant value = settings.value(SettingKeys::googleClientID.name);
-    if (!value.isValid() || value.typeId() != QMetaType::QString)
+    const std::optional<QString> id = settings.plainText(SettingKeys::googleClientID);
+    if (!id)
         return false;
     static KeychainSecretStore keychain;
-    const QString id = value.toString();
     SignInClient::setShared(std::make_unique<GoogleSignInClient>(
-        OAuthClient{id, settings.get(SettingKeys::googleClientSecret)}, settings, keychain));
-    Diagnostics::print(SettingKeys::googleClientID.name + QStringLiteral(" OK ") + Diagnostics::outside(id));
+        OAuthClient{*id, settings.get(SettingKeys::googleClientSecret)}, settings, keychain));
+    Diagnostics::print(SettingKeys::googleClientID.name + QStringLiteral(" OK ") + Diagnostics::outside(*id));
     return true;
 }
 

@@ -199,9 +199,19 @@ bool Settings::flag(const QString &key, bool defaultValue) const
     return v.isValid() ? v.toBool() : defaultValue;
 }
 
-double Settings::get(const SettingKey<double> &key) const
+std::optional<double> Settings::number(const SettingKey<double> &key) const
 {
     bool ok = false;
     const double number = m_settings->value(key.name).toDouble(&ok);
-    return ok && std::isfinite(number) ? number : key.defaultValue;
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<QString> Settings::plainText(const SettingKey<QString> &key) const
+{
+    const QVariant v = m_settings->value(key.name);
+    if (!v.isValid() || v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
 }

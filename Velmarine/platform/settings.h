@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 class Settings : public QObject {
@@ -49,9 +50,15 @@ public:
     QString get(const SettingKey<QString> &key) const { return text(key.name, key.defaultValue); }
     bool get(const SettingKey<bool> &key) const { return flag(key.name, key.defaultValue); }
     // A value that is no finite number counts as absent.
-    double get(const SettingKey<double> &key) const;
+    double get(const SettingKey<double> &key) const { return number(key).value_or(key.defaultValue); }
     QByteArray get(const SettingKey<QByteArray> &key) const { return bytes(key.name); }
     QDateTime get(const SettingKey<QDateTime> &key) const { return value(key.name).toDateTime(); }
+    // A key's value as it is stored, without its default: nothing while it is absent or holds
+    // no finite number.
+    std::optional<double> number(const SettingKey<double> &key) const;
+    // Nothing while it is absent or holds anything but one plain text (a value written
+    // without quotes that holds a comma is a list).
+    std::optional<QString> plainText(const SettingKey<QString> &key) const;
 
     template <class T>
     void set(const SettingKey<T> &key, const std::type_identity_t<T> &value)

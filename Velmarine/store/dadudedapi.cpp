@@ -214,9 +214,9 @@ const QList<DadudedAPI::Project> &DadudedAPI::syncedProjects() const
     return m_parts.reference().syncedProjects();
 }
 
-void DadudedAPI::keepLocalCopies()
+std::optional<QString> DadudedAPI::resetCachedData()
 {
-    m_parts.reference().keepLocalCopies();
+    return m_parts.reference().resetCachedData();
 }
 
 int DadudedAPI::weekday(const PostIt &postit) const

@@ -35,34 +35,9 @@ public:
     using Equipment = records::Equipment;
     using Sprint = records::Sprint;
     using Reservation = records::Reservation;
-    using Absence = records::Absence;
     using PostIt = records::PostIt;
-    using Client = records::Client;
-    using Proposal = records::Proposal;
     using Project = records::Project;
     using ProjectRateCard = records::ProjectRateCard;
-    using Holiday = records::Holiday;
-    using RemoteHoliday = records::RemoteHoliday;
-    using EntityType = records::EntityType;
-    using SprintViewType = records::SprintViewType;
-    using AbsenceStatus = records::AbsenceStatus;
-    using AbsenceType = records::AbsenceType;
-    using AuthResponse = records::AuthResponse;
-    using UserUpdate = records::UserUpdate;
-    using PostItCreation = records::PostItCreation;
-    using ReservationCreation = records::ReservationCreation;
-    using SprintCreation = records::SprintCreation;
-    using DeleteResponse = records::DeleteResponse;
-    using UserResult = records::UserResult;
-    using EquipmentResult = records::EquipmentResult;
-    using SprintSearchResponse = records::SprintSearchResponse;
-    using AbsenceSearchResponse = records::AbsenceSearchResponse;
-    using PostItSearchResponse = records::PostItSearchResponse;
-    using ReservationSearchResponse = records::ReservationSearchResponse;
-    using ClientsResult = records::ClientsResult;
-    using ProposalResult = records::ProposalResult;
-    using ProjectResult = records::ProjectResult;
-    using ProjectRateCardResult = records::ProjectRateCardResult;
 
     // A store with parts of its own, made from `environment` (see StoreParts for what an unset
     // service becomes).
@@ -131,9 +106,11 @@ public:
     const Project *knownProject(const QString &id) const;
     // The key-value copy of "projectsData", decoded (empty when absent or unreadable).
     const QList<Project> &syncedProjects() const;
-    // The data reset is about to remove the stored copies the labels and the project search
-    // read: what they hold stays for the rest of the run; only a later start goes without.
-    void keepLocalCopies();
+    // The data reset: the stored copies of the reference lists are removed from both files, so
+    // that the next start fetches the lists again; what the labels and the project search read
+    // stays for the rest of this run. Nothing when both files are written; otherwise why one
+    // could not be (French).
+    std::optional<QString> resetCachedData();
     // 1 for Sunday to 7 for Saturday, of the post-it's day (today's when unreadable).
     int weekday(const PostIt &postit) const;
 

@@ -50,13 +50,18 @@ BadServerResponseError::BadServerResponseError(const QString &description)
 {
 }
 
-SprintCreationError::SprintCreationError(const QString &description)
-    : Error(QStringLiteral("SprintCreationError"), 1, description)
+RefusedChangeError::RefusedChangeError(const QString &description)
+    : RefusedChangeError(QStringLiteral("RefusedChange"), description)
 {
 }
 
-RefusedChangeError::RefusedChangeError(const QString &description)
-    : Error(QStringLiteral("RefusedChange"), 1, description)
+RefusedChangeError::RefusedChangeError(QString domain, const QString &description)
+    : Error(std::move(domain), 1, description)
+{
+}
+
+SprintCreationError::SprintCreationError(const QString &description)
+    : RefusedChangeError(QStringLiteral("SprintCreationError"), description)
 {
 }
 

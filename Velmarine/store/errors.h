@@ -64,17 +64,21 @@ public:
     explicit BadServerResponseError(const QString &description);
 };
 
-// A refused sprint creation.
-class SprintCreationError : public Error {
-public:
-    explicit SprintCreationError(const QString &description);
-};
-
-// A write the back end answered with "success" false (a booking, a post-it, a colour), or a
-// change of a shared sprint that some of its people's copies refused.
+// A write of the week the back end refused: a reply with "success" false (a sprint, a
+// booking, a post-it, a colour), or a change of a shared sprint that some of its people's
+// copies refused. Every refused change fails with one of these.
 class RefusedChangeError : public Error {
 public:
     explicit RefusedChangeError(const QString &description);
+
+protected:
+    RefusedChangeError(QString domain, const QString &description);
+};
+
+// A sprint the back end did not take, created or updated: a refusal under a domain of its own.
+class SprintCreationError : public RefusedChangeError {
+public:
+    explicit SprintCreationError(const QString &description);
 };
 
 // A request refused before sending (an unreadable date, a token that would inject headers).

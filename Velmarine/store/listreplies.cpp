@@ -1,5 +1,7 @@
 #include "listreplies.h"
 
+#include "error.h"
+
 namespace ListReplies {
 
 void checkLimit(const QJsonValue &reply, const char *entity, int limit)

@@ -2,7 +2,6 @@
 // The list replies of the back end, decoded strictly: a reply that holds more elements than
 // its query's own limit asked for is malformed and refused before its records are read.
 
-#include "error.h"
 #include "json.h"
 
 namespace ListReplies {

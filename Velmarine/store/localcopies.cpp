@@ -1,12 +1,10 @@
 #include "localcopies.h"
 
-#include "settingkeys.h"
-
 namespace {
-const QString &projectsKey = SettingKeys::projectsData.name;
-const QString &proposalsKey = SettingKeys::proposalsData.name;
-const QString &clientsKey = SettingKeys::clientsData.name;
-const QString &rateCardsKey = SettingKeys::ratecardsData.name;
+const SettingKey<QByteArray> &projectsKey = SettingKeys::projectsData;
+const SettingKey<QByteArray> &proposalsKey = SettingKeys::proposalsData;
+const SettingKey<QByteArray> &clientsKey = SettingKeys::clientsData;
+const SettingKey<QByteArray> &rateCardsKey = SettingKeys::ratecardsData;
 
 template <class T>
 T decoded(const QByteArray &bytes)
@@ -62,7 +60,7 @@ LocalCopies::LocalCopies(Reader preferenceBytes, Reader syncedBytes)
 }
 
 template <class T>
-const T &LocalCopies::loadStored(const Slot<T> &slot, const Reader &read, const QString &key) const
+const T &LocalCopies::loadStored(const Slot<T> &slot, const Reader &read, const SettingKey<QByteArray> &key) const
 {
     if (!slot.stored)
         slot.stored.emplace(decoded<T>(read(key)));
@@ -70,7 +68,7 @@ const T &LocalCopies::loadStored(const Slot<T> &slot, const Reader &read, const 
 }
 
 template <class T>
-const T &LocalCopies::load(const Slot<T> &slot, const Reader &read, const QString &key) const
+const T &LocalCopies::load(const Slot<T> &slot, const Reader &read, const SettingKey<QByteArray> &key) const
 {
     if (!slot.value)
         slot.value.emplace(over(loadStored(slot, read, key), slot.kept));
@@ -85,7 +83,7 @@ void LocalCopies::drop(Slot<T> &slot)
 }
 
 template <class T>
-void LocalCopies::keep(Slot<T> &slot, const Reader &read, const QString &key)
+void LocalCopies::keep(Slot<T> &slot, const Reader &read, const SettingKey<QByteArray> &key)
 {
     slot.kept = load(slot, read, key);
 }
@@ -137,13 +135,13 @@ const std::optional<LocalCopies::RateCards> &LocalCopies::preferenceRateCards() 
 
 bool LocalCopies::preferenceChanged(const QString &key)
 {
-    if (key == projectsKey)
+    if (key == projectsKey.name)
         drop(m_preferenceProjects);
-    else if (key == proposalsKey)
+    else if (key == proposalsKey.name)
         drop(m_proposals);
-    else if (key == clientsKey)
+    else if (key == clientsKey.name)
         drop(m_clients);
-    else if (key == rateCardsKey)
+    else if (key == rateCardsKey.name)
         drop(m_preferenceRateCards);
     else
         return false;
@@ -152,7 +150,7 @@ bool LocalCopies::preferenceChanged(const QString &key)
 
 bool LocalCopies::syncedChanged(const QString &key)
 {
-    if (key != projectsKey)
+    if (key != projectsKey.name)
         return false;
     drop(m_syncedProjects);
     return true;

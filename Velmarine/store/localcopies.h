@@ -14,6 +14,7 @@
 // was kept fills in what no store holds any more.
 
 #include "records.h"
+#include "settingkeys.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -25,7 +26,7 @@ class LocalCopies {
 public:
     using Names = QMap<QString, QString>;
     using RateCards = QMap<QString, QList<records::ProjectRateCard>>;
-    using Reader = std::function<QByteArray(const QString &key)>;
+    using Reader = std::function<QByteArray(const SettingKey<QByteArray> &key)>;
 
     // A list of projects with the position of the first project of each id. It keeps its own
     // (shared) copy of the list, so what find() gives stays valid as long as the index lives.
@@ -70,13 +71,13 @@ private:
         T kept{};                        // what keepAll() kept
     };
     template <class T>
-    const T &load(const Slot<T> &slot, const Reader &read, const QString &key) const;
+    const T &load(const Slot<T> &slot, const Reader &read, const SettingKey<QByteArray> &key) const;
     template <class T>
-    const T &loadStored(const Slot<T> &slot, const Reader &read, const QString &key) const;
+    const T &loadStored(const Slot<T> &slot, const Reader &read, const SettingKey<QByteArray> &key) const;
     template <class T>
     static void drop(Slot<T> &slot);
     template <class T>
-    void keep(Slot<T> &slot, const Reader &read, const QString &key);
+    void keep(Slot<T> &slot, const Reader &read, const SettingKey<QByteArray> &key);
 
     Reader m_preferenceBytes;
     Reader m_syncedBytes;

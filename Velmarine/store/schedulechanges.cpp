@@ -3,6 +3,7 @@
 #include "debugtext.h"
 #include "diagnostics.h"
 #include "errors.h"
+#include "indexbyid.h"
 #include "numbertext.h"
 #include "settings.h"
 #include "sprintcommitplan.h"
@@ -50,23 +51,6 @@ bool sameBooking(const records::Reservation &a, const records::Reservation &b)
     return a.id == b.id && a.equipment_room_id == b.equipment_room_id && a.title == b.title &&
            a.start_date == b.start_date && a.end_date == b.end_date && a.assign_to == b.assign_to &&
            a.sprint_id == b.sprint_id;
-}
-
-// The index of the first record of `list` with that id for which `also` holds, or -1.
-template <class R, class Also>
-qsizetype indexById(const QList<R> &list, const QString &id, Also also)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i].id == id && also(list[i]))
-            return i;
-    }
-    return -1;
-}
-
-template <class R>
-qsizetype indexById(const QList<R> &list, const QString &id)
-{
-    return indexById(list, id, [](const R &) { return true; });
 }
 
 // The reply's id list as the deletion line shows it: [["id": 57]].
@@ -308,7 +292,8 @@ QCoro::Task<void> ScheduleChanges::editSprint(Sprint loaded, Sprint edited, QLis
 QCoro::Task<void> ScheduleChanges::createSprints(Sprint sprint, QList<User> people, QStringList targets)
 {
     Change steps{
-        .id = sprint.id,
+        // The back end gives the sprints their ids: until then the change has one of its own.
+        .id = QStringLiteral("new-sprint-%1").arg(++m_newSprints),
         .record = Record::sprint,
         .write = [&](const QPointer<ScheduleChanges> &) -> QCoro::Task<void> {
             co_await m_week.createSprintForTargets(sprint, people, targets);

@@ -13,9 +13,10 @@
 //  - Every change is announced by the id of its record: changeStarted(id, record) when it
 //    is submitted, changeFinished(id, outcome, record) once it is over (written, rebuilt, or
 //    restored). A sprint's id is the displayed entry's (a merged block's is its first
-//    member's); a creation without an id yet reports the id it was given ("x" for a draft,
-//    the empty text for a booking). isChanging(id) tells a view made anew meanwhile (the
-//    rebuild makes every block again) that its record is still being written.
+//    member's); a creation, whose record has no id yet, reports one of its own
+//    ("new-sprint-<n>", "new-booking-<n>"), so that two creations are told apart.
+//    isChanging(id) tells a view made anew meanwhile (the rebuild makes every block again)
+//    that its record is still being written.
 //  - Every function returns a task that ends after changeFinished. On failure the loaded
 //    values are already back and the lines printed, and the task throws the store's Error.
 //    A view that stays open on failure (the editor sheet) co_awaits it in a try/catch and
@@ -91,7 +92,8 @@ public:
                                  bool keepUntargeted);
     // The editor's save in creation mode, drag-creation, the calendar-file import: one new
     // sprint per target person (`targets`, else the pseudos of `people`). Sprints created
-    // before a failure stay (they exist on the back end).
+    // before a failure stay (they exist on the back end). The change's id is one of its own
+    // ("new-sprint-<n>"): the sprint's is the new-sprint marker "x" until the back end gives one.
     QCoro::Task<void> createSprints(Sprint sprint, QList<User> people, QStringList targets);
     // The delete confirmations: the shares of `users`. Fails (after the rebuild) when a
     // person's share could not be deleted; the others are gone all the same.
@@ -182,7 +184,8 @@ private:
     StoreWeek &m_week;
     StoreReference &m_reference;
     QHash<QPair<int, QString>, int> m_running;
-    // Bookings created so far: each creation's change is numbered.
+    // Sprint and booking creations so far: each creation's change is numbered.
+    quint64 m_newSprints = 0;
     quint64 m_newBookings = 0;
 };
 

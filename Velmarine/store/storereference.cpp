@@ -1,5 +1,5 @@
 // The reference data's construction, its published state, the local copies and their
-// readers, the project indexes and the background fills of the copies.
+// readers, the data reset, the project indexes and the background fills of the copies.
 
 #include "storereference.h"
 
@@ -18,8 +18,8 @@ StoreReference::StoreReference(StoreSession &session, const StoreEnvironment &en
     : QObject(parent)
     , m_session(session)
     , m_env(environment)
-    , m_copies([this](const QString &key) { return preferenceBytes(key); },
-               [this](const QString &key) { return syncedBytes(key); })
+    , m_copies([this](const SettingKey<QByteArray> &key) { return preferenceBytes(key); },
+               [this](const SettingKey<QByteArray> &key) { return syncedBytes(key); })
     , m_holidaysBaseURL(std::move(holidaysBaseURL))
 {
     // The decoded copies follow every change of their keys, whoever writes them.
@@ -131,26 +131,55 @@ void StoreReference::keepLocalCopies()
     m_copies.keepAll(); // the labels read the same: nothing to announce
 }
 
+std::optional<QString> StoreReference::resetCachedData()
+{
+    // For the next start only: this one keeps what it read from the copies.
+    keepLocalCopies();
+    std::optional<QString> failure;
+    for (const SettingKey<QByteArray> *key :
+         {&SettingKeys::proposalsData, &SettingKeys::clientsData, &SettingKeys::usersData, &SettingKeys::projectsData,
+          &SettingKeys::ratecardsData, &SettingKeys::selectPeople})
+        m_env.syncStore->remove(key->name);
+    // The sync store keeps its values in memory on failure: this last write says whether the
+    // file holds the removals.
+    if (!m_env.syncStore->synchronize())
+        failure = m_env.syncStore->writeError();
+    // A removal the settings could not save is put back; each one is heard.
+    const QMetaObject::Connection heard =
+        connect(m_env.settings, &Settings::saveFailed, [&failure](const QString &, const QString &reason) {
+            if (!failure)
+                failure = reason;
+        });
+    // Without these the project search and the labels would read the old copies after the
+    // relaunch, as if nothing had been reset.
+    for (const SettingKey<QByteArray> *key : {&SettingKeys::proposalsData, &SettingKeys::clientsData,
+                                              &SettingKeys::projectsData, &SettingKeys::ratecardsData})
+        settings().remove(*key);
+    settings().sync();
+    disconnect(heard);
+    return failure;
+}
+
 // ---- local copies -------------------------------------------------------------------------------
 
-QByteArray StoreReference::preferenceBytes(const QString &key) const
+QByteArray StoreReference::preferenceBytes(const SettingKey<QByteArray> &key) const
 {
-    return m_env.settings->bytes(key);
+    return m_env.settings->get(key);
 }
 
-QByteArray StoreReference::syncedBytes(const QString &key) const
+QByteArray StoreReference::syncedBytes(const SettingKey<QByteArray> &key) const
 {
-    return m_env.syncStore->data(key);
+    return m_env.syncStore->data(key.name);
 }
 
-void StoreReference::setPreference(const QString &key, const QByteArray &json)
+void StoreReference::setPreference(const SettingKey<QByteArray> &key, const QByteArray &json)
 {
-    m_env.settings->setValue(key, json);
+    m_env.settings->set(key, json);
 }
 
-void StoreReference::setSyncedValue(const QString &key, const QByteArray &json)
+void StoreReference::setSyncedValue(const SettingKey<QByteArray> &key, const QByteArray &json)
 {
-    m_env.syncStore->setData(key, json);
+    m_env.syncStore->setData(key.name, json);
     m_env.syncStore->synchronize();
 }
 

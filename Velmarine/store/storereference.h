@@ -11,6 +11,7 @@
 #include "canceltoken.h"
 #include "localcopies.h"
 #include "records.h"
+#include "settingkeys.h"
 #include "storeenvironment.h"
 
 #include <QDateTime>
@@ -102,21 +103,30 @@ public:
     int weekday(const records::PostIt &postit) const;
 
     // ---- the local copies -----------------------------------------------------------------------
-    // A cached value, decoded; nothing when absent or unreadable.
+    // A cached value, decoded; nothing when absent or unreadable. The synchronised store keeps
+    // its copies under the names of the preferences' keys.
     template <class T>
-    std::optional<T> preference(const QString &key) const
+    std::optional<T> preference(const SettingKey<QByteArray> &key) const
     {
         return json::tryDecode<T>(preferenceBytes(key));
     }
     template <class T>
-    std::optional<T> syncedValue(const QString &key) const
+    std::optional<T> syncedValue(const SettingKey<QByteArray> &key) const
     {
         return json::tryDecode<T>(syncedBytes(key));
     }
-    void setPreference(const QString &key, const QByteArray &json);
-    void setSyncedValue(const QString &key, const QByteArray &json);
+    void setPreference(const SettingKey<QByteArray> &key, const QByteArray &json);
+    void setSyncedValue(const SettingKey<QByteArray> &key, const QByteArray &json);
     // What the local copies hold now stays for the rest of the run (the data reset follows).
     void keepLocalCopies();
+    // The data reset: the stored copies of the reference lists go, so that the next start
+    // fetches them again; what the copies hold stays for the rest of this run. Removed from
+    // the synchronised store, in this order: "proposalsData", "clientsData", "usersData",
+    // "projectsData", "ratecardsData", "selectPeople"; from the preferences: "proposalsData",
+    // "clientsData", "projectsData", "ratecardsData" (the saved choice of people stays there).
+    // Nothing when both files are written; otherwise why one could not be (French): the reset
+    // is not done on disk.
+    std::optional<QString> resetCachedData();
 
     // ---- the people's one write ---------------------------------------------------------------
     // A person's colour (`api_id`), sent as it is (the raw write: the application reaches it
@@ -157,8 +167,8 @@ private:
     struct ProjectFetch;
     QCoro::Task<records::Project> projectFetchTaskBody(QString id, const ProjectFetch *fetch, CancelToken cancel);
     template <class R>
-    QCoro::Task<void> loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
-                                     void (StoreReference::*publish)(const QList<R> &),
+    QCoro::Task<void> loadCachedList(bool preferCache, SettingKey<QDateTime> stampKey, SettingKey<QByteArray> cacheKey,
+                                     QString line, void (StoreReference::*publish)(const QList<R> &),
                                      QCoro::Task<bool> (StoreReference::*fetch)());
     // The people and equipment fetches, telling whether they succeeded.
     QCoro::Task<bool> fetchUsersReporting();
@@ -170,14 +180,14 @@ private:
     // Fetches a list and publishes it.
     template <class Reply, class Items, class R>
     QCoro::Task<FetchOutcome> fetchList(QString path, QString queryText, const char *entity, int limit,
-                                        QString cacheKey, Items items,
+                                        SettingKey<QByteArray> cacheKey, Items items,
                                         void (StoreReference::*publish)(const QList<R> &));
     // Starts a background cache fill unless one for the same key is running.
     void startBackgroundFetch(const QString &key, const std::function<QCoro::Task<void>()> &fetch);
     // Sets (or removes, when there is no name) one entry of a local copy of names by id.
-    void storeName(const QString &key, const QString &id, const std::optional<QString> &name);
-    QByteArray preferenceBytes(const QString &key) const;
-    QByteArray syncedBytes(const QString &key) const;
+    void storeName(const SettingKey<QByteArray> &key, const QString &id, const std::optional<QString> &name);
+    QByteArray preferenceBytes(const SettingKey<QByteArray> &key) const;
+    QByteArray syncedBytes(const SettingKey<QByteArray> &key) const;
     // A key of a local copy changed in its store: the labels may read differently now.
     void copyChanged();
 

@@ -13,20 +13,6 @@
 
 using namespace records;
 
-namespace {
-
-QString listKey(int year)
-{
-    return SettingKeys::holidays(year).name;
-}
-
-QString lastFetchKey(int year)
-{
-    return SettingKeys::holidaysLastFetch(year).name;
-}
-
-} // namespace
-
 QCoro::Task<void> StoreReference::holidaysFR(int year, CancelToken cancel)
 {
     if (loadCachedHolidays(year) && isHolidayCacheFresh(year))
@@ -70,26 +56,25 @@ QCoro::Task<QList<Holiday>> StoreReference::fetchHolidaysFRRemote(int year, Canc
 
 std::optional<QList<Holiday>> StoreReference::loadCachedHolidays(int year) const
 {
-    return preference<QList<Holiday>>(listKey(year));
+    return preference<QList<Holiday>>(SettingKeys::holidays(year));
 }
 
 void StoreReference::saveCachedHolidays(const QList<Holiday> &holidays, int year)
 {
-    setPreference(listKey(year), json::encode(holidays));
+    setPreference(SettingKeys::holidays(year), json::encode(holidays));
 }
 
 std::optional<QDateTime> StoreReference::holidaysLastFetch(int year) const
 {
-    bool ok = false;
-    const double seconds = settings().value(lastFetchKey(year)).toDouble(&ok);
-    if (!ok)
+    const std::optional<double> seconds = settings().number(SettingKeys::holidaysLastFetch(year));
+    if (!seconds)
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(qint64(*seconds * 1000.0), Qt::UTC);
 }
 
 void StoreReference::setHolidaysLastFetch(int year)
 {
-    settings().setValue(lastFetchKey(year), double(now().toMSecsSinceEpoch()) / 1000.0);
+    settings().set(SettingKeys::holidaysLastFetch(year), double(now().toMSecsSinceEpoch()) / 1000.0);
 }
 
 bool StoreReference::isHolidayCacheFresh(int year) const

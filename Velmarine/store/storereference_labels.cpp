@@ -66,9 +66,9 @@ QCoro::Task<void> StoreReference::cachePostItProject(QString projectId)
     }
     if (!self || !project)
         co_return;
-    QList<Project> stored = preference<QList<Project>>(SettingKeys::projectsData.name).value_or(QList<Project>{});
+    QList<Project> stored = preference<QList<Project>>(SettingKeys::projectsData).value_or(QList<Project>{});
     stored.append(*project);
-    setPreference(SettingKeys::projectsData.name, json::encode(stored));
+    setPreference(SettingKeys::projectsData, json::encode(stored));
 }
 
 QCoro::Task<void> StoreReference::cacheClientName(QString clientId)
@@ -82,7 +82,7 @@ QCoro::Task<void> StoreReference::cacheClientName(QString clientId)
         co_return;
     }
     if (self)
-        storeName(SettingKeys::clientsData.name, clientId, company);
+        storeName(SettingKeys::clientsData, clientId, company);
 }
 
 QCoro::Task<void> StoreReference::cacheProposalTitle(QString proposalId)
@@ -96,10 +96,10 @@ QCoro::Task<void> StoreReference::cacheProposalTitle(QString proposalId)
         co_return;
     }
     if (self)
-        storeName(SettingKeys::proposalsData.name, proposalId, title);
+        storeName(SettingKeys::proposalsData, proposalId, title);
 }
 
-void StoreReference::storeName(const QString &key, const QString &id, const std::optional<QString> &name)
+void StoreReference::storeName(const SettingKey<QByteArray> &key, const QString &id, const std::optional<QString> &name)
 {
     // One read, change and write of the whole copy: no other entry is lost. An item that did
     // not come back (or has no name) leaves the copy, so a later label asks again.

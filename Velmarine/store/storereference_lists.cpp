@@ -50,27 +50,27 @@ QCoro::Task<void> StoreReference::initialize()
 
 QCoro::Task<void> StoreReference::loadUsers(bool preferCache)
 {
-    co_await loadCachedList<User>(preferCache, SettingKeys::lastUsersUpdate.name, SettingKeys::usersData.name,
+    co_await loadCachedList<User>(preferCache, SettingKeys::lastUsersUpdate, SettingKeys::usersData,
                                   QStringLiteral("🔄 Rechargement des utilisateurs depuis l'API"),
                                   &StoreReference::setUsers, &StoreReference::fetchUsersReporting);
 }
 
 QCoro::Task<void> StoreReference::loadEquipments(bool preferCache)
 {
-    co_await loadCachedList<Equipment>(preferCache, SettingKeys::lastEquipmentsUpdate.name,
-                                       SettingKeys::equipmentsData.name,
+    co_await loadCachedList<Equipment>(preferCache, SettingKeys::lastEquipmentsUpdate, SettingKeys::equipmentsData,
                                        QStringLiteral("🔄 Rechargement des equipements depuis l'API"),
                                        &StoreReference::setEquipments, &StoreReference::fetchEquipmentsReporting);
 }
 
 template <class R>
-QCoro::Task<void> StoreReference::loadCachedList(bool preferCache, QString stampKey, QString cacheKey, QString line,
+QCoro::Task<void> StoreReference::loadCachedList(bool preferCache, SettingKey<QDateTime> stampKey,
+                                                 SettingKey<QByteArray> cacheKey, QString line,
                                                  void (StoreReference::*publish)(const QList<R> &),
                                                  QCoro::Task<bool> (StoreReference::*fetch)())
 {
     // The cached list serves while its stamp is under a week old (or when asked to).
     const QDateTime started = now();
-    const QDateTime stamp = settings().value(stampKey).toDateTime();
+    const QDateTime stamp = settings().get(stampKey);
     if (stamp.isValid() && (preferCache || wholeDays(stamp, started) < 7)) {
         if (const auto cached = syncedValue<QList<R>>(cacheKey)) {
             (this->*publish)(*cached);
@@ -83,7 +83,7 @@ QCoro::Task<void> StoreReference::loadCachedList(bool preferCache, QString stamp
     // serving a stale (or no) list for a week.
     const bool fetched = co_await (this->*fetch)();
     if (self && fetched)
-        settings().setValue(stampKey, started);
+        settings().set(stampKey, started);
 }
 
 QCoro::Task<void> StoreReference::fetchUsers()
@@ -102,7 +102,7 @@ QCoro::Task<bool> StoreReference::fetchUsersReporting()
     const std::exception_ptr failure =
         (co_await fetchList<UserResult>(
              QStringLiteral("/user/"), BackendQueries::people(), "User", BackendQueries::peopleLimit,
-             SettingKeys::usersData.name, [](const UserResult &r) { return r.data.User; }, &StoreReference::setUsers))
+             SettingKeys::usersData, [](const UserResult &r) { return r.data.User; }, &StoreReference::setUsers))
             .failure;
     if (self)
         m_peopleFailure = failure;
@@ -114,7 +114,7 @@ QCoro::Task<bool> StoreReference::fetchEquipmentsReporting()
     const std::exception_ptr failure =
         (co_await fetchList<EquipmentResult>(
              QStringLiteral("/equipment-room/"), BackendQueries::equipment(), "EquipmentRoom",
-             BackendQueries::peopleLimit, SettingKeys::equipmentsData.name,
+             BackendQueries::peopleLimit, SettingKeys::equipmentsData,
              [](const EquipmentResult &r) { return r.data.EquipmentRoom; }, &StoreReference::setEquipments))
             .failure;
     co_return !failure;
@@ -122,7 +122,8 @@ QCoro::Task<bool> StoreReference::fetchEquipmentsReporting()
 
 template <class Reply, class Items, class R>
 QCoro::Task<StoreReference::FetchOutcome> StoreReference::fetchList(QString path, QString queryText, const char *entity,
-                                                                    int limit, QString cacheKey, Items items,
+                                                                    int limit, SettingKey<QByteArray> cacheKey,
+                                                                    Items items,
                                                                     void (StoreReference::*publish)(const QList<R> &))
 {
     // A failure is reported here and the list stays as it was.
@@ -165,7 +166,7 @@ QCoro::Task<void> StoreReference::loadSelectedPeople()
 
 QCoro::Task<void> StoreReference::loadProjects()
 {
-    if (const auto cached = preference<QList<Project>>(SettingKeys::projectsData.name)) {
+    if (const auto cached = preference<QList<Project>>(SettingKeys::projectsData)) {
         setProjects(*cached);
         co_return;
     }

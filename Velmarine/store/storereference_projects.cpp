@@ -31,7 +31,7 @@ QCoro::Task<void> StoreReference::fetchAllProjects()
         ListReplies::decode<ProjectResult>(bytes, "Project", BackendQueries::pageLimit).data.Project;
     print(QStringLiteral("✅ All Projets trouvés : %1").arg(received.size()));
     records::sortProjectsByTitle(received);
-    setSyncedValue(SettingKeys::projectsData.name, json::encode(received));
+    setSyncedValue(SettingKeys::projectsData, json::encode(received));
     setProjects(received);
 }
 
@@ -49,7 +49,7 @@ QCoro::Task<std::optional<Project>> StoreReference::fetchProject(QString id, Can
     }
     if (grown.size() != m_projects.size()) {
         setProjects(grown);
-        setSyncedValue(SettingKeys::projectsData.name, json::encode(m_projects));
+        setSyncedValue(SettingKeys::projectsData, json::encode(m_projects));
     }
     if (received.isEmpty())
         co_return std::nullopt;
@@ -108,13 +108,13 @@ void StoreReference::mergeProjectsIntoCache(const QList<Project> &projects)
             merged[*it] = p;
         }
     };
-    for (const Project &p : preference<QList<Project>>(SettingKeys::projectsData.name).value_or(QList<Project>{})) {
+    for (const Project &p : preference<QList<Project>>(SettingKeys::projectsData).value_or(QList<Project>{})) {
         if (!position.contains(p.id))
             put(p);
     }
     for (const Project &p : projects)
         put(p);
-    setPreference(SettingKeys::projectsData.name, json::encode(merged));
+    setPreference(SettingKeys::projectsData, json::encode(merged));
 }
 
 QCoro::Task<QList<ProjectRateCard>> StoreReference::fetchProjectRateCard(QString projectId)
@@ -126,9 +126,9 @@ QCoro::Task<QList<ProjectRateCard>> StoreReference::fetchProjectRateCard(QString
         ListReplies::decode<ProjectRateCardResult>(bytes, "ProjectRateCard", BackendQueries::pageLimit)
             .data.ProjectRateCard;
     print(QStringLiteral("✅ Projets rate cards trouvées : %1").arg(rows.size()));
-    RateCards all = syncedValue<RateCards>(SettingKeys::ratecardsData.name).value_or(RateCards{});
+    RateCards all = syncedValue<RateCards>(SettingKeys::ratecardsData).value_or(RateCards{});
     all.insert(projectId, rows);
-    setSyncedValue(SettingKeys::ratecardsData.name, json::encode(all));
+    setSyncedValue(SettingKeys::ratecardsData, json::encode(all));
     co_return rows;
 }
 
@@ -167,7 +167,7 @@ QCoro::Task<void> StoreReference::cacheRateCards(QString projectId)
     if (!self)
         co_return;
     // One read, change and write of the whole object, on the main thread: no entry is lost.
-    RateCards all = preference<RateCards>(SettingKeys::ratecardsData.name).value_or(RateCards{});
+    RateCards all = preference<RateCards>(SettingKeys::ratecardsData).value_or(RateCards{});
     all.insert(projectId, rows);
-    setPreference(SettingKeys::ratecardsData.name, json::encode(all));
+    setPreference(SettingKeys::ratecardsData, json::encode(all));
 }

@@ -286,9 +286,8 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
             wanted.append(*s.project_id);
     }
     QList<Project> stored =
-        m_reference.syncedValue<QList<Project>>(SettingKeys::projectsData.name)
-            .value_or(
-                m_reference.preference<QList<Project>>(SettingKeys::projectsData.name).value_or(QList<Project>{}));
+        m_reference.syncedValue<QList<Project>>(SettingKeys::projectsData)
+            .value_or(m_reference.preference<QList<Project>>(SettingKeys::projectsData).value_or(QList<Project>{}));
     QSet<QString> known;
     for (const Project &p : stored)
         known.insert(p.id);
@@ -308,7 +307,7 @@ QCoro::Task<void> StoreWeek::fetchWeekSprints(QStringList users, QDateTime date,
             }
             resume();
         }
-        m_reference.setPreference(SettingKeys::projectsData.name, json::encode(stored));
+        m_reference.setPreference(SettingKeys::projectsData, json::encode(stored));
     }
 
     setOrigSprints(fetched + absenceDays + holidays);

@@ -1,5 +1,7 @@
 #include "tasks.h"
 
+#include "diagnostics.h"
+
 namespace {
 
 QCoro::Task<void> guard(QCoro::Task<void> task, std::function<void(const std::exception &)> onError)

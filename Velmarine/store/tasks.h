@@ -3,8 +3,6 @@
 // and a shared result that several callers can await (a task can be awaited only once).
 
 #include "canceltoken.h"
-#include "diagnostics.h"
-#include "error.h"
 #include "errors.h"
 
 #include <QObject>

@@ -7,7 +7,6 @@
 #include "alertdialog.h"
 #include "calendaraccessquestion.h"
 #include "dadudedapi.h"
-#include "datareset.h"
 #include "googlecalendarblock.h"
 #include "prominentbutton.h"
 #include "relaunch.h"
@@ -117,9 +116,7 @@ void PrefView::grantAccess(AccessKind kind)
 
 void PrefView::resetCachedData()
 {
-    // For the next start only: this one keeps what it read from the copies.
-    m_api.keepLocalCopies();
-    if (const std::optional<QString> failure = DataReset::removeCachedData(m_api.defaults(), m_settings)) {
+    if (const std::optional<QString> failure = m_api.resetCachedData()) {
         // Nothing to relaunch for: the next start would read the same data.
         m_resetAlert =
             AlertDialog::present(window(), QStringLiteral("Reset données"),

@@ -7,7 +7,6 @@
 #include "entitylabel.h"
 #include "json.h"
 #include "peoplefilter.h"
-#include "preferencetexts.h"
 #include "roundedrow.h"
 #include "segmentedpicker.h"
 #include "settings.h"

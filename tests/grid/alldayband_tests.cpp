@@ -11,6 +11,7 @@
 #include "namedcolors.h"
 
 #include "postitstatusbutton.h"
+#include "settings.h"
 #include "symbolbutton.h"
 #include "symbolicon.h"
 
@@ -336,6 +337,43 @@ TEST_F(AllDayBandTest, ChipsFollowTheProjectNamesOfTheLocalCopies)
     EXPECT_EQ(chip("20")->look().projectLine, QStringLiteral("Site vitrine 2026"));
     EXPECT_EQ(chip("21")->look().projectLine, QStringLiteral("Site vitrine 2026"));
     EXPECT_FALSE(lines().contains(QStringLiteral("update week")));
+}
+
+// Of the settings, the band follows the text size only: a write of another key (the token's
+// validity stamp a login writes) leaves every post-it row and chip as it was; a new text size
+// makes them again, at that size.
+TEST_F(AllDayBandTest, OnlyTheTextSizeOfTheSettingsMakesTheItemsAgain)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Settings &)> write;
+        bool kept; // the same widgets
+        double fontSize;
+    };
+    const QList<Case> cases{
+        {"the token's validity stamp",
+         [](Settings &s) { s.set(SettingKeys::dadudedTokenValidUntil, QStringLiteral("2030-01-02T00:00:00Z")); }, true,
+         12},
+        {"the open hours", [](Settings &s) { s.set(SettingKeys::hoursOff, QStringLiteral("18,19,20")); }, true, 12},
+        {"the text size", [](Settings &s) { s.set(SettingKeys::fontSize, 16.0); }, false, 16},
+    };
+    showBandWeek();
+    pumpEvents(30ms);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QPointer<QWidget>> before = items();
+        ASSERT_EQ(before.size(), 4);
+        c.write(store().settings());
+        pumpEvents(30ms);
+        const QList<QPointer<QWidget>> after = items();
+        ASSERT_EQ(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i] == before[i], c.kept) << i;
+        for (int day = 0; day < 5; ++day) {
+            for (AllDayChip *chip : band()->chips(day))
+                EXPECT_EQ(chip->look().fontSize, c.fontSize);
+        }
+    }
 }
 
 TEST_F(AllDayBandTest, AChangeOfOneSprintRedrawsOnlyItsChipWhileItKeepsItsColumn)

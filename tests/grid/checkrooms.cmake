@@ -1,8 +1,10 @@
-# The grid's rooms in one order: no file of a room includes a header of a room above it.
-# The include directories already refuse a plain `#include "x.h"` of a higher room; this also
-# catches a path written out ("../pane/x.h"), which they let through.
+# The grid's rooms in one order: no file of a room includes a header of a room above it, nor
+# of a layer above the grid. The include directories already refuse a plain `#include "x.h"`
+# of a higher room or layer; this also catches a path written out ("../pane/x.h",
+# "../../window/mainview.h"), which they let through.
 #   cmake -DGRID=<source>/Velmarine/grid -P checkrooms.cmake
 set(rooms layout gestures blocks pane) # from the bottom up
+set(layersAbove window)                # the layers that build on the grid
 
 set(bad)
 list(LENGTH rooms count)
@@ -29,8 +31,8 @@ foreach(rank RANGE ${last})
       get_filename_component(name ${path} NAME)
       set(wrong FALSE)
       if(path MATCHES "/")
-        # A path written out: wrong when it names a room above this one.
-        foreach(upper IN LISTS above)
+        # A path written out: wrong when it names a room above this one or a layer above the grid.
+        foreach(upper IN LISTS above layersAbove)
           if(path MATCHES "(^|/)${upper}/")
             set(wrong TRUE)
           endif()
@@ -52,5 +54,6 @@ endforeach()
 if(bad)
   list(JOIN bad "\n  " text)
   list(JOIN rooms " <- " order)
-  message(FATAL_ERROR "includes that point up the grid's rooms (${order}):\n  ${text}")
+  message(FATAL_ERROR "includes that point up the grid's rooms (${order}) or out of the grid to a layer above "
+                      "it (${layersAbove}):\n  ${text}")
 endif()

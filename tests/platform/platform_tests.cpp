@@ -97,6 +97,46 @@ TEST(SettingsTest, FontSizeReadsOnlyAFiniteNumber)
     }
 }
 
+// The readers without a default: a number only while a finite one is stored, a text only
+// while one plain text is (a value written without quotes that holds a comma is a list).
+TEST(SettingsTest, StoredValuesWithoutTheirDefaults)
+{
+    struct Case {
+        const char *name;
+        std::optional<QVariant> stored; // nothing: absent
+        std::optional<double> number;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, std::nullopt, std::nullopt},
+        {"a number", QVariant(1767225600.5), 1767225600.5, std::nullopt},
+        {"a number written as text", QVariant(QStringLiteral("12.5")), 12.5, QStringLiteral("12.5")},
+        {"an empty text", QVariant(QString()), std::nullopt, QString()},
+        {"a word", QVariant(QStringLiteral("abc")), std::nullopt, QStringLiteral("abc")},
+        {"not finite", QVariant(QStringLiteral("inf")), std::nullopt, QStringLiteral("inf")},
+        {"a list", QVariant(QStringList{"a", "b"}), std::nullopt, std::nullopt},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.ini");
+    const SettingKey<double> number = SettingKeys::holidaysLastFetch(2026);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Settings writer(path);
+            writer.remove(number);
+            writer.remove(SettingKeys::googleClientID);
+            if (c.stored) {
+                writer.setValue(number.name, *c.stored);
+                writer.setValue(SettingKeys::googleClientID.name, *c.stored);
+            }
+        }
+        // Read back from the file, as a later start reads it.
+        Settings settings(path);
+        EXPECT_EQ(settings.number(number), c.number);
+        EXPECT_EQ(settings.plainText(SettingKeys::googleClientID), c.text);
+    }
+}
+
 // onChange follows its own key only, its removal included, and stops with its context.
 TEST(SettingsTest, OnChangeFollowsOneKey)
 {

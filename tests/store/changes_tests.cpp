@@ -375,10 +375,11 @@ TEST_F(ChangesTest, EditCreateAndDeleteForTheEditorAndTheConfirmations)
     fake.script("POST", "/sprint/", "create", FakeBackend::Script{}.withBody(R"({"success":true})"));
     EXPECT_THROW(runTask(api.changes().createSprints(fresh, {}, {"a"})), SprintCreationError);
     EXPECT_EQ(hours(api.sprints()), QStringList{"a 09:00-11:00"});
+    // Each creation is a change of its own, the sprint having no id yet.
     EXPECT_EQ(log.entries,
-              (QStringList{"started 101", "finished 101 ok", "started x", "finished x ok", "started " + created.id,
-                           "finished " + created.id + " failed", "started " + created.id,
-                           "finished " + created.id + " ok", "started x", "finished x failed"}));
+              (QStringList{"started 101", "finished 101 ok", "started new-sprint-1", "finished new-sprint-1 ok",
+                           "started " + created.id, "finished " + created.id + " failed", "started " + created.id,
+                           "finished " + created.id + " ok", "started new-sprint-2", "finished new-sprint-2 failed"}));
 }
 
 TEST_F(ChangesTest, TheColourChangeIsShownAtOnceAndARefusalPutsTheFormerOneBack)
@@ -588,7 +589,8 @@ TEST_F(ChangesTest, TheChosenPeopleAreAnnouncedAsAChange)
 
 // The back end refuses a write with {"success": false, "message": <text>} whatever the write
 // (its accepted replies carry a record there): each change reports that text as the refusal,
-// in its line and its error, and puts back what it showed.
+// in its line and its error (the one refusal type, whatever the record), and puts back what it
+// showed.
 TEST_F(ChangesTest, ARefusalIsReportedInTheBackEndsOwnWords)
 {
     const QByteArray refusal = R"({"success": false, "message": "Refusé par le serveur"})";
@@ -662,8 +664,10 @@ TEST_F(ChangesTest, ARefusalIsReportedInTheBackEndsOwnWords)
         try {
             runTask(c.change(api));
             ADD_FAILURE() << "no error";
-        } catch (const Error &e) {
+        } catch (const RefusedChangeError &e) {
             EXPECT_EQ(e.description(), c.error);
+        } catch (const Error &e) {
+            ADD_FAILURE() << "not a refusal: " << e.domain().toStdString();
         }
         EXPECT_TRUE(lines().contains(c.line)) << lines().join(u'\n').toStdString();
         EXPECT_FALSE(printed(QStringLiteral("type mismatch")));

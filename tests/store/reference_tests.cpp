@@ -736,10 +736,11 @@ TEST_F(ReferenceTest, KeptCopiesOutliveTheirRemovalUnderWhatIsStoredLater)
     const auto client = records::PostIt{"1", "crm", "7", {}, {}, "x", "2026-03-02", "0", {}};
     EXPECT_EQ(api.projectTitle(vitrine), QStringLiteral("Site vitrine")); // the others not read yet
 
-    api.keepLocalCopies();
-    for (const char *key : {"proposalsData", "clientsData", "projectsData", "ratecardsData"})
-        settings->remove(QString::fromLatin1(key));
-    syncStore->remove("projectsData");
+    EXPECT_EQ(api.resetCachedData(), std::nullopt);
+    for (const char *key : {"proposalsData", "clientsData", "projectsData", "ratecardsData"}) {
+        EXPECT_FALSE(settings->contains(QString::fromLatin1(key))) << key;
+        EXPECT_FALSE(syncStore->contains(QString::fromLatin1(key))) << key;
+    }
     EXPECT_EQ(api.projectTitle(vitrine), QStringLiteral("Site vitrine"));
     EXPECT_EQ(api.projectTitle(catalogue), QStringLiteral("Catalogue"));
     EXPECT_EQ(api.proposalTitle(quote), QStringLiteral("Devis refonte"));

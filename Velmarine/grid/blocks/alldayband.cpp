@@ -58,8 +58,9 @@ AllDayBand::AllDayBand(DadudedAPI &api, MainViewState &state, QWidget *parent)
     for (auto signal :
          {&MainViewState::carEnableChanged, &MainViewState::checkEnableChanged, &MainViewState::postitEnableChanged})
         connect(&state, signal, this, &AllDayBand::rebuild);
-    // The font size.
-    connect(&api.settings(), &Settings::changed, this, &AllDayBand::rebuild);
+    // Of the settings, only the text size changes what the band draws (a token's validity
+    // stamp written after a login must not make every item again).
+    api.settings().onChange(SettingKeys::fontSize, this, [this] { rebuild(); });
     rebuild();
 }
 

@@ -33,7 +33,6 @@ public:
     // 0.8 while hovered, else 1.
     double opacity() const;
     void setHovered(bool hovered);
-    bool isHovered() const { return m_hovered; }
 
     QSize sizeHint() const override;
 

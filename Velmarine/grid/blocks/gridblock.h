@@ -94,18 +94,6 @@ protected:
     virtual qsizetype findIndex(qsizetype hint) const = 0;
     // The block is given another record: its last position means nothing any more.
     void forgetIndex() { m_indexHint = -1; }
-    // The position of the record with that id in `list`, `hint` tried first; -1 when none.
-    template <class Record>
-    static qsizetype indexOfId(const QList<Record> &list, const QString &id, qsizetype hint)
-    {
-        if (hint >= 0 && hint < list.size() && list[hint].id == id)
-            return hint;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (list[i].id == id)
-                return i;
-        }
-        return -1;
-    }
 
     // The record cannot be moved or resized (the steps of a drag do nothing).
     virtual bool isReadOnly() const { return false; }

@@ -11,6 +11,7 @@
 #include "dadudedapi.h"
 #include "diagnostics.h"
 #include "fonts.h"
+#include "indexbyid.h"
 #include "namedcolors.h"
 #include "schedulechanges.h"
 #include "settings.h"
@@ -86,7 +87,7 @@ ReservationView::ReservationView(DadudedAPI &api, const records::Reservation &sh
 
 qsizetype ReservationView::findIndex(qsizetype hint) const
 {
-    return indexOfId(m_api.reservations(), m_id, hint);
+    return indexById(m_api.reservations(), m_id, hint);
 }
 
 records::Reservation ReservationView::reservation() const

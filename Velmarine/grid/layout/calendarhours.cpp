@@ -4,11 +4,6 @@
 
 namespace CalendarHours {
 
-QString defaultCalHoursText()
-{
-    return SettingKeys::calHours.defaultValue;
-}
-
 QString defaultHoursOffText()
 {
     return SettingKeys::hoursOff.defaultValue;

@@ -24,7 +24,6 @@ inline constexpr int defaultStart = 16;
 inline constexpr int defaultEnd = 38;
 inline constexpr int dayCount = 5;
 
-QString defaultCalHoursText(); // "16,38"
 // Monday to Thursday 09:00-12:30 and 14:00-18:30, Friday 09:00-12:30 and 14:00-17:30.
 QString defaultHoursOffText();
 

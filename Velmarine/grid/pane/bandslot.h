@@ -13,7 +13,6 @@ public:
 
     // Takes the content over (the previous one is deleted); nullptr empties the slot.
     void setContent(QWidget *content);
-    QWidget *content() const { return m_content; }
     // The last reported height, in points.
     double reportedHeight() const { return m_reportedHeight; }
     // Measures the content again and reports a changed height.

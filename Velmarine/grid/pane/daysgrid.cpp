@@ -39,7 +39,17 @@ DaysGrid::DaysGrid(DadudedAPI &api, MainViewState &state, QWidget *parent)
         updateHourHeight();
         relayout();
     });
-    connect(&m_settings, &Settings::changed, this, &DaysGrid::onSettingChanged);
+    // The settings that shape the grid and its blocks.
+    m_settings.onChange(SettingKeys::calHours, this, [this] { onCalHoursChanged(); });
+    m_settings.onChange(SettingKeys::hoursOff, this, [this] {
+        if (m_timeGrid)
+            m_timeGrid->setHoursOff(hoursOff());
+    });
+    m_settings.onChange(SettingKeys::fontSize, this, [this] { repaintBlocks(); });
+    m_settings.onChange(SettingKeys::userName, this, [this] { repaintBlocks(); });
+    // Shared sprints merge or separate: the week already loaded is assembled again.
+    m_settings.onChange(SettingKeys::isMultiUser, this,
+                        [this] { detach(m_api.updateWeek(), QStringLiteral("updateWeek")); });
     connect(&m_state, &MainViewState::weekDateChanged, this, &DaysGrid::onWeekDateChanged);
     // The present moves on: the marker follows it even when nothing else redraws the grid.
     m_minuteTimer.setInterval(30 * 1000);
@@ -181,26 +191,16 @@ void DaysGrid::resizeEvent(QResizeEvent *)
     relayout();
 }
 
-void DaysGrid::onSettingChanged(const QString &key)
+void DaysGrid::onCalHoursChanged()
 {
-    if (key == SettingKeys::calHours.name) {
-        const SlotWindow window = CalendarHours::calHours(m_settings);
-        if (window == m_window)
-            return;
-        m_window = window;
-        // Fewer or more rows share the same height: the hour height follows at once.
-        updateHourHeight();
-        relayout();
-        updateBlockMeasures(true);
-    } else if (key == SettingKeys::hoursOff.name) {
-        if (m_timeGrid)
-            m_timeGrid->setHoursOff(hoursOff());
-    } else if (key == SettingKeys::fontSize.name || key == SettingKeys::userName.name) {
-        repaintBlocks();
-    } else if (key == SettingKeys::isMultiUser.name) {
-        // Shared sprints merge or separate: the week already loaded is assembled again.
-        detach(m_api.updateWeek(), QStringLiteral("updateWeek"));
-    }
+    const SlotWindow window = CalendarHours::calHours(m_settings);
+    if (window == m_window)
+        return;
+    m_window = window;
+    // Fewer or more rows share the same height: the hour height follows at once.
+    updateHourHeight();
+    relayout();
+    updateBlockMeasures(true);
 }
 
 void DaysGrid::onWeekDateChanged()

@@ -117,7 +117,8 @@ private:
     bool isReservationShown(const records::Reservation &reservation) const;
     // Makes the block of a booking in the rows.
     ReservationView *reservationBlock(const records::Reservation &shown);
-    void onSettingChanged(const QString &key);
+    // The visible slots changed: the rows and every block are laid out again.
+    void onCalHoursChanged();
     void onWeekDateChanged();
     void relayout();
     void refreshNowMarker();

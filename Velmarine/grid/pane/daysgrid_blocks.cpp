@@ -8,7 +8,6 @@
 #include "datetext.h"
 #include "eventview.h"
 #include "mainviewstate.h"
-#include "nowmarker.h"
 #include "reservationview.h"
 #include "schedulecalendar.h"
 #include "sprintactions.h"

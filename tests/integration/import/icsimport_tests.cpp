@@ -624,13 +624,18 @@ TEST_F(ImportRulesTest, AFailedWriteDoesNotStopTheOthersAndIsTold)
     ASSERT_FALSE(responder.seen.isEmpty());
     EXPECT_EQ(responder.seen.last().title, QStringLiteral("Import incomplet"));
     EXPECT_EQ(responder.seen.last().message, QStringLiteral("Le sprint n'a pas pu être créé pour : malik, ines."));
-    // Each person's sprint is one change of the pipeline.
+    // Each person's sprint is one change of the pipeline, with an id of its own.
     QList<ScheduleChanges::Outcome> outcomes;
-    for (const QList<QVariant> &signal : finished)
+    QSet<QString> ids;
+    for (const QList<QVariant> &signal : finished) {
         outcomes.append(signal.at(1).value<ScheduleChanges::Outcome>());
+        ids.insert(signal.at(0).toString());
+    }
     EXPECT_EQ(outcomes,
               (QList<ScheduleChanges::Outcome>{ScheduleChanges::Outcome::failed, ScheduleChanges::Outcome::failed,
                                                ScheduleChanges::Outcome::succeeded}));
+    EXPECT_EQ(ids.size(), 3);
+    EXPECT_FALSE(ids.contains(QStringLiteral("x")));
     EXPECT_EQ(store().week().origSprints().size(), 1);
     EXPECT_EQ(store().week().origSprints().first().assigned_people, QStringLiteral("lea"));
 }
