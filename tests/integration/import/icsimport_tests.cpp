@@ -51,6 +51,19 @@ protected:
     {
         return import(*importer, writeFile(name, calendar(events)));
     }
+    // One event "<title>" in "Salle 4" with the link https://meet.example.org/ab, as asked about
+    // and as written, once what the file hid in them is gone.
+    void expectCleanedTexts(const QString &title)
+    {
+        ASSERT_EQ(responder.seen.size(), 1);
+        EXPECT_EQ(responder.seen[0].title, title);
+        EXPECT_TRUE(responder.seen[0].message.startsWith(QStringLiteral("lea\n\nSalle 4\n\n")))
+            << responder.seen[0].message.toStdString();
+        const QList<Creation> made = creations();
+        ASSERT_EQ(made.size(), 1);
+        EXPECT_EQ(made[0].data["sprint_name"].toString(), title);
+        EXPECT_EQ(made[0].data["description"].toString(), QStringLiteral("https://meet.example.org/ab"));
+    }
     std::unique_ptr<ICSParser> importer;
 };
 
@@ -302,14 +315,7 @@ TEST_F(ImportRulesTest, ControlCharactersAreRemovedFromTheImportedTexts)
                    "DTSTART:20270202T090000Z", "DTEND:20270202T100000Z"}});
     // A title keeps to one line: tabs and line breaks become blanks.
     const QString title = QStringLiteral("Réunion[2J fin suite");
-    ASSERT_EQ(responder.seen.size(), 1);
-    EXPECT_EQ(responder.seen[0].title, title);
-    EXPECT_TRUE(responder.seen[0].message.startsWith(QStringLiteral("lea\n\nSalle 4\n\n")))
-        << responder.seen[0].message.toStdString();
-    const QList<Creation> made = creations();
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(made[0].data["sprint_name"].toString(), title);
-    EXPECT_EQ(made[0].data["description"].toString(), QStringLiteral("https://meet.example.org/ab"));
+    expectCleanedTexts(title);
 }
 
 TEST_F(ImportRulesTest, DirectionalControlsAndSeparatorsAreRemovedAndATitleOrPlaceKeepsToOneLine)
@@ -362,14 +368,7 @@ TEST_F(ImportRulesTest, InvisibleCharactersReachNeitherTheQuestionNorTheSprint)
                         {QStringLiteral("LOCATION:Salle") + hidden + QStringLiteral(" 4"),
                          QStringLiteral("DESCRIPTION:https://meet.example.org/a") + hidden + QStringLiteral("b")})});
     const QString title = QStringLiteral("Réunion ") + family;
-    ASSERT_EQ(responder.seen.size(), 1);
-    EXPECT_EQ(responder.seen[0].title, title);
-    EXPECT_TRUE(responder.seen[0].message.startsWith(QStringLiteral("lea\n\nSalle 4\n\n")))
-        << responder.seen[0].message.toStdString();
-    const QList<Creation> made = creations();
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(made[0].data["sprint_name"].toString(), title);
-    EXPECT_EQ(made[0].data["description"].toString(), QStringLiteral("https://meet.example.org/ab"));
+    expectCleanedTexts(title);
 }
 
 TEST_F(ImportRulesTest, AttendeesWhoseQuotedNameHoldsColonsSemicolonsAndCommasGetTheirSprint)
