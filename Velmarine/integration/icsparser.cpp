@@ -311,9 +311,11 @@ QCoro::Task<std::optional<QDateTime>> ICSParser::importEvent(ICEvent event, QStr
         if (!self)
             co_return std::nullopt;
     }
-    const QString message = people.join(QStringLiteral(", ")) + QStringLiteral("\n\n") +
-                            importedOnOneLine(event.unescapedLocation()).value_or(QString()) + QStringLiteral("\n\n") +
-                            dates->text;
+    QString message = people.join(QStringLiteral(", ")) + QStringLiteral("\n\n") +
+                      importedOnOneLine(event.unescapedLocation()).value_or(QString()) + QStringLiteral("\n\n") +
+                      dates->text;
+    if (!dates->zoneWarning.isEmpty())
+        message += QStringLiteral("\n\n") + dates->zoneWarning;
     const bool accepted = co_await confirmAlert(title, message, QStringLiteral("Ajouter"));
     if (!self)
         co_return std::nullopt;

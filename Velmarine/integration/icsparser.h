@@ -41,12 +41,14 @@ public:
     // "le <date>\nde <time> à <time>" on one day, "du <date> à <time>\nau  <date> à <time>".
     // An all-day event (its DTSTART a day) gives its first and last days, from the local
     // midnight that begins the first to the one that ends the last, and "le <date>" or
-    // "du <date>\nau  <date>".
+    // "du <date>\nau  <date>". When a TZID could be placed in no zone, so that its time was
+    // read on the device's clocks, `zoneWarning` says so for the question.
     struct EventDates {
         QDateTime start;
         QDateTime end;
         QString text;
         std::optional<std::pair<QDate, QDate>> days; // all-day: the first and last day
+        QString zoneWarning;
     };
 
     // Windows zone names (TZID parameters of Windows calendar software) to IANA identifiers.

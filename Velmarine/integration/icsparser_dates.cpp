@@ -49,6 +49,15 @@ QString quoted(const QString &value)
     return QStringLiteral("« ") + truncatedToCharacters(line, shown) + QStringLiteral("… »");
 }
 
+// What the question adds when a TZID could be placed in no zone: its hours are the device's.
+QString zoneWarning(const QString &unplaced)
+{
+    if (unplaced.isEmpty())
+        return {};
+    return QStringLiteral("Fuseau horaire ") + quoted(unplaced) +
+           QStringLiteral(" inconnu : heures lues dans le fuseau de cet ordinateur.");
+}
+
 // The event's DURATION, when it can give an end: read, not negative, and not longer than the
 // sprint's texts can hold.
 std::optional<ICDuration> durationOf(const QString &value, QString *whyNot)
@@ -74,7 +83,8 @@ std::optional<ICDuration> durationOf(const QString &value, QString *whyNot)
 // The end of a timed event given by its duration: the start's wall-clock time its calendar
 // days later, placed as the start is (so a day across a clock change lasts 23 or 25 hours),
 // then its hours, minutes and seconds later in exact time.
-QDateTime endAfter(const ICDateTime &start, const ICDuration &duration, const QList<ICTimeZone> &zones)
+QDateTime endAfter(const ICDateTime &start, const ICDuration &duration, const QList<ICTimeZone> &zones,
+                   QString *unplaced)
 {
     ICDateTime later = start;
     if (duration.calendarDays() > 0) {
@@ -82,7 +92,7 @@ QDateTime endAfter(const ICDateTime &start, const ICDuration &duration, const QL
         // Within maxSpanDays of a day of the years 1 to 9999, always a date.
         later = start.daysLater(duration.calendarDays(), context).value_or(start);
     }
-    return placedInItsZone(later, zones).addSecs(duration.exactSeconds());
+    return placedInItsZone(later, zones, unplaced).addSecs(duration.exactSeconds());
 }
 
 // The days of an all-day event: its first day, and its last, the day before its end (which
@@ -90,7 +100,8 @@ QDateTime endAfter(const ICDateTime &start, const ICDuration &duration, const QL
 // hour part reaches into the day it ends in, as a DTEND with a time does); one day without
 // either, or when it ends on its first day. A day value is the day written, whatever TZID it
 // carries. Nothing when it ends before it starts or its DURATION cannot serve.
-std::optional<std::pair<QDate, QDate>> allDayDays(const ICEvent &event, const QList<ICTimeZone> &zones, QString *whyNot)
+std::optional<std::pair<QDate, QDate>> allDayDays(const ICEvent &event, const QList<ICTimeZone> &zones, QString *whyNot,
+                                                  QString *unplaced)
 {
     const QDate first = event.dtStart->date.toLocalTime().date();
     QDate endDay;
@@ -99,7 +110,7 @@ std::optional<std::pair<QDate, QDate>> allDayDays(const ICEvent &event, const QL
         // Its day, also where the device's clocks skip that midnight.
         endDay = event.dtEnd->date.toLocalTime().date();
     } else if (event.dtEnd) {
-        const QDateTime end = placedInItsZone(*event.dtEnd, zones).toLocalTime();
+        const QDateTime end = placedInItsZone(*event.dtEnd, zones, unplaced).toLocalTime();
         endDay = end.date();
         endTime = end.time();
     } else if (event.duration) {
@@ -128,7 +139,8 @@ std::optional<ICSParser::EventDates> ICSParser::eventDateText(const ICEvent &eve
     const auto fullDate = [&](QDate d) { return french.toString(d, QLocale::LongFormat); };
 
     if (event.dtStart && event.dtStart->type == iCalendarParser::DateTimeType::date) {
-        const auto days = allDayDays(event, zones, whyNot);
+        QString unplaced;
+        const auto days = allDayDays(event, zones, whyNot, &unplaced);
         if (!days)
             return std::nullopt;
         const auto [first, last] = *days;
@@ -139,21 +151,22 @@ std::optional<ICSParser::EventDates> ICSParser::eventDateText(const ICEvent &eve
         const QString text = first == last
                                  ? QStringLiteral("le ") + fullDate(first)
                                  : QStringLiteral("du ") + fullDate(first) + QStringLiteral("\nau  ") + fullDate(last);
-        return EventDates{localMidnight(first), localMidnight(last.addDays(1)), text, days};
+        return EventDates{localMidnight(first), localMidnight(last.addDays(1)), text, days, zoneWarning(unplaced)};
     }
 
     if (!event.dtStart || (!event.dtEnd && !event.duration))
         return std::nullopt;
     // Each date in its own zone: an invitation may give its end in another zone than its start.
-    const QDateTime start = placedInItsZone(*event.dtStart, zones);
+    QString unplaced;
+    const QDateTime start = placedInItsZone(*event.dtStart, zones, &unplaced);
     QDateTime end;
     if (event.dtEnd) {
-        end = placedInItsZone(*event.dtEnd, zones); // a DURATION beside it is not read
+        end = placedInItsZone(*event.dtEnd, zones, &unplaced); // a DURATION beside it is not read
     } else {
         const auto duration = durationOf(*event.duration, whyNot);
         if (!duration)
             return std::nullopt;
-        end = endAfter(*event.dtStart, *duration, zones);
+        end = endAfter(*event.dtStart, *duration, zones, &unplaced);
     }
     // An end before the start makes no sprint: such an event counts as one without dates.
     if (end < start)
@@ -175,5 +188,5 @@ std::optional<ICSParser::EventDates> ICSParser::eventDateText(const ICEvent &eve
                QStringLiteral(" à ") + shortTime(end);
     else
         text = QStringLiteral("du ") + fullDateTime(start) + QStringLiteral("\nau  ") + fullDateTime(end);
-    return EventDates{start, end, text, std::nullopt};
+    return EventDates{start, end, text, std::nullopt, zoneWarning(unplaced)};
 }

@@ -9,7 +9,7 @@
 using iCalendarParser::ICDateTime;
 using iCalendarParser::ICTimeZone;
 
-QDateTime placedInItsZone(const ICDateTime &value, const QList<ICTimeZone> &zones)
+QDateTime placedInItsZone(const ICDateTime &value, const QList<ICTimeZone> &zones, QString *unplaced)
 {
     if (!value.tzId || !value.writtenWallClock)
         return value.date;
@@ -34,5 +34,7 @@ QDateTime placedInItsZone(const ICDateTime &value, const QList<ICTimeZone> &zone
         own != zones.cend() ? QStringLiteral(" du fichier sans décalage utilisable") : QStringLiteral(" inconnu");
     Diagnostics::print(QStringLiteral("⚠️ Fuseau horaire « ") + Diagnostics::outside(tzId) + QStringLiteral(" »") +
                        why + QStringLiteral(" : heure lue dans le fuseau de l'appareil"));
+    if (unplaced)
+        *unplaced = tzId;
     return value.date;
 }

@@ -13,5 +13,7 @@
 // own VTIMEZONE of that TZID (the first one), the zone of a POSIX rule text that carries an
 // offset ("EST5EDT"); a time those clocks skip moves forward, a repeated one is its first
 // occurrence. Without any of them, or when the file's zone gives no usable offset, one
-// diagnostic line names the TZID and the device's reading stands.
-QDateTime placedInItsZone(const iCalendarParser::ICDateTime &value, const QList<iCalendarParser::ICTimeZone> &zones);
+// diagnostic line names the TZID, `unplaced` (when given) is set to it, and the device's
+// reading stands.
+QDateTime placedInItsZone(const iCalendarParser::ICDateTime &value, const QList<iCalendarParser::ICTimeZone> &zones,
+                          QString *unplaced = nullptr);

@@ -446,6 +446,57 @@ TEST_F(ImportRulesTest, TimesInZonesTheSystemDoesNotKnowAreWrittenAtTheirRealHou
     }
 }
 
+TEST_F(ImportRulesTest, AZoneThatPlacesNoTimeIsSaidInTheQuestion)
+{
+    struct Case {
+        const char *name;
+        QStringList lines; // the file's time zones, then the event's dates
+        QString warning;   // the question's last paragraph, or nothing
+    };
+    const QStringList broken{"BEGIN:VTIMEZONE",
+                             "TZID:Broken",
+                             "BEGIN:DAYLIGHT",
+                             "DTSTART:20000308T020000",
+                             "TZOFFSETFROM:-0500",
+                             "TZOFFSETTO:-0400",
+                             "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=60SU",
+                             "END:DAYLIGHT",
+                             "END:VTIMEZONE"};
+    const QString unknown = QStringLiteral(" inconnu : heures lues dans le fuseau de cet ordinateur.");
+    const QList<Case> cases{
+        {"a word no zone database lists, without a zone in the file",
+         {"DTSTART;TZID=Eastern:20270202T090000", "DTEND;TZID=Eastern:20270202T100000"},
+         QStringLiteral("Fuseau horaire « Eastern »") + unknown},
+        {"a file's zone whose rule cannot be followed",
+         broken + QStringList{"DTSTART;TZID=Broken:20270202T090000", "DTEND;TZID=Broken:20270202T100000"},
+         QStringLiteral("Fuseau horaire « Broken »") + unknown},
+        {"only the end's zone is unknown",
+         {"DTSTART;TZID=Europe/Paris:20270202T090000", "DTEND;TZID=Nulle part:20270202T230000"},
+         QStringLiteral("Fuseau horaire « Nulle part »") + unknown},
+        {"a listed zone", {"DTSTART;TZID=America/New_York:20270202T090000", "DTEND:20270202T160000Z"}, {}},
+        {"a Windows name", {"DTSTART;TZID=Romance Standard Time:20270202T090000", "DTEND:20270202T100000Z"}, {}},
+        {"a POSIX rule", {"DTSTART;TZID=EST5EDT:20270202T090000", "DTEND:20270202T160000Z"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.seen.clear();
+        responder.answerQuestions({"Annuler"});
+        QStringList lines{"BEGIN:VCALENDAR", "PRODID:-//Velmarine//Tests//FR"};
+        const qsizetype zoneLines = c.lines.size() - 2;
+        lines += c.lines.first(zoneLines);
+        lines += QStringList{"BEGIN:VEVENT", "UID:1", "SUMMARY:Revue"} + c.lines.sliced(zoneLines) +
+                 QStringList{"END:VEVENT", "END:VCALENDAR"};
+        import(*importer, writeFile("zone.ics", (lines.join("\r\n") + "\r\n").toUtf8()));
+        ASSERT_EQ(responder.seen.size(), 1);
+        const QString message = responder.seen[0].message;
+        EXPECT_EQ(responder.seen[0].buttons, (QStringList{"Ajouter", "Annuler"}));
+        if (c.warning.isEmpty())
+            EXPECT_FALSE(message.contains(QStringLiteral("Fuseau"))) << message.toStdString();
+        else
+            EXPECT_TRUE(message.endsWith(QStringLiteral("\n\n") + c.warning)) << message.toStdString();
+    }
+}
+
 TEST_F(ImportRulesTest, ARepeatingEventIsAnnouncedFirstAndRefusingStillWritesNothing)
 {
     responder.answerQuestions({"Annuler"});
