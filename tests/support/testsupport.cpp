@@ -90,6 +90,15 @@ ScopedTimeZone::~ScopedTimeZone()
     tzset();
 }
 
+void inEachDeviceZone(const std::function<void()> &body)
+{
+    for (const char *device : {"Europe/Paris", "America/New_York", "Asia/Tokyo"}) {
+        SCOPED_TRACE(device);
+        ScopedTimeZone zone(device);
+        body();
+    }
+}
+
 CapturedLines::CapturedLines()
     : m_sink(Diagnostics::addSink([this](const QString &line) { m_lines.append(line); }))
 {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -125,6 +126,10 @@ private:
     QByteArray m_previous;
     bool m_hadPrevious;
 };
+
+// Runs `body` with the device's zone set in turn to Paris, New York (behind UTC, its clocks
+// changing on other days) and Tokyo (ahead, no summer time); a failure's trace names the zone.
+void inEachDeviceZone(const std::function<void()> &body);
 
 // Local date-time in the machine's zone.
 inline QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)

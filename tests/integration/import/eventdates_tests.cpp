@@ -194,14 +194,12 @@ TEST(EventDateText, WindowsZoneNamesPlaceEachDateInItsOwnZoneAlsoOnClockChangeNi
         SCOPED_TRACE(c.name);
         const QDateTime start = instantOf(c.start);
         const QDateTime end = instantOf(c.end);
-        for (const char *device : {"Europe/Paris", "America/New_York", "Asia/Tokyo"}) {
-            SCOPED_TRACE(device);
-            ScopedTimeZone zone(device);
+        inEachDeviceZone([&] {
             const auto dates = ICSParser::eventDateText(event(c.lines));
             ASSERT_TRUE(dates);
             EXPECT_EQ(dates->start, start) << dates->start.toString(Qt::ISODate).toStdString();
             EXPECT_EQ(dates->end, end) << dates->end.toString(Qt::ISODate).toStdString();
-        }
+        });
     }
 }
 
@@ -243,14 +241,12 @@ TEST(EventDateText, QuotedAndUnquotedZoneNamesAreReadAlike)
         const QByteArray endLine = "DTEND;TZID=" + tzid + ":20260329T033000";
         const QDateTime start = instantOf(c.start);
         const QDateTime end = instantOf(c.end);
-        for (const char *device : {"Europe/Paris", "America/New_York", "Asia/Tokyo"}) {
-            SCOPED_TRACE(device);
-            ScopedTimeZone zone(device);
+        inEachDeviceZone([&] {
             const auto dates = ICSParser::eventDateText(event({startLine.constData(), endLine.constData()}));
             ASSERT_TRUE(dates);
             EXPECT_EQ(dates->start, start) << dates->start.toString(Qt::ISODate).toStdString();
             EXPECT_EQ(dates->end, end) << dates->end.toString(Qt::ISODate).toStdString();
-        }
+        });
     }
 }
 
@@ -412,16 +408,14 @@ TEST(EventDateText, ZonesDefinedOnlyInTheFileArePlacedByTheirOwnRulesOnBothSides
         QString text = QStringLiteral("BEGIN:VCALENDAR\nPRODID:-//Test//Import//FR\n") + QString::fromUtf8(ownZones) +
                        QStringLiteral("BEGIN:VEVENT\nDTSTART;TZID=%1:%2\nDTEND;TZID=%1:%3\nEND:VEVENT\nEND:VCALENDAR\n")
                            .arg(QString::fromUtf8(c.tzid), QString::fromUtf8(c.start), QString::fromUtf8(c.end));
-        for (const char *device : {"Europe/Paris", "America/New_York", "Asia/Tokyo"}) {
-            SCOPED_TRACE(device);
-            ScopedTimeZone zone(device);
+        inEachDeviceZone([&] {
             const auto calendar = ICParser::parseCalendar(ICParser::normalizedLineEnds(text));
             ASSERT_TRUE(calendar && calendar->events.size() == 1);
             const auto dates = ICSParser::eventDateText(calendar->events.front(), calendar->timeZones);
             ASSERT_TRUE(dates);
             EXPECT_EQ(dates->start, start) << dates->start.toString(Qt::ISODate).toStdString();
             EXPECT_EQ(dates->end, end) << dates->end.toString(Qt::ISODate).toStdString();
-        }
+        });
     }
     // Without its VTIMEZONE, such a TZID is read in the device's zone, as written.
     ScopedTimeZone zone("Asia/Tokyo");
@@ -468,9 +462,7 @@ TEST(EventDateText, AllDayEventsKeepTheirDaysInEveryZone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *device : {"Europe/Paris", "America/New_York", "Asia/Tokyo"}) {
-            SCOPED_TRACE(device);
-            ScopedTimeZone zone(device);
+        inEachDeviceZone([&] {
             const auto dates = ICSParser::eventDateText(event(c.lines));
             ASSERT_TRUE(dates);
             ASSERT_TRUE(dates->days);
@@ -479,7 +471,7 @@ TEST(EventDateText, AllDayEventsKeepTheirDaysInEveryZone)
             EXPECT_EQ(dates->text, QString::fromUtf8(c.text));
             EXPECT_EQ(dates->start, QDateTime(c.first, QTime(0, 0), Qt::LocalTime));
             EXPECT_EQ(dates->end, QDateTime(c.last.addDays(1), QTime(0, 0), Qt::LocalTime));
-        }
+        });
     }
     // An all-day event that ends before it starts has no dates; a timed one has no days.
     EXPECT_FALSE(ICSParser::eventDateText(event({"DTSTART;VALUE=DATE:20260306", "DTEND;VALUE=DATE:20260305"})));
@@ -506,8 +498,6 @@ ReadEvent eventWithOwnZones(std::initializer_list<const char *> lines)
     }
     return {calendar->events.front(), calendar->timeZones};
 }
-
-const char *const devices[] = {"Europe/Paris", "America/New_York", "Asia/Tokyo"};
 
 TEST(EventDateText, ADurationGivesTheEndCalendarDaysInTheStartsZoneThenExactTime)
 {
@@ -571,9 +561,7 @@ TEST(EventDateText, ADurationGivesTheEndCalendarDaysInTheStartsZoneThenExactTime
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *device : devices) {
-            SCOPED_TRACE(device);
-            ScopedTimeZone zone(device);
+        inEachDeviceZone([&] {
             const ReadEvent read = eventWithOwnZones(c.lines);
             QString whyNot;
             const auto dates = ICSParser::eventDateText(read.event, read.zones, &whyNot);
@@ -581,7 +569,7 @@ TEST(EventDateText, ADurationGivesTheEndCalendarDaysInTheStartsZoneThenExactTime
             EXPECT_EQ(dates->start, c.start) << dates->start.toString(Qt::ISODate).toStdString();
             EXPECT_EQ(dates->end, c.end) << dates->end.toString(Qt::ISODate).toStdString();
             EXPECT_FALSE(dates->days);
-        }
+        });
     }
     ScopedTimeZone zone("Europe/Paris");
     EXPECT_EQ(ICSParser::eventDateText(event({"DTSTART;TZID=Europe/Paris:20260305T141500", "DURATION:PT1H30M"}))->text,
@@ -620,9 +608,7 @@ TEST(EventDateText, AnAllDayEventsDurationCountsWholeDays)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *device : devices) {
-            SCOPED_TRACE(device);
-            ScopedTimeZone zone(device);
+        inEachDeviceZone([&] {
             const auto dates = ICSParser::eventDateText(event(c.lines));
             ASSERT_TRUE(dates);
             ASSERT_TRUE(dates->days);
@@ -630,7 +616,7 @@ TEST(EventDateText, AnAllDayEventsDurationCountsWholeDays)
             EXPECT_EQ(dates->days->second, c.last);
             EXPECT_EQ(dates->start, QDateTime(c.first, QTime(0, 0), Qt::LocalTime));
             EXPECT_EQ(dates->end, QDateTime(c.last.addDays(1), QTime(0, 0), Qt::LocalTime));
-        }
+        });
     }
 }
 

@@ -74,8 +74,6 @@ std::optional<ICSParser::EventDates> datesOf(const QString &zones, const char *t
     return ICSParser::eventDateText(calendar->events.front(), calendar->timeZones);
 }
 
-const char *const devices[] = {"Europe/Paris", "America/New_York", "Asia/Tokyo"};
-
 TEST(EventZones, OneWordTzidsArePlacedByTheFilesZoneOrInTheDevicesWithALine)
 {
     struct Case {
@@ -108,9 +106,7 @@ TEST(EventZones, OneWordTzidsArePlacedByTheFilesZoneOrInTheDevicesWithALine)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *device : devices) {
-            SCOPED_TRACE(device);
-            ScopedTimeZone zone(device);
+        inEachDeviceZone([&] {
             CapturedLines printed;
             const auto dates = datesOf(c.zones, c.tzid, "20260120T090000", "20260120T100000");
             ASSERT_TRUE(dates);
@@ -121,7 +117,7 @@ TEST(EventZones, OneWordTzidsArePlacedByTheFilesZoneOrInTheDevicesWithALine)
                 EXPECT_EQ(printed.lines(), QStringList(2, QString::fromUtf8(c.line)));
             else
                 EXPECT_TRUE(printed.lines().isEmpty()) << printed.lines().join(u'|').toStdString();
-        }
+        });
     }
 }
 
@@ -150,14 +146,12 @@ TEST(EventZones, ZonesWrittenWithTheirHistoryFollowTheirLatestRules)
                                  QTimeZone(c.iana));
         EXPECT_EQ(expected.toTimeZone(QTimeZone("Europe/Paris")).toString(QStringLiteral("yyyy-MM-dd HH:mm")),
                   QString::fromLatin1(c.inParis));
-        for (const char *device : devices) {
-            SCOPED_TRACE(device);
-            ScopedTimeZone zone(device);
+        inEachDeviceZone([&] {
             const auto dates = datesOf(c.zones, c.tzid, c.start, c.end);
             ASSERT_TRUE(dates);
             EXPECT_EQ(dates->start, expected.toUTC()) << dates->start.toString(Qt::ISODate).toStdString();
             EXPECT_EQ(dates->end, expected.toUTC().addSecs(3600));
-        }
+        });
     }
 }
 
@@ -205,9 +199,7 @@ TEST(EventZones, HostileRulesArePlacedAtOnceOrSaidAndReadInTheDevicesZone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *device : devices) {
-            SCOPED_TRACE(device);
-            ScopedTimeZone zone(device);
+        inEachDeviceZone([&] {
             CapturedLines printed;
             QString end = QString::fromLatin1(c.start);
             end.replace(9, 2, QStringLiteral("11"));
@@ -224,7 +216,7 @@ TEST(EventZones, HostileRulesArePlacedAtOnceOrSaidAndReadInTheDevicesZone)
                                              QStringLiteral(" » du fichier sans décalage utilisable : heure lue "
                                                             "dans le fuseau de l'appareil")));
             }
-        }
+        });
     }
 }
 
